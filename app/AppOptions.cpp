@@ -1,0 +1,35 @@
+#include "app/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+
+namespace app {
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "tarvik";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "tarvik";
+    return std::filesystem::current_path() / "tarvik-data";
+}
+
+std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
+    CLI::App cli{"Tarvik: launch the cars across the rails into the parking lot."};
+    cli.add_flag("--headless", options.headless, "No window: fixed 1/60 s steps as fast as the CPU allows");
+    double seconds = 0.0;
+    auto* secondsOption =
+        cli.add_option("--seconds", seconds, "Stop after S seconds of game time")->check(CLI::PositiveNumber);
+    std::string dataDir;
+    cli.add_option("--data-dir", dataDir, "Folder of the settings file settings.json (default: " +
+                                              DefaultDataDir().string() + ")");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return cli.exit(error);
+    }
+    if (*secondsOption) options.seconds = seconds;
+    options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
+    return std::nullopt;
+}
+
+} // namespace app

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<double> seconds; // stop after this much game time
+    std::filesystem::path dataDir;
+    int windowWidth = 540;
+    int windowHeight = 960;
+};
+
+// Parses the command line. Returns the exit code to leave with when the
+// program should not run (--help, bad options); otherwise nothing.
+std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options);
+
+// $XDG_DATA_HOME/tarvik, else ~/.local/share/tarvik, else ./tarvik-data.
+std::filesystem::path DefaultDataDir();
+
+} // namespace app

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <optional>
+
+namespace app {
+
+class Game;
+
+// Fixed 1/60 s frames as fast as the CPU allows, until the game asks to quit
+// or the given game time has passed. Returns the number of frames run.
+long RunHeadless(Game& game, std::optional<double> seconds);
+
+} // namespace app

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { info, error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+// The engine's log. Lines go to stderr unless a capture is active; tests
+// capture them to assert the exact messages the game writes.
+class Log {
+public:
+    static void Info(std::string_view text);
+    static void Error(std::string_view text);
+    static void Write(LogLevel level, std::string_view text);
+
+    // Replaces the output; returns the previous sink. An empty sink restores stderr.
+    using Sink = std::function<void(LogLevel, std::string_view)>;
+    static Sink SetSink(Sink sink);
+    // When false, info lines are dropped before they reach the sink (errors always pass).
+    static void SetInfoEnabled(bool enabled);
+};
+
+// Collects every line written while it lives, then restores the previous sink.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogLine>& Lines() const { return lines; }
+    bool Contains(std::string_view text) const;          // any level, exact line
+    bool ContainsError(std::string_view text) const;     // error level, exact line
+    bool AnyContaining(std::string_view fragment) const; // any line holding the fragment
+    int CountErrors() const;
+    void Clear() { lines.clear(); }
+
+private:
+    std::vector<LogLine> lines;
+    Log::Sink previous;
+};
+
+} // namespace engine

@@ -1,0 +1,280 @@
+#include "engine/core/World.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+World* currentWorld = nullptr;
+}
+
+World::World() : physicsWorld(std::make_unique<PhysicsWorld>(*this)) {
+    previousCurrent = currentWorld;
+    currentWorld = this;
+    entities.reserve(1024);
+    updateList.reserve(1024);
+    lateUpdateList.reserve(256);
+    startQueue.reserve(256);
+    entitiesToDestroy.reserve(64);
+    componentsToDestroy.reserve(64);
+    scratchSubtree.reserve(256);
+}
+
+World::~World() {
+    DestroyEverything();
+    if (currentWorld == this) currentWorld = previousCurrent;
+}
+
+World& World::Current() { return *currentWorld; }
+World* World::CurrentOrNull() { return currentWorld; }
+
+void World::Step(double unscaledDeltaTime) {
+    frameClock.Advance(unscaledDeltaTime);
+    frameInput.BeginFrame();
+    sceneManager.ApplyPendingLoads();
+    RunStarts();
+    physicsWorld->Step();
+    for (FrameSystem* system : systems) system->BeforeUpdate(*this);
+    RunUpdates();
+    calls.Fire(frameClock.timeAsDouble());
+    routineScheduler.Step();
+    RunLateUpdates();
+    for (FrameSystem* system : systems) system->AfterLateUpdate(*this);
+    ProcessDestroys();
+    sceneManager.FinishUnloads();
+}
+
+Entity& World::CreateEntity(std::string name, Transform* parent) {
+    Scene* scene = parent ? parent->entity().scene() : sceneManager.TargetScene();
+    entities.push_back(std::make_unique<Entity>(*this, std::move(name), scene));
+    Entity& entity = *entities.back();
+    if (parent) entity.transform().SetParent(parent, false);
+    return entity;
+}
+
+void World::Register(Component& component, bool updates, bool lateUpdates) {
+    component.updates = updates;
+    component.lateUpdates = lateUpdates;
+    if (updates) updateList.push_back(&component);
+    if (lateUpdates) lateUpdateList.push_back(&component);
+    if (buildDepth > 0) {
+        component.inBuildBatch = true;
+        built.push_back(&component);
+    }
+}
+
+void World::EndBuild() {
+    if (buildDepth == 0 || --buildDepth > 0) return;
+    // Hooks may instantiate more; take this build's list first.
+    std::vector<Component*> batch;
+    batch.swap(built);
+    for (Component* component : batch) component->inBuildBatch = false;
+    for (Component* component : batch) {
+        Entity& entity = component->entity();
+        if (component->destroying || component->hasAwoken || !entity.activeInHierarchy()) continue;
+        component->hasAwoken = true;
+        component->Awake();
+        if (component->isEnabled && entity.activeInHierarchy()) {
+            component->OnEnable();
+            QueueStart(*component);
+        }
+    }
+}
+
+void World::QueueStart(Component& component) {
+    if (component.hasStarted) return;
+    if (std::find(startQueue.begin(), startQueue.end(), &component) == startQueue.end())
+        startQueue.push_back(&component);
+}
+
+void World::RunStarts() {
+    // Components queued by a Start run in the same pass.
+    for (size_t i = 0; i < startQueue.size(); ++i) {
+        Component* component = startQueue[i];
+        if (!component || component->destroying || component->hasStarted) continue;
+        if (!component->isActiveAndEnabled()) continue;
+        component->hasStarted = true;
+        component->Start();
+    }
+    std::erase_if(startQueue, [](Component* c) { return !c || c->destroying || c->hasStarted; });
+}
+
+void World::RunUpdates() {
+    for (size_t i = 0; i < updateList.size(); ++i) {
+        Component* c = updateList[i];
+        if (c->hasStarted && !c->destroying && c->isEnabled && c->owner->activeInHierarchy()) c->Update();
+    }
+}
+
+void World::RunLateUpdates() {
+    for (size_t i = 0; i < lateUpdateList.size(); ++i) {
+        Component* c = lateUpdateList[i];
+        if (c->hasStarted && !c->destroying && c->isEnabled && c->owner->activeInHierarchy()) c->LateUpdate();
+    }
+}
+
+void World::Destroy(Entity* entity) {
+    if (!entity || entity->destroying) return;
+    entitiesToDestroy.push_back(Ref<Entity>(entity));
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->destroying) return;
+    componentsToDestroy.push_back(Ref<Component>(component));
+}
+
+void World::ProcessDestroys() {
+    // OnDestroy handlers may destroy more; keep going until nothing is left.
+    while (!entitiesToDestroy.empty() || !componentsToDestroy.empty()) {
+        for (size_t i = 0; i < componentsToDestroy.size(); ++i)
+            if (Component* c = componentsToDestroy[i].Get(); c && !c->destroying) DestroyComponentNow(*c);
+        componentsToDestroy.clear();
+        for (size_t i = 0; i < entitiesToDestroy.size(); ++i)
+            if (Entity* e = entitiesToDestroy[i].Get(); e && !e->destroying) DestroyEntityNow(*e);
+        entitiesToDestroy.clear();
+        FreeDestroyed();
+    }
+}
+
+void World::CollectSubtree(Entity& root, std::vector<Entity*>& out) {
+    out.push_back(&root);
+    for (int i = 0; i < root.transform().childCount(); ++i)
+        CollectSubtree(root.transform().GetChild(i)->entity(), out);
+}
+
+// Runs the leaving hooks of a subtree; its memory is freed by FreeDestroyed.
+void World::DestroyEntityNow(Entity& root) {
+    scratchSubtree.clear();
+    CollectSubtree(root, scratchSubtree);
+    // Hooks below can only queue destroys, so the scratch list stays ours.
+    std::vector<Entity*>& subtree = scratchSubtree;
+    for (Entity* e : subtree) e->destroying = true;
+    for (Entity* e : subtree) {
+        if (!e->isActiveInHierarchy) continue;
+        e->isActiveInHierarchy = false;
+        for (size_t i = 0; i < e->components.size(); ++i) {
+            Component& c = *e->components[i];
+            if (c.hasAwoken && c.isEnabled && !c.inBuildBatch) c.OnDisable();
+        }
+    }
+    for (Entity* e : subtree)
+        for (size_t i = 0; i < e->components.size(); ++i) {
+            Component& c = *e->components[i];
+            c.destroying = true;
+            if (c.hasAwoken) c.OnDestroy();
+            ForgetComponent(c);
+        }
+    anyDestroyed = true;
+}
+
+void World::DestroyComponentNow(Component& c) {
+    Entity& e = *c.owner;
+    if (c.hasAwoken && c.isEnabled && e.activeInHierarchy() && !c.inBuildBatch) c.OnDisable();
+    c.destroying = true;
+    if (c.hasAwoken) c.OnDestroy();
+    ForgetComponent(c);
+    anyDestroyed = true;
+}
+
+void World::ForgetComponent(Component& c) {
+    routineScheduler.StopAll(&c);
+    calls.CancelAll(&c);
+}
+
+void World::FreeDestroyed() {
+    if (!anyDestroyed) return;
+    anyDestroyed = false;
+    auto dying = [](Component* c) { return c->destroying; };
+    std::erase_if(updateList, dying);
+    std::erase_if(lateUpdateList, dying);
+    std::erase_if(startQueue, dying);
+    std::erase_if(built, dying);
+    for (auto& entity : entities) {
+        if (entity->destroying) continue;
+        std::erase_if(entity->components, [](const std::unique_ptr<Component>& c) { return c->destroying; });
+    }
+    // Cut the links of dying subtrees first so no destructor walks freed memory.
+    for (auto& entity : entities) {
+        if (!entity->destroying) continue;
+        Transform& t = entity->transform();
+        if (Transform* parent = t.parent(); parent && !parent->entity().destroying) t.DetachFromParent();
+        t.parentTransform = nullptr;
+        t.children.clear();
+    }
+    std::erase_if(entities, [](const std::unique_ptr<Entity>& e) { return e->destroying; });
+}
+
+void World::DestroyEverything() {
+    routineScheduler.StopEverything();
+    sceneManager.UnloadEverything();
+    for (auto& entity : entities)
+        if (!entity->transform().parent()) Destroy(entity.get());
+    ProcessDestroys();
+}
+
+Entity* World::Instantiate(const std::string& templatePath, Transform* parent) {
+    const TemplateBuilder* builder = templateRegistry.Find(templatePath);
+    if (!builder) {
+        Log::Error("Template \"" + templatePath + "\" is not registered");
+        return nullptr;
+    }
+    BeginBuild();
+    Entity& root = (*builder)(*this, parent);
+    if (parent && root.transform().parent() != parent) root.transform().SetParent(parent, false);
+    root.SetTemplatePath(templatePath);
+    EndBuild();
+    return &root;
+}
+
+Entity* World::Instantiate(Entity& source, Transform* parent) {
+    const TemplateBuilder* builder = templateRegistry.Find(source.templatePath());
+    if (!builder) {
+        Log::Error("Entity \"" + source.name() + "\" was not built from a template; it cannot be copied");
+        return nullptr;
+    }
+    BeginBuild();
+    Entity& copy = (*builder)(*this, parent);
+    if (parent && copy.transform().parent() != parent) copy.transform().SetParent(parent, false);
+    copy.SetTemplatePath(source.templatePath());
+    copy.SetName(source.name());
+    Transform& from = source.transform();
+    copy.transform().SetLocalPosition(from.localPosition());
+    copy.transform().SetLocalRotation(from.localRotation());
+    copy.transform().SetLocalScale(from.localScale());
+    copy.SetActive(source.activeSelf());
+    EndBuild();
+    return &copy;
+}
+
+Entity* World::FindEntity(std::string_view name) const {
+    for (const auto& entity : entities)
+        if (!entity->destroying && entity->activeInHierarchy() && !entity->transform().parent() &&
+            entity->name() == name)
+            return entity.get();
+    return nullptr;
+}
+
+void World::SendApplicationPause(bool paused) {
+    for (size_t i = 0; i < entities.size(); ++i) {
+        Entity& e = *entities[i];
+        if (e.destroying || !e.activeInHierarchy()) continue;
+        for (size_t j = 0; j < e.components.size(); ++j)
+            if (e.components[j]->isActiveAndEnabled()) e.components[j]->OnApplicationPause(paused);
+    }
+}
+
+void World::SendApplicationFocus(bool focused) {
+    for (size_t i = 0; i < entities.size(); ++i) {
+        Entity& e = *entities[i];
+        if (e.destroying || !e.activeInHierarchy()) continue;
+        for (size_t j = 0; j < e.components.size(); ++j)
+            if (e.components[j]->isActiveAndEnabled()) e.components[j]->OnApplicationFocus(focused);
+    }
+}
+
+void World::RemoveFrameSystem(FrameSystem* system) { std::erase(systems, system); }
+
+} // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/device/Vibration.h"
+#include "engine/device/VibrationPulse.h"
+
+#include <vector>
+
+namespace engine {
+
+// The headless motor: records each pulse and counts cancels.
+class RecordingVibration : public Vibration {
+public:
+    void Cancel() override;
+    void Vibrate(int milliseconds, int amplitude) override;
+
+    const std::vector<VibrationPulse>& Pulses() const { return pulses; }
+    int CancelCount() const { return cancels; }
+    void Clear();
+
+private:
+    std::vector<VibrationPulse> pulses;
+    int cancels = 0;
+    bool cancelledSincePulse = false;
+};
+
+} // namespace engine

@@ -1,0 +1,45 @@
+#include "engine/host/HostBridge.h"
+
+#include "engine/core/World.h"
+#include "engine/host/NullHost.h"
+
+#include <memory>
+
+namespace engine {
+
+HostBridge& HostBridge::Current() {
+    if (World* world = World::CurrentOrNull()) return In(*world);
+    static NullHost withoutWorld;
+    return withoutWorld;
+}
+
+HostBridge& HostBridge::In(World& world) {
+    if (HostBridge* installed = world.services().Get<HostBridge>()) return *installed;
+    return world.services().Own<HostBridge>(std::make_unique<NullHost>());
+}
+
+void HostBridge::Deliver(const std::string& json) {
+    std::lock_guard lock(queueMutex);
+    queue.push_back(json);
+}
+
+void HostBridge::DispatchPending() {
+    if (inDispatch) return; // a listener asked again: the next frame takes the rest
+    {
+        std::lock_guard lock(queueMutex);
+        if (queue.empty()) return;
+        dispatching.swap(queue);
+    }
+    // Listeners run outside the lock so a back end can keep delivering meanwhile.
+    inDispatch = true;
+    for (const std::string& text : dispatching) onMessage.Raise(text);
+    dispatching.clear();
+    inDispatch = false;
+}
+
+int HostBridge::PendingCount() const {
+    std::lock_guard lock(queueMutex);
+    return static_cast<int>(queue.size());
+}
+
+} // namespace engine

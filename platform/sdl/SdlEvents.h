@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+union SDL_Event;
+
+namespace engine {
+class World;
+}
+
+namespace platform {
+
+// Turns SDL events into the engine's input and app events. The mouse is the
+// finger; touches arrive as fingers and as synthetic mouse events, and only
+// one of the two is kept so a tap never counts twice.
+class SdlEvents {
+public:
+    explicit SdlEvents(std::function<void()> save) : save(std::move(save)) {}
+    void Handle(const SDL_Event& event, engine::World& world);
+
+private:
+    void Pause(engine::World& world, bool paused);
+
+    std::function<void()> save;
+    bool paused = false;
+};
+
+} // namespace platform

@@ -1,0 +1,79 @@
+#include "platform/sdl/SdlFrontEnd.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "platform/sdl/SdlEvents.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace platform {
+
+SdlFrontEnd::~SdlFrontEnd() {
+    if (glContext) SDL_GL_DeleteContext(glContext);
+    if (window) SDL_DestroyWindow(window);
+    if (sdlStarted) SDL_Quit();
+}
+
+bool SdlFrontEnd::Open(const char* title, int width, int height) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        engine::Log::Error(std::string("SDL could not start: ") + SDL_GetError());
+        return false;
+    }
+    sdlStarted = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!window) {
+        engine::Log::Error(std::string("The window could not be created: ") + SDL_GetError());
+        return false;
+    }
+    glContext = SDL_GL_CreateContext(window);
+    if (!glContext) {
+        engine::Log::Error(std::string("No OpenGL 3.3 context: ") + SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetSwapInterval(1);
+    engine::Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    return true;
+}
+
+void SdlFrontEnd::Run(engine::World& world, std::optional<double> seconds, const std::function<void()>& save) {
+    SdlEvents events(save);
+    SDL_GetWindowSize(window, &world.screen().width, &world.screen().height);
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    unsigned long long last = SDL_GetPerformanceCounter();
+    while (!world.quitRequested() && (!seconds || world.clock().unscaledTime() < *seconds)) {
+        unsigned long long frameStart = SDL_GetPerformanceCounter();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) events.Handle(event, world);
+        world.Step(static_cast<double>(frameStart - last) / frequency);
+        last = frameStart;
+        int drawableWidth = 0, drawableHeight = 0;
+        SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+        glViewport(0, 0, drawableWidth, drawableHeight);
+        glClearColor(0.36f, 0.62f, 0.85f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        SDL_GL_SwapWindow(window);
+        PaceFrame(world, frameStart);
+    }
+}
+
+// Vsync usually paces the loop; without it, sleep off what is left of the target frame.
+void SdlFrontEnd::PaceFrame(engine::World& world, unsigned long long frameStart) const {
+    int target = world.clock().targetFrameRate();
+    if (target <= 0) return;
+    double budget = 1.0 / target;
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                   static_cast<double>(SDL_GetPerformanceFrequency());
+    if (spent < budget) SDL_Delay(static_cast<unsigned>((budget - spent) * 1000.0));
+}
+
+} // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+struct SDL_Window;
+
+namespace engine {
+class World;
+}
+
+namespace platform {
+
+// The desktop front end: a portrait window with a GL context, the mouse as the
+// finger, and a loop that steps the world with the real frame time.
+class SdlFrontEnd {
+public:
+    SdlFrontEnd() = default;
+    ~SdlFrontEnd();
+    SdlFrontEnd(const SdlFrontEnd&) = delete;
+    SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
+
+    bool Open(const char* title, int width, int height);
+    // Runs until the window closes, the game quits or `seconds` of game time passed.
+    // `save` is called whenever the app goes to the background.
+    void Run(engine::World& world, std::optional<double> seconds, const std::function<void()>& save);
+
+private:
+    void PaceFrame(engine::World& world, unsigned long long frameStart) const;
+
+    SDL_Window* window = nullptr;
+    void* glContext = nullptr;
+    bool sdlStarted = false;
+};
+
+} // namespace platform

@@ -1,0 +1,15 @@
+# tarvik --headless --seconds 1 must exit 0 and leave a valid settings file.
+file(REMOVE_RECURSE "${WORK}")
+execute_process(COMMAND "${TARVIK}" --headless --seconds 1 --data-dir "${WORK}"
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "tarvik exited with ${status}\n${out}\n${err}")
+endif()
+if(NOT EXISTS "${WORK}/settings.json")
+  message(FATAL_ERROR "no settings.json in ${WORK}")
+endif()
+file(READ "${WORK}/settings.json" text)
+string(JSON type ERROR_VARIABLE jsonError TYPE "${text}")
+if(NOT type STREQUAL "OBJECT")
+  message(FATAL_ERROR "settings.json is not a JSON object: ${text} ${jsonError}")
+endif()

@@ -1,0 +1,87 @@
+#include "engine/settings/FileSettingsStore.h"
+
+#include "engine/core/Log.h"
+#include "tests/settings/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tarvik_test::TempFolder;
+
+struct BadFile {
+    const char* name;
+    std::string bytes;
+    const char* reason; // a fragment the logged reason must hold
+};
+
+void PrintTo(const BadFile& bad, std::ostream* out) { *out << bad.name; }
+
+const BadFile badFiles[] = {
+    {"Empty", "", "empty"},
+    {"Truncated", "{\"a\": 1", "not valid JSON"},
+    {"GarbageBytes", std::string("\x00\xff\xfe\x01 garbage \x7f", 13), "not valid JSON"},
+    {"InvalidUtf8InAString", "{\"dbr\": \"\xff\xfe\"}", "not valid JSON"},
+    {"TopLevelArray", "[1, 2, 3]", "found an array"},
+    {"TopLevelString", "\"settings\"", "found a string"},
+    {"FloatValue", "{\"speed\": 1.5}", "\"speed\" is a floating-point number"},
+    {"WholeFloatValue", "{\"coinsValue\": 5.0}", "\"coinsValue\" is a floating-point number"},
+    // A good key first: a bad file must not load half-way.
+    {"BoolValue", "{\"coinsValue\": 10, \"sfxEnabled\": true}", "\"sfxEnabled\" is a boolean"},
+    {"NullValue", "{\"dbr\": null}", "\"dbr\" is null"},
+    {"ArrayValue", "{\"c\": [1]}", "\"c\" is an array"},
+    {"NestedObject", "{\"a\": {\"b\": 1}}", "\"a\" is an object"},
+    {"IntOverInt32", "{\"coinsValue\": 2147483648}", "does not fit in a 32-bit integer"},
+    {"IntUnderInt32", "{\"coinsValue\": -2147483649}", "does not fit in a 32-bit integer"},
+    {"IntOverInt64", "{\"coinsValue\": 18446744073709551615}", "does not fit in a 32-bit integer"},
+};
+
+class FileSettingsStoreBadFileTest : public ::testing::TestWithParam<BadFile> {
+protected:
+    TempFolder folder;
+    fs::path file = folder.Path() / "settings.json";
+
+    fs::path Aside(int number) const { return file.string() + ".corrupt-" + std::to_string(number); }
+
+    // Loads the bad bytes and checks the one error line, the set-aside copy and the empty store.
+    void LoadBadFileExpectingAside(int number) {
+        const BadFile& bad = GetParam();
+        TempFolder::WriteBytes(file, bad.bytes);
+        engine::LogCapture capture;
+        engine::FileSettingsStore store(file);
+
+        ASSERT_EQ(capture.CountErrors(), 1);
+        const std::string& line = capture.Lines().back().text;
+        std::string start = "Settings file " + file.string() + " is unreadable (";
+        std::string end = "); moved it to " + Aside(number).string() + " and started from defaults";
+        EXPECT_EQ(line.rfind(start, 0), 0u) << line;
+        EXPECT_TRUE(line.ends_with(end)) << line;
+        EXPECT_NE(line.find(bad.reason), std::string::npos) << line;
+        EXPECT_EQ(TempFolder::ReadBytes(Aside(number)), bad.bytes);
+
+        // Saving now writes a fresh file holding nothing that came from the bad one.
+        ASSERT_TRUE(store.Save());
+        nlohmann::json saved = nlohmann::json::parse(TempFolder::ReadBytes(file), nullptr, false);
+        EXPECT_EQ(saved, nlohmann::json::object());
+    }
+};
+
+TEST_P(FileSettingsStoreBadFileTest, IsMovedAsideLoggedOnceAndTheStoreStartsEmpty) {
+    LoadBadFileExpectingAside(1);
+}
+
+TEST_P(FileSettingsStoreBadFileTest, ASecondBadFileNeverReplacesTheFirstCopy) {
+    ASSERT_NO_FATAL_FAILURE(LoadBadFileExpectingAside(1));
+    ASSERT_NO_FATAL_FAILURE(LoadBadFileExpectingAside(2));
+    EXPECT_EQ(TempFolder::ReadBytes(Aside(1)), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FileSettingsStoreBadFileTest, ::testing::ValuesIn(badFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,171 @@
+#include "engine/settings/FileSettingsStore.h"
+
+#include "engine/core/Log.h"
+#include "tests/settings/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <climits>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tarvik_test::TempFolder;
+
+class FileSettingsStoreTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    fs::path file = folder.Path() / "settings.json";
+    engine::LogCapture capture;
+};
+
+TEST_F(FileSettingsStoreTest, ANewStoreReadsBackWhatAnEarlierOneSaved) {
+    {
+        engine::FileSettingsStore first(file);
+        first.SetInt("currentLevelID", 5);
+        first.SetInt("min", INT_MIN);
+        first.SetInt("max", INT_MAX);
+        first.SetString("dbr", "2026/12/23");
+        first.SetString("label", "关卡 ");
+        first.SetString("车辆", "\"quoted\"\\ and\nnew line");
+        first.SetString("empty", "");
+        ASSERT_TRUE(first.Save());
+    }
+    engine::FileSettingsStore second(file);
+    EXPECT_EQ(second.GetInt("currentLevelID"), 5);
+    EXPECT_EQ(second.GetInt("min"), INT_MIN);
+    EXPECT_EQ(second.GetInt("max"), INT_MAX);
+    EXPECT_EQ(second.GetString("dbr"), "2026/12/23");
+    EXPECT_EQ(second.GetString("label"), "关卡 ");
+    EXPECT_EQ(second.GetString("车辆"), "\"quoted\"\\ and\nnew line");
+    EXPECT_TRUE(second.HasKey("empty"));
+    EXPECT_EQ(second.GetString("empty", "default"), "");
+    EXPECT_EQ(second.GetString("currentLevelID", "none"), "none") << "ints must come back as ints";
+    EXPECT_EQ(second.GetInt("dbr", -1), -1) << "strings must come back as strings";
+    EXPECT_EQ(capture.CountErrors(), 0);
+}
+
+TEST_F(FileSettingsStoreTest, TheFileIsOneFlatObjectOfJsonIntegersAndStrings) {
+    engine::FileSettingsStore store(file);
+    store.SetInt("currentLevelID", 5);
+    store.SetString("dbr", "2026/12/23");
+    ASSERT_TRUE(store.Save());
+
+    nlohmann::json saved = nlohmann::json::parse(TempFolder::ReadBytes(file), nullptr, false);
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_EQ(saved.size(), 2u);
+    EXPECT_TRUE(saved["currentLevelID"].is_number_integer());
+    EXPECT_EQ(saved["currentLevelID"], 5);
+    EXPECT_TRUE(saved["dbr"].is_string());
+    EXPECT_EQ(saved["dbr"], "2026/12/23");
+}
+
+TEST_F(FileSettingsStoreTest, SavingReplacesTheWholeFileAndLeavesNoTempFile) {
+    fs::path temp = file;
+    temp += ".tmp";
+    // A temp file left by a save that was cut short must not leak into the next one.
+    TempFolder::WriteBytes(temp, "{\"stale\": 1, \"padding\": \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"}");
+    engine::FileSettingsStore store(file);
+    store.SetInt("a", 1);
+    store.SetString("b", "long enough to leave old bytes behind if the file were not truncated");
+    ASSERT_TRUE(store.Save());
+    EXPECT_FALSE(fs::exists(temp));
+
+    store.DeleteKey("b");
+    store.SetString("a", "now a string");
+    ASSERT_TRUE(store.Save());
+    EXPECT_FALSE(fs::exists(temp));
+
+    engine::FileSettingsStore reread(file);
+    EXPECT_FALSE(reread.HasKey("b"));
+    EXPECT_FALSE(reread.HasKey("stale"));
+    EXPECT_EQ(reread.GetString("a"), "now a string");
+    EXPECT_EQ(capture.CountErrors(), 0);
+}
+
+TEST_F(FileSettingsStoreTest, AMissingFileIsAnEmptyStoreAndSaveCreatesItsFolders) {
+    fs::path nested = folder.Path() / "a" / "b" / "settings.json";
+    engine::FileSettingsStore store(nested);
+    EXPECT_EQ(store.Path(), nested);
+    EXPECT_FALSE(store.HasKey("currentLevelID"));
+    EXPECT_EQ(capture.CountErrors(), 0);
+    EXPECT_FALSE(fs::exists(nested)) << "loading alone must not create the file";
+
+    store.SetInt("currentLevelID", 2);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(engine::FileSettingsStore(nested).GetInt("currentLevelID"), 2);
+}
+
+TEST_F(FileSettingsStoreTest, AcceptsTheEdgesOfItsFormat) {
+    TempFolder::WriteBytes(file, "\n { \"min\" : -2147483648, \"max\":2147483647,\n"
+                                 "   \"text\": \"\\u5173\\u5361\", \"empty\": \"\" }\n");
+    engine::FileSettingsStore store(file);
+    EXPECT_EQ(store.GetInt("min"), INT_MIN);
+    EXPECT_EQ(store.GetInt("max"), INT_MAX);
+    EXPECT_EQ(store.GetString("text"), "关卡");
+    EXPECT_TRUE(store.HasKey("empty"));
+    EXPECT_EQ(capture.CountErrors(), 0);
+    EXPECT_FALSE(fs::exists(fs::path(file.string() + ".corrupt-1")));
+}
+
+TEST_F(FileSettingsStoreTest, AStringThatIsNotUtf8IsSavedWithoutThrowing) {
+    engine::FileSettingsStore store(file);
+    store.SetString("name", "ok\xff");
+    store.SetInt("coinsValue", 3);
+    ASSERT_TRUE(store.Save());
+
+    engine::FileSettingsStore reread(file);
+    EXPECT_EQ(reread.GetString("name"), "ok\xEF\xBF\xBD") << "the bad byte becomes U+FFFD";
+    EXPECT_EQ(reread.GetInt("coinsValue"), 3);
+    EXPECT_EQ(capture.CountErrors(), 0);
+}
+
+TEST_F(FileSettingsStoreTest, SaveIntoAFolderThatCannotBeMadeFailsWithAnErrorAndKeepsTheValues) {
+    fs::path blocker = folder.Path() / "blocker";
+    TempFolder::WriteBytes(blocker, "a regular file");
+    fs::path inside = blocker / "settings.json";
+
+    engine::FileSettingsStore store(inside);
+    store.SetInt("coinsValue", 40);
+    EXPECT_FALSE(store.Save());
+
+    ASSERT_EQ(capture.CountErrors(), 1);
+    EXPECT_TRUE(capture.AnyContaining("Could not save settings file " + inside.string() + " ("));
+    EXPECT_EQ(store.GetInt("coinsValue"), 40);
+    EXPECT_EQ(TempFolder::ReadBytes(blocker), "a regular file");
+}
+
+TEST_F(FileSettingsStoreTest, AFolderWhereTheFileShouldBeIsMovedAsideLikeABadFile) {
+    fs::create_directory(file);
+    engine::FileSettingsStore store(file);
+    fs::path aside = file.string() + ".corrupt-1";
+    EXPECT_EQ(capture.CountErrors(), 1);
+    EXPECT_TRUE(capture.AnyContaining("moved it to " + aside.string()));
+    EXPECT_TRUE(fs::is_directory(aside));
+
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(engine::FileSettingsStore(file).GetInt("a"), 1);
+}
+
+TEST_F(FileSettingsStoreTest, ABadFileThatCannotBeMovedAsideIsNeverSavedOver) {
+    // Its ".corrupt-1" name is longer than a file name may be, so the move fails even for root.
+    fs::path longName = folder.Path() / (std::string(245, 'x') + ".json");
+    const std::string bad = "{\"coinsValue\": ";
+    TempFolder::WriteBytes(longName, bad);
+
+    engine::FileSettingsStore store(longName);
+    EXPECT_FALSE(store.HasKey("coinsValue"));
+    ASSERT_EQ(capture.CountErrors(), 1);
+    EXPECT_TRUE(capture.AnyContaining("Settings file " + longName.string() + " is unreadable ("));
+    EXPECT_TRUE(capture.AnyContaining("could not move it to"));
+
+    store.SetInt("coinsValue", 9);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(capture.CountErrors(), 2);
+    EXPECT_EQ(TempFolder::ReadBytes(longName), bad);
+    EXPECT_EQ(store.GetInt("coinsValue"), 9);
+}
+
+} // namespace

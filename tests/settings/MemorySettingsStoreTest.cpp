@@ -1,0 +1,66 @@
+#include "engine/settings/MemorySettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+TEST(MemorySettingsStoreTest, MissingKeysReadAsTheirDefaults) {
+    engine::MemorySettingsStore store;
+    EXPECT_FALSE(store.HasKey("coinsValue"));
+    EXPECT_EQ(store.GetInt("coinsValue"), 0);
+    EXPECT_EQ(store.GetInt("csr", 1), 1);
+    EXPECT_EQ(store.GetString("dbr"), "");
+    EXPECT_EQ(store.GetString("dbr", "dbr"), "dbr");
+}
+
+TEST(MemorySettingsStoreTest, ValuesOfTheOtherTypeReadAsTheDefaultAndSettingReplacesTheType) {
+    engine::MemorySettingsStore store;
+    engine::SettingsStore& settings = store;
+
+    settings.SetInt("k", 5);
+    EXPECT_EQ(settings.GetString("k", "none"), "none");
+    EXPECT_EQ(settings.GetInt("k", -1), 5);
+
+    settings.SetString("k", "2026/12/23");
+    EXPECT_EQ(settings.GetInt("k", -1), -1) << "a string key must not read as an int";
+    EXPECT_EQ(settings.GetString("k"), "2026/12/23");
+
+    settings.SetInt("k", INT_MIN);
+    EXPECT_EQ(settings.GetString("k", "none"), "none");
+    EXPECT_EQ(settings.GetInt("k"), INT_MIN);
+    EXPECT_TRUE(settings.HasKey("k"));
+}
+
+TEST(MemorySettingsStoreTest, DeleteKeyRemovesOnlyThatKeyAndDeleteAllRemovesEverything) {
+    engine::MemorySettingsStore store;
+    store.SetInt("c1", 1);
+    store.SetInt("c2", 1);
+    store.SetString("dbr", "2026/12/23");
+
+    store.DeleteKey("c1");
+    store.DeleteKey("never-set");
+    EXPECT_FALSE(store.HasKey("c1"));
+    EXPECT_EQ(store.GetInt("c1", 7), 7);
+    EXPECT_EQ(store.GetInt("c2"), 1);
+    EXPECT_EQ(store.GetString("dbr"), "2026/12/23");
+
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("c2"));
+    EXPECT_FALSE(store.HasKey("dbr"));
+    store.SetInt("c2", 3);
+    EXPECT_EQ(store.GetInt("c2"), 3) << "the store stays usable after DeleteAll";
+}
+
+TEST(MemorySettingsStoreTest, SaveSucceedsCountsAndKeepsTheValues) {
+    engine::MemorySettingsStore store;
+    store.SetInt("currentLevelID", 4);
+    EXPECT_EQ(store.SaveCount(), 0);
+    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(store.SaveCount(), 2);
+    EXPECT_EQ(store.GetInt("currentLevelID"), 4);
+}
+
+} // namespace
