@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
             engine::Log::Error("No window could be opened; run with --headless for a run without one");
             status = 1;
         } else {
-            frontEnd.Run(game.world(), options.seconds, [&game] { game.SaveSettings(); });
+            frontEnd.Run(game.world(), options.seconds);
         }
     }
     game.SaveSettings();

@@ -8,7 +8,7 @@ void FigureReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs) {
         if (run.error_occurred) continue;
         double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        Figure(run.benchmark_name(), seconds * 1e6, "us");
+        Figure(run.run_name.function_name, seconds * 1e6, "us");
     }
 }
 

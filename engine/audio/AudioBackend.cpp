@@ -1,21 +1,12 @@
 #include "engine/audio/AudioBackend.h"
 
 #include "engine/audio/RecordingAudioBackend.h"
-#include "engine/core/World.h"
-
-#include <memory>
+#include "engine/core/ServiceAccess.h"
 
 namespace engine {
 
-AudioBackend& AudioBackend::Current() {
-    if (World* world = World::CurrentOrNull()) return In(*world);
-    static RecordingAudioBackend withoutWorld;
-    return withoutWorld;
-}
+AudioBackend& AudioBackend::Current() { return CurrentService<AudioBackend, RecordingAudioBackend>(); }
 
-AudioBackend& AudioBackend::In(World& world) {
-    if (AudioBackend* installed = world.services().Get<AudioBackend>()) return *installed;
-    return world.services().Own<AudioBackend>(std::make_unique<RecordingAudioBackend>());
-}
+AudioBackend& AudioBackend::In(World& world) { return ServiceIn<AudioBackend, RecordingAudioBackend>(world); }
 
 } // namespace engine

@@ -63,8 +63,8 @@ void RecordingAudioBackend::SetPitch(int voice, float pitch) {
 }
 
 int RecordingAudioBackend::CountOf(std::string_view clipName) const {
-    return static_cast<int>(
-        std::count_if(played.begin(), played.end(), [&](const PlayedSound& p) { return p.clip == clipName; }));
+    return static_cast<int>(std::count_if(played.begin(), played.end(),
+                                          [&](const PlayedSound& p) { return p.clip == clipName; }));
 }
 
 std::optional<PlayedSound> RecordingAudioBackend::Last() const {

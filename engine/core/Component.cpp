@@ -18,11 +18,23 @@ void Component::SetEnabled(bool value) {
     isEnabled = value;
     if (!owner->activeInHierarchy() || !hasAwoken || inBuildBatch || destroying) return;
     if (value) {
-        OnEnable();
+        SendEnable();
         world().QueueStart(*this);
     } else {
-        OnDisable();
+        SendDisable();
     }
+}
+
+void Component::SendEnable() {
+    if (enableSent) return;
+    enableSent = true;
+    OnEnable();
+}
+
+void Component::SendDisable() {
+    if (!enableSent) return;
+    enableSent = false;
+    OnDisable();
 }
 
 RoutineId Component::StartRoutine(Routine routine) {

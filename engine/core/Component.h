@@ -64,10 +64,16 @@ private:
     friend class Entity;
     friend class World;
 
+    // OnDisable only ever follows an OnEnable, and OnEnable never comes twice in a
+    // row, whatever a hook switches meanwhile (a component may disable itself in Awake).
+    void SendEnable();
+    void SendDisable();
+
     Entity* owner = nullptr;
     bool isEnabled = true;
     bool hasAwoken = false;
     bool hasStarted = false;
+    bool enableSent = false; // OnEnable ran and OnDisable has not since
     bool inBuildBatch = false; // hooks wait until its builder finishes
     bool updates = false;      // overrides Update
     bool lateUpdates = false;  // overrides LateUpdate

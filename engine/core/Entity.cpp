@@ -18,7 +18,7 @@ void Entity::Attach(std::unique_ptr<Component> component, bool updates, bool lat
     c.hasAwoken = true;
     c.Awake();
     if (c.isEnabled && isActiveInHierarchy) {
-        c.OnEnable();
+        c.SendEnable();
         ownerWorld->QueueStart(c);
     }
 }
@@ -65,7 +65,7 @@ void Entity::Activate() {
             c.Awake();
         }
         if (c.isEnabled && isActiveInHierarchy) {
-            c.OnEnable();
+            c.SendEnable();
             ownerWorld->QueueStart(c);
         }
     }
@@ -76,7 +76,7 @@ void Entity::Deactivate() {
     for (size_t i = 0; i < components.size(); ++i) {
         Component& c = *components[i];
         if (c.inBuildBatch || c.destroying || !c.hasAwoken) continue;
-        if (c.isEnabled) c.OnDisable();
+        if (c.isEnabled) c.SendDisable();
         ownerWorld->routines().StopAll(&c);
     }
 }

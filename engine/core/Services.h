@@ -37,6 +37,13 @@ public:
         return result;
     }
 
+    // The installed T, or a newly owned Default installed as T.
+    template <class T, class Default>
+    T& GetOrOwn() {
+        if (T* installed = Get<T>()) return *installed;
+        return Own<T>(std::make_unique<Default>());
+    }
+
 private:
     template <class T>
     static const void* Key() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/settings/SettingsStore.h"
 
 #include <algorithm>
 
@@ -78,7 +79,7 @@ void World::EndBuild() {
         component->hasAwoken = true;
         component->Awake();
         if (component->isEnabled && entity.activeInHierarchy()) {
-            component->OnEnable();
+            component->SendEnable();
             QueueStart(*component);
         }
     }
@@ -157,12 +158,14 @@ void World::DestroyEntityNow(Entity& root) {
         e->isActiveInHierarchy = false;
         for (size_t i = 0; i < e->components.size(); ++i) {
             Component& c = *e->components[i];
-            if (c.hasAwoken && c.isEnabled && !c.inBuildBatch) c.OnDisable();
+            if (c.hasAwoken && c.isEnabled && !c.inBuildBatch && !c.destroying) c.SendDisable();
         }
     }
     for (Entity* e : subtree)
         for (size_t i = 0; i < e->components.size(); ++i) {
             Component& c = *e->components[i];
+            // Already ended in this pass, on its own or with a subtree destroyed before this one.
+            if (c.destroying) continue;
             c.destroying = true;
             if (c.hasAwoken) c.OnDestroy();
             ForgetComponent(c);
@@ -172,7 +175,7 @@ void World::DestroyEntityNow(Entity& root) {
 
 void World::DestroyComponentNow(Component& c) {
     Entity& e = *c.owner;
-    if (c.hasAwoken && c.isEnabled && e.activeInHierarchy() && !c.inBuildBatch) c.OnDisable();
+    if (c.hasAwoken && c.isEnabled && e.activeInHierarchy() && !c.inBuildBatch) c.SendDisable();
     c.destroying = true;
     if (c.hasAwoken) c.OnDestroy();
     ForgetComponent(c);
@@ -258,6 +261,9 @@ Entity* World::FindEntity(std::string_view name) const {
 }
 
 void World::SendApplicationPause(bool paused) {
+    // A phone may kill a paused app without warning: keep what the player has.
+    if (paused)
+        if (auto* settings = platformServices.Get<SettingsStore>()) settings->Save();
     for (size_t i = 0; i < entities.size(); ++i) {
         Entity& e = *entities[i];
         if (e.destroying || !e.activeInHierarchy()) continue;

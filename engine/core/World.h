@@ -84,6 +84,7 @@ public:
     // First root entity of that name in any loaded scene (active ones only).
     Entity* FindEntity(std::string_view name) const;
 
+    // Pausing also saves the settings store.
     void SendApplicationPause(bool paused);
     void SendApplicationFocus(bool focused);
     void RequestQuit() { quitAsked = true; }

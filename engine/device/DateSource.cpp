@@ -1,21 +1,12 @@
 #include "engine/device/DateSource.h"
 
-#include "engine/core/World.h"
+#include "engine/core/ServiceAccess.h"
 #include "engine/device/SystemDateSource.h"
-
-#include <memory>
 
 namespace engine {
 
-DateSource& DateSource::Current() {
-    if (World* world = World::CurrentOrNull()) return In(*world);
-    static SystemDateSource withoutWorld;
-    return withoutWorld;
-}
+DateSource& DateSource::Current() { return CurrentService<DateSource, SystemDateSource>(); }
 
-DateSource& DateSource::In(World& world) {
-    if (DateSource* installed = world.services().Get<DateSource>()) return *installed;
-    return world.services().Own<DateSource>(std::make_unique<SystemDateSource>());
-}
+DateSource& DateSource::In(World& world) { return ServiceIn<DateSource, SystemDateSource>(world); }
 
 } // namespace engine

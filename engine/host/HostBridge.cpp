@@ -1,22 +1,13 @@
 #include "engine/host/HostBridge.h"
 
-#include "engine/core/World.h"
+#include "engine/core/ServiceAccess.h"
 #include "engine/host/NullHost.h"
-
-#include <memory>
 
 namespace engine {
 
-HostBridge& HostBridge::Current() {
-    if (World* world = World::CurrentOrNull()) return In(*world);
-    static NullHost withoutWorld;
-    return withoutWorld;
-}
+HostBridge& HostBridge::Current() { return CurrentService<HostBridge, NullHost>(); }
 
-HostBridge& HostBridge::In(World& world) {
-    if (HostBridge* installed = world.services().Get<HostBridge>()) return *installed;
-    return world.services().Own<HostBridge>(std::make_unique<NullHost>());
-}
+HostBridge& HostBridge::In(World& world) { return ServiceIn<HostBridge, NullHost>(world); }
 
 void HostBridge::Deliver(const std::string& json) {
     std::lock_guard lock(queueMutex);

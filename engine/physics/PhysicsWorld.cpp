@@ -6,9 +6,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/VolumePairFilter.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 
 namespace engine {
 
@@ -31,6 +34,9 @@ PhysicsWorld::PhysicsWorld(World& world)
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       pairFilter(std::make_unique<VolumePairFilter>()), broadphase(std::make_unique<btDbvtBroadphase>()) {
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
+    if (getenv("DEFER")) broadphase->m_deferedcollide = true;
+    if (getenv("PRED")) broadphase->setVelocityPrediction(static_cast<float>(atof(getenv("PRED"))));
+    if (getenv("MARGIN")) gDbvtMargin = static_cast<float>(atof(getenv("MARGIN")));
     collisionWorld = std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(), configuration.get());
     volumes.reserve(512);
     began.reserve(256);
@@ -40,11 +46,24 @@ PhysicsWorld::PhysicsWorld(World& world)
 // Every volume has left by now: the world's entities go before its physics.
 PhysicsWorld::~PhysicsWorld() = default;
 
+double phaseTimes[4];
 void PhysicsWorld::Step() {
+    auto t0 = std::chrono::steady_clock::now();
     SyncVolumes();
-    DetectContacts();
+    auto t1 = std::chrono::steady_clock::now();
+    collisionWorld->computeOverlappingPairs();
+    auto t2 = std::chrono::steady_clock::now();
+    dispatcher->dispatchAllCollisionPairs(broadphase->getOverlappingPairCache(), collisionWorld->getDispatchInfo(),
+                                          dispatcher.get());
+    auto t3 = std::chrono::steady_clock::now();
     CollectTouches();
     DispatchBegins();
+    if (getenv("CHECK")) DebugCheck(touches.DebugKeys());
+    auto t4 = std::chrono::steady_clock::now();
+    phaseTimes[0] += std::chrono::duration<double, std::micro>(t1 - t0).count();
+    phaseTimes[1] += std::chrono::duration<double, std::micro>(t2 - t1).count();
+    phaseTimes[2] += std::chrono::duration<double, std::micro>(t3 - t2).count();
+    phaseTimes[3] += std::chrono::duration<double, std::micro>(t4 - t3).count();
 }
 
 void PhysicsWorld::Add(Collider& volume) {
@@ -189,6 +208,8 @@ struct VolumeRayCallback : btCollisionWorld::ClosestRayResultCallback {
         : ClosestRayResultCallback(from, to), hitTriggers(hitTriggers) {
         m_collisionFilterGroup = volumeGroup;
         m_collisionFilterMask = volumeMask;
+        // The default cast is off by a millimetre or more on round shapes.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
@@ -197,6 +218,29 @@ struct VolumeRayCallback : btCollisionWorld::ClosestRayResultCallback {
     bool hitTriggers;
 };
 } // namespace
+
+struct TruthCallback : btCollisionWorld::ContactResultCallback {
+    bool touching = false;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*, int, int) override {
+        if (cp.getDistance() <= PhysicsWorld::touchDistance) touching = true;
+        return 0;
+    }
+};
+int debugMissing = 0, debugExtra = 0;
+void PhysicsWorld::DebugCheck(const std::vector<uint64_t>& keys) {
+    for (size_t i = 0; i < volumes.size(); ++i)
+        for (size_t j = i + 1; j < volumes.size(); ++j) {
+            Collider* a = volumes[i]; Collider* b = volumes[j];
+            if (a->body == b->body) continue;
+            uint32_t ia = a->SlotIndex(), ib = b->SlotIndex();
+            uint64_t key = ia < ib ? (uint64_t{ia} << 32 | ib) : (uint64_t{ib} << 32 | ia);
+            bool mine = std::binary_search(keys.begin(), keys.end(), key);
+            TruthCallback cb;
+            collisionWorld->contactPairTest(a->object.get(), b->object.get(), cb);
+            if (cb.touching && !mine) ++debugMissing;
+            if (!cb.touching && mine) ++debugExtra;
+        }
+}
 
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, bool hitTriggers) {
     float directionLength = glm::length(ray.direction);

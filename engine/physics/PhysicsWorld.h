@@ -11,7 +11,7 @@
 
 class btCollisionConfiguration;
 class btCollisionDispatcher;
-class btBroadphaseInterface;
+struct btDbvtBroadphase;
 class btCollisionWorld;
 
 namespace engine {
@@ -67,6 +67,7 @@ private:
     void BodyEnabled(Rigidbody& body);
     void BodyDisabled(Rigidbody& body);
 
+    void DebugCheck(const std::vector<uint64_t>& keys);
     void SyncVolumes();
     void SyncVolume(Collider& volume);
     void RebuildShape(Collider& volume, const glm::vec3& scale);
@@ -82,7 +83,7 @@ private:
     std::unique_ptr<btCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<VolumePairFilter> pairFilter;
-    std::unique_ptr<btBroadphaseInterface> broadphase;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btCollisionWorld> collisionWorld;
 
     std::vector<Collider*> volumes; // live ones; Collider::registryIndex is the slot

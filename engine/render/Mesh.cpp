@@ -8,15 +8,38 @@ namespace engine {
 
 namespace {
 
-template <class T>
-void DropIfNotSized(std::vector<T>& array, size_t count) {
+template <class T> void DropIfNotSized(std::vector<T>& array, size_t count) {
     if (!array.empty() && array.size() != count) array.clear();
 }
 
 } // namespace
 
+const std::vector<std::uint32_t>& Mesh::triangles(int subMesh) const {
+    static const std::vector<std::uint32_t> none;
+    return subMesh >= 0 && subMesh < subMeshCount() ? subMeshes[static_cast<size_t>(subMesh)] : none;
+}
+
+void Mesh::SetSubMeshCount(int count) {
+    subMeshes.resize(static_cast<size_t>(std::max(count, 1)));
+    Changed();
+}
+
+int Mesh::triangleCount() const {
+    size_t indices = 0;
+    for (const auto& list : subMeshes) indices += list.size();
+    return static_cast<int>(indices / 3);
+}
+
+// One past the highest index in use, 0 without triangles.
+std::uint32_t Mesh::HighestIndex() const {
+    std::uint32_t limit = 0;
+    for (const auto& list : subMeshes)
+        if (!list.empty()) limit = std::max(limit, *std::max_element(list.begin(), list.end()) + 1);
+    return limit;
+}
+
 void Mesh::SetVertices(std::span<const Vector3> values) {
-    if (!indexArray.empty() && highestIndex >= values.size()) {
+    if (HighestIndex() > values.size()) {
         Log::Error("Mesh \"" + name + "\": " + std::to_string(values.size()) +
                    " vertices are fewer than the triangles use");
         return;
@@ -45,16 +68,16 @@ void Mesh::SetNormals(std::span<const Vector3> values) { SetAttribute(normalArra
 void Mesh::SetColors(std::span<const Color> values) { SetAttribute(colorArray, values, "colours"); }
 void Mesh::SetUVs(std::span<const Vector2> values) { SetAttribute(uvArray, values, "uvs"); }
 
-void Mesh::SetTriangles(std::span<const std::uint32_t> values) {
+void Mesh::SetTriangles(std::span<const std::uint32_t> values, int subMesh) {
     std::uint32_t highest = values.empty() ? 0 : *std::max_element(values.begin(), values.end());
-    if (values.size() % 3 != 0 || (!values.empty() && highest >= vertexArray.size())) {
+    if (subMesh < 0 || values.size() % 3 != 0 || (!values.empty() && highest >= vertexArray.size())) {
         Log::Error("Mesh \"" + name + "\": " + std::to_string(values.size()) + " indices up to " +
                    std::to_string(highest) + " do not make triangles of " +
                    std::to_string(vertexArray.size()) + " vertices");
         return;
     }
-    indexArray.assign(values.begin(), values.end());
-    highestIndex = highest;
+    if (subMesh >= subMeshCount()) subMeshes.resize(static_cast<size_t>(subMesh) + 1);
+    subMeshes[static_cast<size_t>(subMesh)].assign(values.begin(), values.end());
     Changed();
 }
 
@@ -63,8 +86,7 @@ void Mesh::Clear() {
     normalArray.clear();
     colorArray.clear();
     uvArray.clear();
-    indexArray.clear();
-    highestIndex = 0;
+    subMeshes.assign(1, {});
     box = Bounds{};
     Changed();
 }
@@ -105,14 +127,15 @@ void Mesh::RecalculateBounds() {
 
 void Mesh::RecalculateNormals() {
     normalArray.assign(vertexArray.size(), Vector3(0.0f));
-    for (size_t i = 0; i + 2 < indexArray.size(); i += 3) {
-        std::uint32_t a = indexArray[i], b = indexArray[i + 1], c = indexArray[i + 2];
-        // The cross product's length is twice the area: larger faces weigh more.
-        Vector3 face = glm::cross(vertexArray[b] - vertexArray[a], vertexArray[c] - vertexArray[a]);
-        normalArray[a] += face;
-        normalArray[b] += face;
-        normalArray[c] += face;
-    }
+    for (const auto& list : subMeshes)
+        for (size_t i = 0; i + 2 < list.size(); i += 3) {
+            std::uint32_t a = list[i], b = list[i + 1], c = list[i + 2];
+            // The cross product's length is twice the area: larger faces weigh more.
+            Vector3 face = glm::cross(vertexArray[b] - vertexArray[a], vertexArray[c] - vertexArray[a]);
+            normalArray[a] += face;
+            normalArray[b] += face;
+            normalArray[c] += face;
+        }
     for (Vector3& n : normalArray) {
         float length = glm::length(n);
         n = length > 0.0f ? n / length : Vector3Up;

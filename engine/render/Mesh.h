@@ -16,6 +16,8 @@ namespace engine {
 // Winding: coordinates read left-handed (+z into the screen), and a triangle's front face is the one
 // that sees a, b, c clockwise; its normal is cross(b - a, c - a).
 //
+// Indices come in sub-meshes, one per material slot of the renderer (one sub-mesh unless set).
+//
 // Normals, colours and uvs are either empty or one per vertex. Set the vertices first: a new vertex
 // count drops attribute arrays of the old count. Refused changes (indices out of range, arrays of
 // the wrong length) are logged and leave the mesh as it was.
@@ -32,17 +34,22 @@ public:
     const std::vector<Vector3>& normals() const { return normalArray; }
     const std::vector<Color>& colors() const { return colorArray; }
     const std::vector<Vector2>& uvs() const { return uvArray; }
-    const std::vector<std::uint32_t>& triangles() const { return indexArray; }
+    // The indices of one sub-mesh (an empty list for a sub-mesh that does not exist).
+    const std::vector<std::uint32_t>& triangles(int subMesh = 0) const;
+    int subMeshCount() const { return static_cast<int>(subMeshes.size()); }
+    // Extra sub-meshes start empty; dropped ones take their indices with them.
+    void SetSubMeshCount(int count);
     int vertexCount() const { return static_cast<int>(vertexArray.size()); }
-    int triangleCount() const { return static_cast<int>(indexArray.size() / 3); }
+    // Over all sub-meshes.
+    int triangleCount() const;
 
     // Also recalculates the bounds.
     void SetVertices(std::span<const Vector3> values);
     void SetNormals(std::span<const Vector3> values);
     void SetColors(std::span<const Color> values);
     void SetUVs(std::span<const Vector2> values);
-    // Three indices per triangle, each below vertexCount().
-    void SetTriangles(std::span<const std::uint32_t> values);
+    // Three indices per triangle, each below vertexCount(). A sub-mesh past the count adds sub-meshes.
+    void SetTriangles(std::span<const std::uint32_t> values, int subMesh = 0);
     void Clear();
 
     // Direct writes into the current arrays; the version is bumped at the call, so write before the
@@ -63,16 +70,15 @@ public:
     bool isDynamic() const { return dynamic; }
 
 private:
-    template <class T>
-    bool SetAttribute(std::vector<T>& array, std::span<const T> values, const char* what);
+    template <class T> bool SetAttribute(std::vector<T>& array, std::span<const T> values, const char* what);
     void Changed() { ++changeCount; }
 
     std::vector<Vector3> vertexArray;
     std::vector<Vector3> normalArray;
     std::vector<Color> colorArray;
     std::vector<Vector2> uvArray;
-    std::vector<std::uint32_t> indexArray;
-    std::uint32_t highestIndex = 0; // of indexArray, 0 when empty
+    std::vector<std::vector<std::uint32_t>> subMeshes{1};
+    std::uint32_t HighestIndex() const;
     Bounds box;
     std::uint64_t changeCount = 1;
     bool dynamic = false;

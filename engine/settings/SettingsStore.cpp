@@ -1,6 +1,13 @@
 #include "engine/settings/SettingsStore.h"
 
+#include "engine/core/ServiceAccess.h"
+#include "engine/settings/MemorySettingsStore.h"
+
 namespace engine {
+
+SettingsStore& SettingsStore::Current() { return CurrentService<SettingsStore, MemorySettingsStore>(); }
+
+SettingsStore& SettingsStore::In(World& world) { return ServiceIn<SettingsStore, MemorySettingsStore>(world); }
 
 int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
     const int* value = data.FindInt(key);

@@ -6,11 +6,18 @@
 
 namespace engine {
 
+class World;
+
 // Persistent ints and strings by key. Reads and writes touch memory only; Save() writes them to the
 // back end's storage. A value of the other type than asked for reads as the default.
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
+
+    // The store of the current world (or of `world`); a world without one gets an empty
+    // in-memory store, so headless runs and tests never touch the player's file.
+    static SettingsStore& Current();
+    static SettingsStore& In(World& world);
 
     int GetInt(const std::string& key, int defaultValue = 0) const;
     void SetInt(const std::string& key, int value);

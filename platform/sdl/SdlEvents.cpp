@@ -68,8 +68,7 @@ void SdlEvents::Handle(const SDL_Event& event, engine::World& world) {
 void SdlEvents::Pause(engine::World& world, bool value) {
     if (paused == value) return;
     paused = value;
-    world.SendApplicationPause(value);
-    if (value && save) save(); // a phone may kill a paused app without warning
+    world.SendApplicationPause(value); // saves the settings too
 }
 
 } // namespace platform

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 union SDL_Event;
 
 namespace engine {
@@ -15,13 +13,11 @@ namespace platform {
 // one of the two is kept so a tap never counts twice.
 class SdlEvents {
 public:
-    explicit SdlEvents(std::function<void()> save) : save(std::move(save)) {}
     void Handle(const SDL_Event& event, engine::World& world);
 
 private:
     void Pause(engine::World& world, bool paused);
 
-    std::function<void()> save;
     bool paused = false;
 };
 

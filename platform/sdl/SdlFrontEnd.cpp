@@ -45,8 +45,8 @@ bool SdlFrontEnd::Open(const char* title, int width, int height) {
     return true;
 }
 
-void SdlFrontEnd::Run(engine::World& world, std::optional<double> seconds, const std::function<void()>& save) {
-    SdlEvents events(save);
+void SdlFrontEnd::Run(engine::World& world, std::optional<double> seconds) {
+    SdlEvents events;
     SDL_GetWindowSize(window, &world.screen().width, &world.screen().height);
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     unsigned long long last = SDL_GetPerformanceCounter();

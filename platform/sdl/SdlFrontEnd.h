@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 struct SDL_Window;
@@ -22,8 +21,7 @@ public:
 
     bool Open(const char* title, int width, int height);
     // Runs until the window closes, the game quits or `seconds` of game time passed.
-    // `save` is called whenever the app goes to the background.
-    void Run(engine::World& world, std::optional<double> seconds, const std::function<void()>& save);
+    void Run(engine::World& world, std::optional<double> seconds);
 
 private:
     void PaceFrame(engine::World& world, unsigned long long frameStart) const;

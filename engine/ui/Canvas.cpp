@@ -1,0 +1,38 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+
+#include <cmath>
+
+namespace engine {
+
+float Canvas::scaleFactor() const {
+    const Screen& screen = world().screen();
+    if (screen.width <= 0 || screen.height <= 0 || referenceResolution.x <= 0.0f ||
+        referenceResolution.y <= 0.0f)
+        return 1.0f;
+    float byWidth = std::log2(static_cast<float>(screen.width) / referenceResolution.x);
+    float byHeight = std::log2(static_cast<float>(screen.height) / referenceResolution.y);
+    return std::exp2(Mathf::Lerp(byWidth, byHeight, matchWidthOrHeight));
+}
+
+Vector2 Canvas::size() const {
+    const Screen& screen = world().screen();
+    return Vector2(static_cast<float>(screen.width), static_cast<float>(screen.height)) / scaleFactor();
+}
+
+Rect Canvas::rect() const {
+    Vector2 extent = size();
+    return {-extent.x * 0.5f, -extent.y * 0.5f, extent.x, extent.y};
+}
+
+Vector2 Canvas::CanvasToScreen(const Vector2& canvasPoint) const {
+    return (canvasPoint + size() * 0.5f) * scaleFactor();
+}
+
+Vector2 Canvas::ScreenToCanvas(const Vector2& screenPoint) const {
+    return screenPoint / scaleFactor() - size() * 0.5f;
+}
+
+} // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+namespace engine {
+
+class Canvas;
+class Entity;
+class Graphic;
+class World;
+
+// The order UI graphics are drawn in, back to front: canvases by sortingOrder (creation order among
+// equals), and inside a canvas depth first, a parent before its children and earlier siblings before
+// later ones. So later siblings and deeper children lie on top. Only enabled graphics on active
+// entities under an enabled canvas take part.
+class UiDrawOrder {
+public:
+    // Fills out (cleared first); both vectors keep their storage, so a steady UI allocates nothing.
+    static void Collect(const World& world, std::vector<Canvas*>& canvasScratch, std::vector<Graphic*>& out);
+
+private:
+    static void Visit(Entity& entity, std::vector<Graphic*>& out);
+};
+
+} // namespace engine

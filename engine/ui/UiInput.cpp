@@ -1,0 +1,62 @@
+#include "engine/ui/UiInput.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDrawOrder.h"
+
+#include <memory>
+
+namespace engine {
+
+UiInput& UiInput::Install(World& world) {
+    if (auto* existing = world.services().Get<UiInput>()) return *existing;
+    auto& input = world.services().Own<UiInput>(std::make_unique<UiInput>(world));
+    world.AddFrameSystem(&input);
+    return input;
+}
+
+void UiInput::BeforeUpdate(World& world) {
+    const Input& input = world.input();
+    // A tap shorter than a frame reads as both edges in one frame: press first.
+    if (input.GetMouseButtonDown(0)) {
+        if (Button* old = pressed.Get()) old->pressed = false;
+        pressed = ButtonAt(input.mousePosition());
+        if (Button* now = pressed.Get()) now->pressed = true;
+    }
+    if (input.GetMouseButtonUp(0)) {
+        Button* button = pressed.Get();
+        pressed = nullptr;
+        if (!button) return;
+        button->pressed = false;
+        if (button == ButtonAt(input.mousePosition()) && button->interactable) button->onClick.Raise();
+    }
+}
+
+Entity* UiInput::HitTest(const Vector2& screenPoint) const {
+    UiDrawOrder::Collect(owner, canvases, graphics);
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+        Graphic* graphic = *it;
+        if (!graphic->raycastTarget) continue;
+        if (const RectTransform* box = graphic->rectTransform(); box && box->Contains(screenPoint))
+            return &graphic->entity();
+    }
+    return nullptr;
+}
+
+bool UiInput::IsPointerOverUi() const { return HitTest(owner.input().mousePosition()) != nullptr; }
+
+Button* UiInput::ButtonAt(const Vector2& screenPoint) const {
+    Entity* hit = HitTest(screenPoint);
+    if (!hit) return nullptr;
+    for (Transform* node = &hit->transform(); node; node = node->parent()) {
+        if (node->entity().GetComponent<Canvas>()) break;
+        if (Button* button = node->entity().GetComponent<Button>(); button && button->isActiveAndEnabled())
+            return button;
+    }
+    return nullptr;
+}
+
+} // namespace engine

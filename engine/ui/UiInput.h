@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/core/FrameSystem.h"
+#include "engine/core/Ref.h"
+#include "engine/math/MathTypes.h"
+
+#include <vector>
+
+namespace engine {
+
+class Button;
+class Canvas;
+class Entity;
+class Graphic;
+class World;
+
+// The UI's pointer handling, run before Update each frame: a press picks the button under the
+// pointer, a release over that same button clicks it if it is still interactable (see Button).
+// Points are pixels, y from the bottom, as world.input() reports them.
+class UiInput : public FrameSystem {
+public:
+    explicit UiInput(World& world) : owner(world) {}
+
+    // The world's UiInput, created, kept as a world service and added to the frame on first use.
+    static UiInput& Install(World& world);
+
+    void BeforeUpdate(World& world) override;
+
+    // The entity of the topmost raycast-target graphic under the point, or null.
+    Entity* HitTest(const Vector2& screenPoint) const;
+    // Whether the pointer is over such a graphic now: game code ignores taps the UI takes.
+    bool IsPointerOverUi() const;
+    // The button held down since a press on it, or null.
+    Button* pressedButton() const { return pressed.Get(); }
+
+private:
+    Button* ButtonAt(const Vector2& screenPoint) const;
+
+    World& owner;
+    Ref<Button> pressed;
+    mutable std::vector<Canvas*> canvases;
+    mutable std::vector<Graphic*> graphics;
+};
+
+} // namespace engine

@@ -1,0 +1,46 @@
+#include "engine/host/HostAnswer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct AnswerCase {
+    const char* name;
+    const char* text;
+    bool ok;
+    const char* type;
+    const char* msg;
+    const char* error;
+};
+
+TEST(HostAnswerTest, ReadsTypeAndMsgThroughTheirTextOrSaysWhyNot) {
+    const AnswerCase cases[] = {
+        {"numeric type", R"({"type": 7, "msg": "1"})", true, "7", "1", ""},
+        {"string type", R"({"type": "7", "msg": "0"})", true, "7", "0", ""},
+        {"members in any order, extra ones ignored", R"({"msg":"1","x":[1],"type":4})", true, "4", "1", ""},
+        {"missing msg reads as empty", R"({"type": 4})", true, "4", "", ""},
+        {"non-string msg reads as its JSON", R"({"type": 7, "msg": 1})", true, "7", "1", ""},
+        {"object msg reads as its JSON", R"({"type": 7, "msg": {"a": true}})", true, "7", R"({"a":true})",
+         ""},
+        {"negative type", R"({"type": -3, "msg": ""})", true, "-3", "", ""},
+        {"non-numeric string type is passed on", R"({"type": "seven"})", true, "seven", "", ""},
+        {"not JSON", "type=7", false, "", "", "host answer is not JSON: type=7"},
+        {"truncated JSON", R"({"type": 7,)", false, "", "", R"(host answer is not JSON: {"type": 7,)"},
+        {"empty text", "", false, "", "", "host answer is not JSON: "},
+        {"array", "[7, \"1\"]", false, "", "", "host answer is not a JSON object: [7, \"1\"]"},
+        {"bare number", "7", false, "", "", "host answer is not a JSON object: 7"},
+        {"no type", R"({"msg": "1"})", false, "", "", R"(host answer has no "type": {"msg": "1"})"},
+        {"type null", R"({"type": null})", false, "", "",
+         R"(host answer's "type" is neither a number nor a string: {"type": null})"},
+    };
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string type = "stale", msg = "stale", error = "stale";
+        EXPECT_EQ(engine::ParseHostAnswer(c.text, type, msg, error), c.ok);
+        EXPECT_EQ(type, c.type);
+        EXPECT_EQ(msg, c.msg);
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+} // namespace
