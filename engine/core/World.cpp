@@ -158,7 +158,7 @@ void World::DestroyEntityNow(Entity& root) {
         e->isActiveInHierarchy = false;
         for (size_t i = 0; i < e->components.size(); ++i) {
             Component& c = *e->components[i];
-            if (c.hasAwoken && c.isEnabled && !c.inBuildBatch && !c.destroying) c.SendDisable();
+            if (c.hasAwoken && c.isEnabled && !c.inBuildBatch) c.SendDisable();
         }
     }
     for (Entity* e : subtree)

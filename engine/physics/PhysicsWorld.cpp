@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 
 namespace engine {
 
@@ -26,6 +25,17 @@ bool Touching(const btPersistentManifold& manifold) {
     return false;
 }
 
+constexpr btScalar velocityPrediction = 3.0f;
+
+// Pairs whose leaves overlap but whose true bounds do not cannot touch: skip their narrow phase.
+// Contacts are cleared before each pass, so a skipped pair reads as not touching.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const btBroadphaseProxy& a = *pair.m_pProxy0;
+    const btBroadphaseProxy& b = *pair.m_pProxy1;
+    if (!TestAabbAgainstAabb2(a.m_aabbMin, a.m_aabbMax, b.m_aabbMin, b.m_aabbMax)) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 Collider& VolumeOf(const btCollisionObject* object) { return *static_cast<Collider*>(object->getUserPointer()); }
 } // namespace
 
@@ -34,9 +44,10 @@ PhysicsWorld::PhysicsWorld(World& world)
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       pairFilter(std::make_unique<VolumePairFilter>()), broadphase(std::make_unique<btDbvtBroadphase>()) {
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
-    if (getenv("DEFER")) broadphase->m_deferedcollide = true;
-    if (getenv("PRED")) broadphase->setVelocityPrediction(static_cast<float>(atof(getenv("PRED"))));
-    if (getenv("MARGIN")) gDbvtMargin = static_cast<float>(atof(getenv("MARGIN")));
+    // Leaves stretched ahead of a moving volume let it move for a few frames before its tree
+    // node must move; the narrow phase gate below keeps the looser pairs cheap.
+    broadphase->setVelocityPrediction(velocityPrediction);
+    dispatcher->setNearCallback(&NearCallback);
     collisionWorld = std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(), configuration.get());
     volumes.reserve(512);
     began.reserve(256);
@@ -53,12 +64,12 @@ void PhysicsWorld::Step() {
     auto t1 = std::chrono::steady_clock::now();
     collisionWorld->computeOverlappingPairs();
     auto t2 = std::chrono::steady_clock::now();
+    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) dispatcher->getManifoldByIndexInternal(i)->clearManifold();
     dispatcher->dispatchAllCollisionPairs(broadphase->getOverlappingPairCache(), collisionWorld->getDispatchInfo(),
                                           dispatcher.get());
     auto t3 = std::chrono::steady_clock::now();
     CollectTouches();
     DispatchBegins();
-    if (getenv("CHECK")) DebugCheck(touches.DebugKeys());
     auto t4 = std::chrono::steady_clock::now();
     phaseTimes[0] += std::chrono::duration<double, std::micro>(t1 - t0).count();
     phaseTimes[1] += std::chrono::duration<double, std::micro>(t2 - t1).count();
@@ -129,8 +140,9 @@ void PhysicsWorld::SyncVolume(Collider& volume) {
     if (transform.parent() != volume.parentSeen) Rebind(volume);
     glm::vec3 scale = transform.lossyScale();
     if (volume.shapeDirty || scale != volume.builtScale) RebuildShape(volume, scale);
-    Place(volume, scale);
-    collisionWorld->updateSingleAabb(volume.object.get());
+    static bool noPlace = getenv("NOPLACE"), noAabb = getenv("NOAABB");
+    if (!noPlace) Place(volume, scale);
+    if (!noAabb) collisionWorld->updateSingleAabb(volume.object.get());
 }
 
 void PhysicsWorld::RebuildShape(Collider& volume, const glm::vec3& scale) {
@@ -153,9 +165,12 @@ void PhysicsWorld::Place(Collider& volume, const glm::vec3& scale) {
 
 // The collision world's own pass would refresh the bounds of every volume;
 // SyncVolumes already did it for those that moved, so only the two detection
-// phases run here.
+// phases run here. Without dynamics, contacts kept from earlier frames only
+// mislead (a kept point can still read as touching after the shapes parted):
+// every pair is asked afresh.
 void PhysicsWorld::DetectContacts() {
     collisionWorld->computeOverlappingPairs();
+    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) dispatcher->getManifoldByIndexInternal(i)->clearManifold();
     dispatcher->dispatchAllCollisionPairs(broadphase->getOverlappingPairCache(), collisionWorld->getDispatchInfo(),
                                           dispatcher.get());
 }
@@ -218,29 +233,6 @@ struct VolumeRayCallback : btCollisionWorld::ClosestRayResultCallback {
     bool hitTriggers;
 };
 } // namespace
-
-struct TruthCallback : btCollisionWorld::ContactResultCallback {
-    bool touching = false;
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*, int, int) override {
-        if (cp.getDistance() <= PhysicsWorld::touchDistance) touching = true;
-        return 0;
-    }
-};
-int debugMissing = 0, debugExtra = 0;
-void PhysicsWorld::DebugCheck(const std::vector<uint64_t>& keys) {
-    for (size_t i = 0; i < volumes.size(); ++i)
-        for (size_t j = i + 1; j < volumes.size(); ++j) {
-            Collider* a = volumes[i]; Collider* b = volumes[j];
-            if (a->body == b->body) continue;
-            uint32_t ia = a->SlotIndex(), ib = b->SlotIndex();
-            uint64_t key = ia < ib ? (uint64_t{ia} << 32 | ib) : (uint64_t{ib} << 32 | ia);
-            bool mine = std::binary_search(keys.begin(), keys.end(), key);
-            TruthCallback cb;
-            collisionWorld->contactPairTest(a->object.get(), b->object.get(), cb);
-            if (cb.touching && !mine) ++debugMissing;
-            if (!cb.touching && mine) ++debugExtra;
-        }
-}
 
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, bool hitTriggers) {
     float directionLength = glm::length(ray.direction);

@@ -67,7 +67,6 @@ private:
     void BodyEnabled(Rigidbody& body);
     void BodyDisabled(Rigidbody& body);
 
-    void DebugCheck(const std::vector<uint64_t>& keys);
     void SyncVolumes();
     void SyncVolume(Collider& volume);
     void RebuildShape(Collider& volume, const glm::vec3& scale);

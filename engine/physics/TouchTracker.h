@@ -28,7 +28,6 @@ public:
     // A volume that leaves the world forgets its pairs, so it reports again when it is back.
     void Forget(uint32_t volumeId);
 
-    const std::vector<uint64_t>& DebugKeys() const { return previous; }
     int touchingCount() const { return static_cast<int>(previous.size()); }
 
 private:

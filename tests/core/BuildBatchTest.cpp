@@ -74,7 +74,8 @@ TEST_P(SceneBatchTest, AwakeRunsAfterTheWholeSceneExists) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BuildBatch, SceneBatchTest,
-                         ::testing::Values(SceneLoadCase{"LoadScene", false}, SceneLoadCase{"LoadSceneAsync", true}),
+                         ::testing::Values(SceneLoadCase{"LoadScene", false},
+                                           SceneLoadCase{"LoadSceneAsync", true}),
                          testing::CaseName());
 
 // ---- templates
@@ -139,8 +140,9 @@ TEST_F(BuildBatchTest, InstantiateInsideASceneBuilderWaitsForTheSceneBuild) {
 
     Scene* level = world.scenes().LoadScene("Level");
 
-    EXPECT_EQ(log, (HookLog{"Builder.AfterInstantiate", "Before.Awake", "Before.OnEnable", "Thing.Awake",
-                            "Thing.OnEnable", "Part.Awake", "Part.OnEnable", "After.Awake", "After.OnEnable"}));
+    EXPECT_EQ(log,
+              (HookLog{"Builder.AfterInstantiate", "Before.Awake", "Before.OnEnable", "Thing.Awake",
+                       "Thing.OnEnable", "Part.Awake", "Part.OnEnable", "After.Awake", "After.OnEnable"}));
     ASSERT_NE(thing, nullptr);
     EXPECT_EQ(thing->scene(), level);
 }

@@ -35,7 +35,8 @@ TEST_F(DestroyTest, DestroyWaitsForTheEndOfTheFrame) {
     Step();
 
     EXPECT_TRUE(aliveInLateUpdate);
-    EXPECT_EQ(log, (HookLog{"A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate", "B.OnDisable", "B.OnDestroy"}));
+    EXPECT_EQ(
+        log, (HookLog{"A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate", "B.OnDisable", "B.OnDestroy"}));
     EXPECT_FALSE(entity);
     EXPECT_FALSE(transform);
     EXPECT_FALSE(component);
@@ -141,48 +142,47 @@ TEST_P(RepeatedDestroyTest, HooksRunOnce) {
     EXPECT_EQ(world.EntityCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Destroy, RepeatedDestroyTest,
-    ::testing::Values(RepeatCase{"SameEntityTwice",
-                                 [](Pair& s) {
-                                     s.world.Destroy(&s.parent.entity());
-                                     s.world.Destroy(&s.parent.entity());
-                                 }},
-                      RepeatCase{"EntityThenItsComponent",
-                                 [](Pair& s) {
-                                     s.world.Destroy(&s.parent.entity());
-                                     s.world.Destroy(&s.parent);
-                                 }},
-                      RepeatCase{"ComponentThenItsEntity",
-                                 [](Pair& s) {
-                                     s.world.Destroy(&s.parent);
-                                     s.world.Destroy(&s.parent.entity());
-                                 }},
-                      RepeatCase{"ParentThenChild",
-                                 [](Pair& s) {
-                                     s.world.Destroy(&s.parent.entity());
-                                     s.world.Destroy(&s.child.entity());
-                                 }},
-                      RepeatCase{"ChildThenParent",
-                                 [](Pair& s) {
-                                     s.world.Destroy(&s.child.entity());
-                                     s.world.Destroy(&s.parent.entity());
-                                 }},
-                      RepeatCase{"ChildComponentThenParent",
-                                 [](Pair& s) {
-                                     s.world.Destroy(&s.child);
-                                     s.world.Destroy(&s.parent.entity());
-                                 }},
-                      RepeatCase{"AgainFromItsOwnOnDestroy",
-                                 [](Pair& s) {
-                                     s.parent.onDestroy = [&s] {
-                                         s.world.Destroy(&s.parent.entity());
-                                         s.world.Destroy(&s.child.entity());
-                                         s.world.Destroy(&s.child);
-                                     };
-                                     s.world.Destroy(&s.parent.entity());
-                                 }}),
-    testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(Destroy, RepeatedDestroyTest,
+                         ::testing::Values(RepeatCase{"SameEntityTwice",
+                                                      [](Pair& s) {
+                                                          s.world.Destroy(&s.parent.entity());
+                                                          s.world.Destroy(&s.parent.entity());
+                                                      }},
+                                           RepeatCase{"EntityThenItsComponent",
+                                                      [](Pair& s) {
+                                                          s.world.Destroy(&s.parent.entity());
+                                                          s.world.Destroy(&s.parent);
+                                                      }},
+                                           RepeatCase{"ComponentThenItsEntity",
+                                                      [](Pair& s) {
+                                                          s.world.Destroy(&s.parent);
+                                                          s.world.Destroy(&s.parent.entity());
+                                                      }},
+                                           RepeatCase{"ParentThenChild",
+                                                      [](Pair& s) {
+                                                          s.world.Destroy(&s.parent.entity());
+                                                          s.world.Destroy(&s.child.entity());
+                                                      }},
+                                           RepeatCase{"ChildThenParent",
+                                                      [](Pair& s) {
+                                                          s.world.Destroy(&s.child.entity());
+                                                          s.world.Destroy(&s.parent.entity());
+                                                      }},
+                                           RepeatCase{"ChildComponentThenParent",
+                                                      [](Pair& s) {
+                                                          s.world.Destroy(&s.child);
+                                                          s.world.Destroy(&s.parent.entity());
+                                                      }},
+                                           RepeatCase{"AgainFromItsOwnOnDestroy",
+                                                      [](Pair& s) {
+                                                          s.parent.onDestroy = [&s] {
+                                                              s.world.Destroy(&s.parent.entity());
+                                                              s.world.Destroy(&s.child.entity());
+                                                              s.world.Destroy(&s.child);
+                                                          };
+                                                          s.world.Destroy(&s.parent.entity());
+                                                      }}),
+                         testing::CaseName());
 
 TEST_F(DestroyTest, OnDestroyMayDestroyMore) {
     HookRecorder& a = MakeRecorded("A");
@@ -198,7 +198,8 @@ TEST_F(DestroyTest, OnDestroyMayDestroyMore) {
 
     Step();
 
-    EXPECT_EQ(Only(log, {"OnDestroy"}), (HookLog{"A.OnDestroy", "B.OnDestroy", "C.OnDestroy", "D.OnDestroy"}));
+    EXPECT_EQ(Only(log, {"OnDestroy"}),
+              (HookLog{"A.OnDestroy", "B.OnDestroy", "C.OnDestroy", "D.OnDestroy"}));
     for (const auto& ref : refs) EXPECT_FALSE(ref);
     EXPECT_FALSE(component);
     EXPECT_EQ(world.EntityCount(), 1); // D's entity stays

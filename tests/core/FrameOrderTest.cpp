@@ -29,11 +29,13 @@ Routine NoteNextFrame(HookRecorder& recorder) {
 
 // Every phase of one frame leaves a mark; the list is the frame order the game relies on.
 TEST_F(FrameOrderTest, OneFrameRunsItsPhasesInOrder) {
-    world.scenes().Register("Level", [this](World& w, Scene&) { Record(w.CreateEntity("Loaded"), "Loaded"); });
+    world.scenes().Register("Level",
+                            [this](World& w, Scene&) { Record(w.CreateEntity("Loaded"), "Loaded"); });
     Entity& entity = world.CreateEntity("A");
     HookRecorder& a = Record(entity, "A");
     a.StartRoutine(NoteNextFrame(a));
-    a.Invoke("Call", [&a] { a.Note("Invoke"); }, 0.0f);
+    a.Invoke(
+        "Call", [&a] { a.Note("Invoke"); }, 0.0f);
     a.onUpdate = [&] { world.Destroy(&entity); };
     RecordingSystem system(log);
     world.AddFrameSystem(&system);
@@ -42,9 +44,10 @@ TEST_F(FrameOrderTest, OneFrameRunsItsPhasesInOrder) {
 
     Step();
 
-    EXPECT_EQ(log, (HookLog{"Loaded.Awake", "Loaded.OnEnable", "A.Start", "Loaded.Start", "System.BeforeUpdate",
-                            "A.Update", "Loaded.Update", "A.Invoke", "A.Routine", "A.LateUpdate",
-                            "Loaded.LateUpdate", "System.AfterLateUpdate", "A.OnDisable", "A.OnDestroy"}));
+    EXPECT_EQ(log,
+              (HookLog{"Loaded.Awake", "Loaded.OnEnable", "A.Start", "Loaded.Start", "System.BeforeUpdate",
+                       "A.Update", "Loaded.Update", "A.Invoke", "A.Routine", "A.LateUpdate",
+                       "Loaded.LateUpdate", "System.AfterLateUpdate", "A.OnDisable", "A.OnDestroy"}));
     world.RemoveFrameSystem(&system);
 }
 
@@ -55,14 +58,16 @@ TEST_F(FrameOrderTest, TimedCallsAndRoutinesWaitForEveryUpdate) {
     Step();
     a.StartRoutine(NoteNextFrame(a));
     b.StartRoutine(NoteNextFrame(b));
-    a.Invoke("Call", [&a] { a.Note("Invoke"); }, 0.0f);
-    b.Invoke("Call", [&b] { b.Note("Invoke"); }, 0.0f);
+    a.Invoke(
+        "Call", [&a] { a.Note("Invoke"); }, 0.0f);
+    b.Invoke(
+        "Call", [&b] { b.Note("Invoke"); }, 0.0f);
     log.clear();
 
     Step();
 
-    EXPECT_EQ(log, (HookLog{"A.Update", "B.Update", "A.Invoke", "B.Invoke", "A.Routine", "B.Routine", "A.LateUpdate",
-                            "B.LateUpdate"}));
+    EXPECT_EQ(log, (HookLog{"A.Update", "B.Update", "A.Invoke", "B.Invoke", "A.Routine", "B.Routine",
+                            "A.LateUpdate", "B.LateUpdate"}));
 }
 
 } // namespace

@@ -35,7 +35,6 @@ public:
 
     // Writes "Label.what" (routines and timed calls use it to show where they ran).
     void Note(const std::string& what) { log->push_back(label + "." + what); }
-    const std::string& name() const { return label; }
 
 private:
     void Record(const char* hook, const std::function<void()>& action) {

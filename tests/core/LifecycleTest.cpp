@@ -57,12 +57,13 @@ TEST_P(DormantTest, NothingRunsUntilTheEntityIsActivated) {
     EXPECT_EQ(log, c.disabledBeforeActivation ? HookLog() : (HookLog{"A.Start", "A.Update", "A.LateUpdate"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lifecycle, DormantTest,
-                         ::testing::Values(DormantCase{"InactiveEntity", false, false, {"A.Awake", "A.OnEnable"}},
-                                           DormantCase{"InactiveParent", true, false, {"A.Awake", "A.OnEnable"}},
-                                           DormantCase{"DisabledOnInactiveEntity", false, true, {"A.Awake"}},
-                                           DormantCase{"DisabledUnderInactiveParent", true, true, {"A.Awake"}}),
-                         testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Lifecycle, DormantTest,
+    ::testing::Values(DormantCase{"InactiveEntity", false, false, {"A.Awake", "A.OnEnable"}},
+                      DormantCase{"InactiveParent", true, false, {"A.Awake", "A.OnEnable"}},
+                      DormantCase{"DisabledOnInactiveEntity", false, true, {"A.Awake"}},
+                      DormantCase{"DisabledUnderInactiveParent", true, true, {"A.Awake"}}),
+    testing::CaseName());
 
 // ---- a component that disables itself in Awake: no OnEnable, and so no OnDisable either
 
@@ -82,7 +83,8 @@ struct AwakeSiteCase {
 };
 void PrintTo(const AwakeSiteCase& c, std::ostream* os) { *os << c.name; }
 
-class DisabledInAwakeTest : public testing::WorldFixture, public ::testing::WithParamInterface<AwakeSiteCase> {};
+class DisabledInAwakeTest : public testing::WorldFixture,
+                            public ::testing::WithParamInterface<AwakeSiteCase> {};
 
 TEST_P(DisabledInAwakeTest, GetsAwakeButNeitherOnEnableNorOnDisable) {
     HookRecorder& a = GetParam().awaken(world, log);
@@ -119,11 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
                                     }},
                       AwakeSiteCase{"Template",
                                     [](World& world, HookLog& log) -> HookRecorder& {
-                                        world.templates().Register("Prefabs/A", [&log](World& w, Transform* p) -> Entity& {
-                                            Entity& root = w.CreateEntity("A", p);
-                                            root.AddComponent<SelfDisabling>(log, "A");
-                                            return root;
-                                        });
+                                        world.templates().Register(
+                                            "Prefabs/A", [&log](World& w, Transform* p) -> Entity& {
+                                                Entity& root = w.CreateEntity("A", p);
+                                                root.AddComponent<SelfDisabling>(log, "A");
+                                                return root;
+                                            });
                                         return *world.Instantiate("Prefabs/A")->GetComponent<SelfDisabling>();
                                     }}),
     testing::CaseName());
@@ -225,8 +228,8 @@ TEST_F(LifecycleTest, DeactivatingAParentDisablesTheSubtreeAndStopsItsRoutines) 
     p.entity().SetActive(true);
     EXPECT_EQ(log, (HookLog{"P.OnEnable", "C.OnEnable"}));
     Step(2);
-    EXPECT_EQ(log, (HookLog{"P.OnEnable", "C.OnEnable", "P.Update", "C.Update", "P.LateUpdate", "C.LateUpdate",
-                            "P.Update", "C.Update", "P.LateUpdate", "C.LateUpdate"}));
+    EXPECT_EQ(log, (HookLog{"P.OnEnable", "C.OnEnable", "P.Update", "C.Update", "P.LateUpdate",
+                            "C.LateUpdate", "P.Update", "C.Update", "P.LateUpdate", "C.LateUpdate"}));
     EXPECT_FALSE(off.entity().activeInHierarchy());
 }
 
@@ -260,7 +263,8 @@ TEST_P(UpdateGateTest, NoUpdateWhileClosedAndStartOnlyOnce) {
     if (!c.closedBeforeFirstFrame) c.close(gate);
     Step(3);
     HookLog closed = Only(Of(log, "A"), {"Start", "Update", "LateUpdate"});
-    EXPECT_EQ(closed, c.closedBeforeFirstFrame ? HookLog() : (HookLog{"A.Start", "A.Update", "A.LateUpdate"}));
+    EXPECT_EQ(closed,
+              c.closedBeforeFirstFrame ? HookLog() : (HookLog{"A.Start", "A.Update", "A.LateUpdate"}));
 
     c.open(gate);
     Step(2);
@@ -273,24 +277,24 @@ TEST_P(UpdateGateTest, NoUpdateWhileClosedAndStartOnlyOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lifecycle, UpdateGateTest,
-    ::testing::Values(
-        GateCase{"Disabled", [](Gate& g) { g.a.SetEnabled(false); }, [](Gate& g) { g.a.SetEnabled(true); }, false},
-        GateCase{"DisabledBeforeFirstFrame", [](Gate& g) { g.a.SetEnabled(false); },
-                 [](Gate& g) { g.a.SetEnabled(true); }, true},
-        GateCase{"EntityInactive", [](Gate& g) { g.entity.SetActive(false); },
-                 [](Gate& g) { g.entity.SetActive(true); }, false},
-        GateCase{"ParentInactive", [](Gate& g) { g.parent.SetActive(false); },
-                 [](Gate& g) { g.parent.SetActive(true); }, false},
-        GateCase{"ParentInactiveBeforeFirstFrame", [](Gate& g) { g.parent.SetActive(false); },
-                 [](Gate& g) { g.parent.SetActive(true); }, true},
-        GateCase{"DeactivatedByAnEarlierUpdate",
-                 [](Gate& g) {
-                     g.earlier.onUpdate = [&g] {
-                         g.entity.SetActive(false);
-                         g.earlier.onUpdate = nullptr;
-                     };
-                 },
-                 [](Gate& g) { g.entity.SetActive(true); }, false}),
+    ::testing::Values(GateCase{"Disabled", [](Gate& g) { g.a.SetEnabled(false); },
+                               [](Gate& g) { g.a.SetEnabled(true); }, false},
+                      GateCase{"DisabledBeforeFirstFrame", [](Gate& g) { g.a.SetEnabled(false); },
+                               [](Gate& g) { g.a.SetEnabled(true); }, true},
+                      GateCase{"EntityInactive", [](Gate& g) { g.entity.SetActive(false); },
+                               [](Gate& g) { g.entity.SetActive(true); }, false},
+                      GateCase{"ParentInactive", [](Gate& g) { g.parent.SetActive(false); },
+                               [](Gate& g) { g.parent.SetActive(true); }, false},
+                      GateCase{"ParentInactiveBeforeFirstFrame", [](Gate& g) { g.parent.SetActive(false); },
+                               [](Gate& g) { g.parent.SetActive(true); }, true},
+                      GateCase{"DeactivatedByAnEarlierUpdate",
+                               [](Gate& g) {
+                                   g.earlier.onUpdate = [&g] {
+                                       g.entity.SetActive(false);
+                                       g.earlier.onUpdate = nullptr;
+                                   };
+                               },
+                               [](Gate& g) { g.entity.SetActive(true); }, false}),
     testing::CaseName());
 
 // ---- components added in the middle of a frame
@@ -335,8 +339,10 @@ INSTANTIATE_TEST_SUITE_P(
     Lifecycle, AddedMidFrameTest,
     ::testing::Values(
         MidFrameCase{"Update", [](HookRecorder& r, std::function<void()> add) { r.onUpdate = Once(add); }},
-        MidFrameCase{"LateUpdate", [](HookRecorder& r, std::function<void()> add) { r.onLateUpdate = Once(add); }},
-        MidFrameCase{"TimedCall", [](HookRecorder& r, std::function<void()> add) { r.Invoke("Add", add, 0.0f); }},
+        MidFrameCase{"LateUpdate",
+                     [](HookRecorder& r, std::function<void()> add) { r.onLateUpdate = Once(add); }},
+        MidFrameCase{"TimedCall",
+                     [](HookRecorder& r, std::function<void()> add) { r.Invoke("Add", add, 0.0f); }},
         MidFrameCase{"Routine",
                      [](HookRecorder& r, std::function<void()> add) { r.StartRoutine(RunNextFrame(add)); }}),
     testing::CaseName());

@@ -87,9 +87,9 @@ TEST_F(SceneLoadTest, UnloadKeepsTheEntitiesForTheFrameThenDestroysThem) {
     Step();
 
     // Main updates first, so the level's components still update in the frame the unload was asked in.
-    EXPECT_EQ(log, (HookLog{"Main.Update", "Level.Update", "LevelChild.Update", "Main.LateUpdate", "Level.LateUpdate",
-                            "LevelChild.LateUpdate", "Level.OnDisable", "LevelChild.OnDisable", "Level.OnDestroy",
-                            "LevelChild.OnDestroy"}));
+    EXPECT_EQ(log, (HookLog{"Main.Update", "Level.Update", "LevelChild.Update", "Main.LateUpdate",
+                            "Level.LateUpdate", "LevelChild.LateUpdate", "Level.OnDisable",
+                            "LevelChild.OnDisable", "Level.OnDestroy", "LevelChild.OnDestroy"}));
     EXPECT_FALSE(root);
     EXPECT_FALSE(child);
     EXPECT_FALSE(recorder);
@@ -103,6 +103,34 @@ TEST_F(SceneLoadTest, UnloadKeepsTheEntitiesForTheFrameThenDestroysThem) {
     log.clear();
     Step();
     EXPECT_EQ(log, (HookLog{"Main.Update", "Main.LateUpdate"}));
+}
+
+// Restarting a level: unload and load again in one frame gives a fresh copy the frame after.
+TEST_F(SceneLoadTest, UnloadAndLoadInOneFrameReplacesTheScene) {
+    world.scenes().LoadScene("Level", LoadSceneMode::additive);
+    Ref<Entity> oldRoot(world.FindEntity("LevelRoot"));
+    std::shared_ptr<AsyncOperation> unload, load;
+    main->onUpdate = [&] {
+        if (unload) return;
+        unload = world.scenes().UnloadSceneAsync("Level");
+        load = world.scenes().LoadSceneAsync("Level");
+    };
+    Step();
+    EXPECT_FALSE(oldRoot);
+    EXPECT_EQ(world.FindEntity("LevelRoot"), nullptr);
+    EXPECT_TRUE(unload->isDone());
+    EXPECT_FALSE(load->isDone());
+    log.clear();
+
+    Step();
+
+    EXPECT_TRUE(load->isDone());
+    Entity* newRoot = world.FindEntity("LevelRoot");
+    ASSERT_NE(newRoot, nullptr);
+    EXPECT_EQ(newRoot->scene(), world.scenes().GetSceneByName("Level"));
+    EXPECT_EQ(world.scenes().sceneCount(), 2);
+    EXPECT_EQ(Of(log, "Level"),
+              (HookLog{"Level.Awake", "Level.OnEnable", "Level.Start", "Level.Update", "Level.LateUpdate"}));
 }
 
 TEST_F(SceneLoadTest, UnknownScenesLogAnError) {

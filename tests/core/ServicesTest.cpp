@@ -23,7 +23,8 @@ public:
 
 class FakeSound : public SoundOutput {
 public:
-    explicit FakeSound(std::string label, bool* destroyed = nullptr) : label(std::move(label)), destroyed(destroyed) {}
+    explicit FakeSound(std::string label, bool* destroyed = nullptr)
+        : label(std::move(label)), destroyed(destroyed) {}
     ~FakeSound() override {
         if (destroyed) *destroyed = true;
     }
@@ -62,7 +63,8 @@ TEST(ServicesTest, OwnedServicesLiveAsLongAsTheWorld) {
     bool destroyed = false;
     {
         World world;
-        FakeSound& owned = world.services().Own<SoundOutput>(std::make_unique<FakeSound>("owned", &destroyed));
+        FakeSound& owned =
+            world.services().Own<SoundOutput>(std::make_unique<FakeSound>("owned", &destroyed));
         EXPECT_EQ(world.services().Get<SoundOutput>(), &owned);
         EXPECT_EQ(world.services().Get<SoundOutput>()->Describe(), "sound owned");
         EXPECT_FALSE(destroyed);

@@ -78,7 +78,8 @@ TEST_F(TransformTest, WorldPlacementComposesThroughARotatedScaledParent) {
     EXPECT_TRUE(VectorsNear(grandchild.position(), {10.0f, 0.0f, -4.0f}, tolerance));
     EXPECT_TRUE(VectorsNear(glm::vec3(grandchild.localToWorldMatrix()[3]), {10.0f, 0.0f, -4.0f}, tolerance));
     EXPECT_TRUE(VectorsNear(parent.TransformPoint({0.0f, 0.0f, 1.0f}), {12.0f, 0.0f, 0.0f}, tolerance));
-    EXPECT_TRUE(VectorsNear(parent.InverseTransformPoint({12.0f, 0.0f, 0.0f}), {0.0f, 0.0f, 1.0f}, tolerance));
+    EXPECT_TRUE(
+        VectorsNear(parent.InverseTransformPoint({12.0f, 0.0f, 0.0f}), {0.0f, 0.0f, 1.0f}, tolerance));
 
     // World setters write the local values that produce them.
     child.SetPosition({0.0f, 0.0f, 0.0f});
@@ -98,8 +99,8 @@ TEST_F(TransformTest, FindFollowsPathsOfDirectChildren) {
         Transform* expected;
     };
     const Case cases[] = {
-        {"a", &a}, {"d", &d}, {"a/b", &b}, {"a/b/c", &c}, {"b", nullptr}, {"a/c", nullptr},
-        {"a/x", nullptr}, {"x/b", nullptr}, {"", nullptr},
+        {"a", &a},        {"d", &d},        {"a/b", &b},      {"a/b/c", &c}, {"b", nullptr},
+        {"a/c", nullptr}, {"a/x", nullptr}, {"x/b", nullptr}, {"", nullptr},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.path);
@@ -155,12 +156,27 @@ TEST_F(TransformTest, ChangeStampGrowsWhenAnythingAboveMoves) {
         std::function<void()> move;
     };
     const Case cases[] = {
-        {"parent moved", [&] { parent.SetPosition({3.0f, 0.0f, 0.0f}); }},
-        {"parent moved again", [&] { parent.Translate({0.0f, 1.0f, 0.0f}); }},
-        {"parent turned", [&] { parent.Rotate({0.0f, 45.0f, 0.0f}); }},
-        {"parent scaled", [&] { parent.SetLocalScale({3.0f, 3.0f, 3.0f}); }},
+        {"parent moved",
+         [&] {
+             parent.SetPosition({3.0f, 0.0f, 0.0f});
+         }},
+        {"parent moved again",
+         [&] {
+             parent.Translate({0.0f, 1.0f, 0.0f});
+         }},
+        {"parent turned",
+         [&] {
+             parent.Rotate({0.0f, 45.0f, 0.0f});
+         }},
+        {"parent scaled",
+         [&] {
+             parent.SetLocalScale({3.0f, 3.0f, 3.0f});
+         }},
         {"parent re-parented", [&] { parent.SetParent(&newParent); }},
-        {"grandparent moved", [&] { newParent.SetLocalPosition({0.0f, 0.0f, 7.0f}); }},
+        {"grandparent moved",
+         [&] {
+             newParent.SetLocalPosition({0.0f, 0.0f, 7.0f});
+         }},
         {"child re-parented keeping local", [&] { child.SetParent(&newParent, false); }},
     };
     for (const Case& c : cases) {

@@ -30,22 +30,13 @@ protected:
 
     int Frame() { return static_cast<int>(world.clock().frameCount()); }
 
-    // Ends every entity so that a table's next case starts from an empty world.
-    void Clear() {
-        for (const auto& entity : world.Entities())
-            if (!entity->transform().parent()) world.Destroy(entity.get());
-        Step();
-        log.clear();
-    }
-
     HookLog log;
     World world;
 };
 
 // Names the instances of a parameterised test after the `name` field of their row.
 struct CaseName {
-    template <class Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+    template <class Case> std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
         return info.param.name;
     }
 };

@@ -1,5 +1,5 @@
-#include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
+#include "engine/core/Log.h"
 #include "engine/render/MeshBuilder.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -22,13 +22,34 @@ struct BuilderCase {
 
 std::vector<BuilderCase> BuilderCases() {
     return {
-        {"box", [] { return MeshBuilder::Box({2.0f, 4.0f, 6.0f}); }, 24, 12, {-1, -2, -3}, {1, 2, 3}},
-        {"box off centre", [] { return MeshBuilder::Box({1.0f, 1.0f, 1.0f}, {5.0f, 0.5f, 0.0f}); }, 24, 12,
-         {4.5f, 0.0f, -0.5f}, {5.5f, 1.0f, 0.5f}},
-        {"cylinder", [] { return MeshBuilder::Cylinder(0.5f, 2.0f, 8); }, 36, 32, {-0.5f, -1, -0.5f},
+        {"box",
+         [] {
+             return MeshBuilder::Box({2.0f, 4.0f, 6.0f});
+         },
+         24,
+         12,
+         {-1, -2, -3},
+         {1, 2, 3}},
+        {"box off centre",
+         [] {
+             return MeshBuilder::Box({1.0f, 1.0f, 1.0f}, {5.0f, 0.5f, 0.0f});
+         },
+         24,
+         12,
+         {4.5f, 0.0f, -0.5f},
+         {5.5f, 1.0f, 0.5f}},
+        {"cylinder",
+         [] { return MeshBuilder::Cylinder(0.5f, 2.0f, 8); },
+         36,
+         32,
+         {-0.5f, -1, -0.5f},
          {0.5f, 1, 0.5f}},
-        {"cylinder with too few segments", [] { return MeshBuilder::Cylinder(1.0f, 1.0f, 1); }, 16, 12,
-         {-0.8660254f, -0.5f, -0.5f}, {0.8660254f, 0.5f, 1.0f}},
+        {"cylinder with too few segments",
+         [] { return MeshBuilder::Cylinder(1.0f, 1.0f, 1); },
+         16,
+         12,
+         {-0.8660254f, -0.5f, -0.5f},
+         {0.8660254f, 0.5f, 1.0f}},
         {"ring", [] { return MeshBuilder::Ring(9.0f, 10.0f, 16); }, 34, 32, {-10, 0, -10}, {10, 0, 10}},
         {"quad", [] { return MeshBuilder::Quad(2.0f, 1.0f); }, 4, 2, {-1, -0.5f, 0}, {1, 0.5f, 0}},
         {"plane 3 x 2", [] { return MeshBuilder::Plane(6.0f, 4.0f, 3, 2); }, 12, 12, {-3, 0, -2}, {3, 0, 2}},

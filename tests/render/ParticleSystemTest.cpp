@@ -1,8 +1,8 @@
+#include "engine/render/ParticleSystem.h"
 #include "engine/core/World.h"
 #include "engine/math/QuaternionMath.h"
 #include "engine/math/VectorMath.h"
 #include "engine/random/Random.h"
-#include "engine/render/ParticleSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -194,8 +194,9 @@ TEST_F(ParticleSystemTest, ShapesFollowTheEmittersPlacement) {
     for (const Particle& p : fx.particles()) {
         Vector3 start = p.position;
         EXPECT_LE(VectorMath::Distance(start, centre), 2.0f + 1e-4f);
-        if (VectorMath::Distance(start, centre) > 0.01f)
+        if (VectorMath::Distance(start, centre) > 0.01f) {
             EXPECT_LT(VectorMath::Angle(p.velocity, start - centre), 0.5f);
+        }
     }
 }
 

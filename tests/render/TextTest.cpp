@@ -22,15 +22,24 @@ TEST(Utf8Test, DecodesWellFormedTextAndReplacesEachBadPieceOnce) {
         {"ascii", "Lv 1", U"Lv 1"},
         {"two, three and four bytes", "\xC3\xA9\xE5\x85\xB3\xF0\x9F\x9A\x97", U"\u00E9\u5173\U0001F697"},
         {"empty", "", U""},
-        {"stray continuation", "a\x80" "b", U"a\uFFFDb"},
+        {"stray continuation",
+         "a\x80"
+         "b",
+         U"a\uFFFDb"},
         {"truncated at the end", "\xE5\x85", U"\uFFFD"},
-        {"truncated before ascii", "\xE5\x85" "A", U"\uFFFDA"},
+        {"truncated before ascii",
+         "\xE5\x85"
+         "A",
+         U"\uFFFDA"},
         {"truncated before a lead byte", "\xE5\xC3\xA9", U"\uFFFD\u00E9"},
         {"overlong slash", "\xC0\xAF", U"\uFFFD\uFFFD"},
         {"overlong three bytes", "\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD"},
         {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
         {"past U+10FFFF", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
-        {"never a lead byte", "\xFF" "x", U"\uFFFDx"},
+        {"never a lead byte",
+         "\xFF"
+         "x",
+         U"\uFFFDx"},
         {"highest code point", "\xF4\x8F\xBF\xBF", U"\U0010FFFF"},
     };
     std::u32string reused;
@@ -68,7 +77,9 @@ TEST(HeadlessFontTest, MetricsByKindOfCharacter) {
         SCOPED_TRACE(c.name);
         float advance = -1.0f;
         EXPECT_EQ(font.GetCharacterAdvance(c.c, 20, FontStyle::normal, advance), c.hasGlyph);
-        if (c.hasGlyph) EXPECT_FLOAT_EQ(advance, c.advance);
+        if (c.hasGlyph) {
+            EXPECT_FLOAT_EQ(advance, c.advance);
+        }
     }
 }
 

@@ -1,5 +1,5 @@
-#include "engine/core/World.h"
 #include "engine/time/Clock.h"
+#include "engine/core/World.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,10 @@ TEST(ClockTest, TimeScaleScalesGameTimeOnly) {
         float deltaTime; // of each frame
     };
     const Case cases[] = {
-        {"normal", 1.0f, 1.0f, 1.0f / 60.0f},  {"half", 0.5f, 0.5f, 1.0f / 120.0f},
-        {"double", 2.0f, 2.0f, 1.0f / 30.0f}, {"frozen", 0.0f, 0.0f, 0.0f},
+        {"normal", 1.0f, 1.0f, 1.0f / 60.0f},
+        {"half", 0.5f, 0.5f, 1.0f / 120.0f},
+        {"double", 2.0f, 2.0f, 1.0f / 30.0f},
+        {"frozen", 0.0f, 0.0f, 0.0f},
         {"negative counts as frozen", -1.0f, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {

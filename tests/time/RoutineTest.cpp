@@ -1,7 +1,7 @@
+#include "engine/time/Routine.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/time/FramePool.h"
-#include "engine/time/Routine.h"
 #include "tests/core/WorldFixture.h"
 
 #include <gtest/gtest.h>
@@ -139,7 +139,8 @@ TEST_P(WaitForSecondsTest, ResumesInTheFrameTheWaitEnds) {
     world.clock().SetTimeScale(c.timeScale);
     host.StartRoutine(Waits(c.seconds));
     Step(c.resumeFrame - c.startFrame + 10);
-    EXPECT_EQ(notes, (HookLog{"begin@" + std::to_string(c.startFrame), "end@" + std::to_string(c.resumeFrame)}));
+    EXPECT_EQ(notes,
+              (HookLog{"begin@" + std::to_string(c.startFrame), "end@" + std::to_string(c.resumeFrame)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Routine, WaitForSecondsTest,
@@ -247,8 +248,8 @@ TEST_F(RoutineTest, StopRoutineAndStopAllRoutinesEndOnlyWhatTheyName) {
 
     notes.clear();
     host.StopRoutine(a);
-    host.StopRoutine(0);     // the id of a routine that never started
-    host.StopRoutine(a);     // already stopped
+    host.StopRoutine(0); // the id of a routine that never started
+    host.StopRoutine(a); // already stopped
     Step();
     EXPECT_EQ(notes, (HookLog{"b@2", "c@2"}));
     EXPECT_FALSE(world.routines().IsRunning(a));
@@ -357,24 +358,22 @@ TEST_P(SelfEndingTest, EndsCleanlyAtItsNextWait) {
 
 INSTANTIATE_TEST_SUITE_P(
     Routine, SelfEndingTest,
-    ::testing::Values(SelfCase{"StopsItselfById", Act::stopById, {"begin@0", "acted@1"}, 0},
-                      SelfCase{"StopsAllOfItsComponent", Act::stopAll, {"begin@0", "acted@1"}, 0},
-                      SelfCase{"DeactivatesItsEntity", Act::deactivateEntity, {"begin@0", "acted@1"}, 0},
-                      SelfCase{"DeactivatesItsParent", Act::deactivateParent, {"begin@0", "acted@1"}, 0},
-                      SelfCase{"DestroysItsEntity", Act::destroyEntity, {"begin@0", "acted@1"}, 0},
-                      SelfCase{"DestroysItsComponent", Act::destroyComponent, {"begin@0", "acted@1"}, 0},
-                      SelfCase{"DeactivatesFromANestedChild",
-                               Act::deactivateFromNestedChild,
-                               {"begin@0", "acted@1"},
-                               0},
-                      SelfCase{"StopsAllThenStartsAnother",
-                               Act::stopAllThenStartAnother,
-                               {"begin@0", "acted@1", "fresh@2", "fresh@3", "fresh@4"},
-                               1},
-                      SelfCase{"DisablingItsComponentKeepsItRunning",
-                               Act::disableComponent,
-                               {"begin@0", "acted@1", "next@2"},
-                               0}),
+    ::testing::Values(
+        SelfCase{"StopsItselfById", Act::stopById, {"begin@0", "acted@1"}, 0},
+        SelfCase{"StopsAllOfItsComponent", Act::stopAll, {"begin@0", "acted@1"}, 0},
+        SelfCase{"DeactivatesItsEntity", Act::deactivateEntity, {"begin@0", "acted@1"}, 0},
+        SelfCase{"DeactivatesItsParent", Act::deactivateParent, {"begin@0", "acted@1"}, 0},
+        SelfCase{"DestroysItsEntity", Act::destroyEntity, {"begin@0", "acted@1"}, 0},
+        SelfCase{"DestroysItsComponent", Act::destroyComponent, {"begin@0", "acted@1"}, 0},
+        SelfCase{"DeactivatesFromANestedChild", Act::deactivateFromNestedChild, {"begin@0", "acted@1"}, 0},
+        SelfCase{"StopsAllThenStartsAnother",
+                 Act::stopAllThenStartAnother,
+                 {"begin@0", "acted@1", "fresh@2", "fresh@3", "fresh@4"},
+                 1},
+        SelfCase{"DisablingItsComponentKeepsItRunning",
+                 Act::disableComponent,
+                 {"begin@0", "acted@1", "next@2"},
+                 0}),
     testing::CaseName());
 
 // ---- owners that cannot run routines

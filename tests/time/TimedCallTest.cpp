@@ -46,14 +46,12 @@ TEST_P(InvokeDelayTest, FiresInTheFrameItsDelayEndsOnGameTime) {
     EXPECT_EQ(host.IsInvoking("Go"), c.fireFrame == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(TimedCall, InvokeDelayTest,
-                         ::testing::Values(DelayCase{"HalfASecond", 0.5f, 1.0f, 30},
-                                           DelayCase{"ATenth", 0.1f, 1.0f, 6},
-                                           DelayCase{"OneFrame", 1.0f / 60.0f, 1.0f, 1},
-                                           DelayCase{"Zero", 0.0f, 1.0f, 1},
-                                           DelayCase{"AtHalfSpeed", 0.5f, 0.5f, 60},
-                                           DelayCase{"FrozenTime", 0.5f, 0.0f, 0}),
-                         testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    TimedCall, InvokeDelayTest,
+    ::testing::Values(DelayCase{"HalfASecond", 0.5f, 1.0f, 30}, DelayCase{"ATenth", 0.1f, 1.0f, 6},
+                      DelayCase{"OneFrame", 1.0f / 60.0f, 1.0f, 1}, DelayCase{"Zero", 0.0f, 1.0f, 1},
+                      DelayCase{"AtHalfSpeed", 0.5f, 0.5f, 60}, DelayCase{"FrozenTime", 0.5f, 0.0f, 0}),
+    testing::CaseName());
 
 TEST_F(TimedCallTest, EveryPendingCallOfANameFires) {
     host.Invoke("Spawn", Noting("a"), 0.1f);
@@ -92,7 +90,8 @@ TEST_F(TimedCallTest, CancelInvokeDropsEveryCallOfThatNameOnThatComponent) {
 }
 
 TEST_F(TimedCallTest, ACallMayCancelAnotherDueInTheSameFrame) {
-    host.Invoke("First", [this] { host.CancelInvoke("Second"); }, 0.1f);
+    host.Invoke(
+        "First", [this] { host.CancelInvoke("Second"); }, 0.1f);
     host.Invoke("Second", Noting("second"), 0.1f);
     Step(30);
     EXPECT_TRUE(notes.empty());
