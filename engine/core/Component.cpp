@@ -45,7 +45,7 @@ RoutineId Component::StartRoutine(Routine routine) {
     return world().routines().Start(std::move(routine), this);
 }
 
-void Component::StopRoutine(RoutineId id) { world().routines().Stop(id); }
+void Component::StopRoutine(RoutineId id) { world().routines().Stop(id, this); }
 void Component::StopAllRoutines() { world().routines().StopAll(this); }
 
 void Component::Invoke(const std::string& name, std::function<void()> call, float delay) {

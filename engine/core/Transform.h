@@ -70,8 +70,8 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     Transform& root();
 
-    // Grows whenever the world placement of this node may have changed;
-    // lets physics skip volumes that did not move.
+    // Grows whenever the world placement of this node may have changed since
+    // it was last read; lets physics skip volumes that did not move.
     uint64_t changeStamp() const { return stamp; }
 
 private:

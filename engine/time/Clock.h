@@ -9,11 +9,12 @@ namespace engine {
 class Clock {
 public:
     void Advance(double unscaledDelta) {
+        // Only game time is clamped after a stall; real-time clocks keep the truth.
         double delta = unscaledDelta < maximumDeltaTime ? unscaledDelta : maximumDeltaTime;
-        unscaledDt = delta;
         dt = delta * scale;
         gameTime += dt;
-        unscaledNow += delta;
+        unscaledDt = unscaledDelta;
+        unscaledNow += unscaledDelta;
         realNow += unscaledDelta;
         ++frames;
     }

@@ -62,10 +62,12 @@ void RoutineScheduler::Finish(Entry& entry) {
     root.destroy();
 }
 
-void RoutineScheduler::Stop(RoutineId id) {
+void RoutineScheduler::Stop(RoutineId id) { Stop(id, nullptr); }
+
+void RoutineScheduler::Stop(RoutineId id, const void* owner) {
     if (id == 0) return;
     for (Entry* entry : active)
-        if (entry->id == id && !entry->Finished()) {
+        if (entry->id == id && !entry->Finished() && (!owner || entry->owner == owner)) {
             // A routine that stops itself is destroyed once it has suspended.
             if (entry->running)
                 entry->stopRequested = true;

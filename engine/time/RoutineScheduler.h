@@ -19,6 +19,8 @@ public:
 
     RoutineId Start(Routine routine, const void* owner);
     void Stop(RoutineId id);
+    // Stops it only when it belongs to this owner.
+    void Stop(RoutineId id, const void* owner);
     void StopAll(const void* owner);
     void StopEverything();
     bool IsRunning(RoutineId id) const;

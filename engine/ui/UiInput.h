@@ -2,6 +2,7 @@
 
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
 #include "engine/math/MathTypes.h"
 
 #include <vector>

@@ -77,6 +77,7 @@ TEST(ClockTest, LongFramesAreClampedInGameTime) {
         EXPECT_NEAR(clock.deltaTime(), c.deltaTime, tolerance);
         EXPECT_NEAR(clock.time(), c.deltaTime, tolerance);
         EXPECT_NEAR(clock.realtimeSinceStartup(), static_cast<float>(c.frame), tolerance);
+        EXPECT_NEAR(clock.unscaledDeltaTime(), static_cast<float>(c.frame), tolerance);
 
         world.Step(frameTime);
         EXPECT_NEAR(clock.deltaTime(), c.scale / 60.0f, tolerance);
