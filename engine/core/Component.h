@@ -78,6 +78,7 @@ private:
     bool updates = false;      // overrides Update
     bool lateUpdates = false;  // overrides LateUpdate
     bool destroying = false;
+    bool startQueued = false;  // waiting in the world's start queue
 };
 
 } // namespace engine

@@ -86,21 +86,25 @@ void World::EndBuild() {
 }
 
 void World::QueueStart(Component& component) {
-    if (component.hasStarted) return;
-    if (std::find(startQueue.begin(), startQueue.end(), &component) == startQueue.end())
-        startQueue.push_back(&component);
+    if (component.hasStarted || component.startQueued) return;
+    component.startQueued = true;
+    startQueue.push_back(&component);
 }
 
 void World::RunStarts() {
     // Components queued by a Start run in the same pass.
     for (size_t i = 0; i < startQueue.size(); ++i) {
         Component* component = startQueue[i];
-        if (!component || component->destroying || component->hasStarted) continue;
+        if (component->destroying || component->hasStarted) continue;
         if (!component->isActiveAndEnabled()) continue;
         component->hasStarted = true;
         component->Start();
     }
-    std::erase_if(startQueue, [](Component* c) { return !c || c->destroying || c->hasStarted; });
+    std::erase_if(startQueue, [](Component* c) {
+        bool leaves = c->destroying || c->hasStarted;
+        if (leaves) c->startQueued = false;
+        return leaves;
+    });
 }
 
 void World::RunUpdates() {
