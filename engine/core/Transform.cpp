@@ -54,8 +54,12 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation
 
 const glm::mat4& Transform::localToWorldMatrix() const {
     if (worldDirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPos) * glm::mat4_cast(localRot) *
-                          glm::scale(glm::mat4(1.0f), localScl);
+        // T * R * S written out: rotation columns scaled, translation in the last column.
+        glm::mat4 local = glm::mat4_cast(localRot);
+        local[0] *= localScl.x;
+        local[1] *= localScl.y;
+        local[2] *= localScl.z;
+        local[3] = glm::vec4(localPos, 1.0f);
         world = parentTransform ? parentTransform->localToWorldMatrix() * local : local;
         worldDirty = false;
     }

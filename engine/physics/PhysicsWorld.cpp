@@ -6,11 +6,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/VolumePairFilter.h"
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
-#include <chrono>
 
 namespace engine {
 
@@ -25,7 +25,15 @@ bool Touching(const btPersistentManifold& manifold) {
     return false;
 }
 
-constexpr btScalar velocityPrediction = 3.0f;
+// We only ask whether shapes touch, never how deep: the sampling penetration
+// solver answers that at about half the cost of the default one on deep overlaps.
+btDefaultCollisionConstructionInfo ConfigurationInfo() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_useEpaPenetrationAlgorithm = 0;
+    return info;
+}
+
+constexpr btScalar velocityPrediction = 4.0f;
 
 // Pairs whose leaves overlap but whose true bounds do not cannot touch: skip their narrow phase.
 // Contacts are cleared before each pass, so a skipped pair reads as not touching.
@@ -36,11 +44,13 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
-Collider& VolumeOf(const btCollisionObject* object) { return *static_cast<Collider*>(object->getUserPointer()); }
+Collider& VolumeOf(const btCollisionObject* object) {
+    return *static_cast<Collider*>(object->getUserPointer());
+}
 } // namespace
 
 PhysicsWorld::PhysicsWorld(World& world)
-    : owner(world), configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+    : owner(world), configuration(std::make_unique<btDefaultCollisionConfiguration>(ConfigurationInfo())),
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       pairFilter(std::make_unique<VolumePairFilter>()), broadphase(std::make_unique<btDbvtBroadphase>()) {
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
@@ -48,7 +58,9 @@ PhysicsWorld::PhysicsWorld(World& world)
     // node must move; the narrow phase gate below keeps the looser pairs cheap.
     broadphase->setVelocityPrediction(velocityPrediction);
     dispatcher->setNearCallback(&NearCallback);
-    collisionWorld = std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(), configuration.get());
+    RegisterSphereBox();
+    collisionWorld =
+        std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(), configuration.get());
     volumes.reserve(512);
     began.reserve(256);
     scratchVolumes.reserve(64);
@@ -57,24 +69,22 @@ PhysicsWorld::PhysicsWorld(World& world)
 // Every volume has left by now: the world's entities go before its physics.
 PhysicsWorld::~PhysicsWorld() = default;
 
-double phaseTimes[4];
 void PhysicsWorld::Step() {
-    auto t0 = std::chrono::steady_clock::now();
     SyncVolumes();
-    auto t1 = std::chrono::steady_clock::now();
-    collisionWorld->computeOverlappingPairs();
-    auto t2 = std::chrono::steady_clock::now();
-    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) dispatcher->getManifoldByIndexInternal(i)->clearManifold();
-    dispatcher->dispatchAllCollisionPairs(broadphase->getOverlappingPairCache(), collisionWorld->getDispatchInfo(),
-                                          dispatcher.get());
-    auto t3 = std::chrono::steady_clock::now();
+    DetectContacts();
     CollectTouches();
     DispatchBegins();
-    auto t4 = std::chrono::steady_clock::now();
-    phaseTimes[0] += std::chrono::duration<double, std::micro>(t1 - t0).count();
-    phaseTimes[1] += std::chrono::duration<double, std::micro>(t2 - t1).count();
-    phaseTimes[2] += std::chrono::duration<double, std::micro>(t3 - t2).count();
-    phaseTimes[3] += std::chrono::duration<double, std::micro>(t4 - t3).count();
+}
+
+// Bullet leaves its sphere-box algorithm out by default and sends those pairs
+// down the general convex path, several times slower for a sphere inside a
+// box. The dedicated one answers "touching or not" just as well.
+void PhysicsWorld::RegisterSphereBox() {
+    sphereBox = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    boxSphere = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    boxSphere->m_swapped = true;
+    dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox.get());
+    dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere.get());
 }
 
 void PhysicsWorld::Add(Collider& volume) {
@@ -131,7 +141,8 @@ void PhysicsWorld::Rebind(Collider& volume) {
 
 void PhysicsWorld::SyncVolumes() {
     for (Collider* volume : volumes)
-        if (volume->shapeDirty || volume->transform().changeStamp() != volume->syncedStamp) SyncVolume(*volume);
+        if (volume->shapeDirty || volume->transform().changeStamp() != volume->syncedStamp)
+            SyncVolume(*volume);
 }
 
 void PhysicsWorld::SyncVolume(Collider& volume) {
@@ -140,9 +151,8 @@ void PhysicsWorld::SyncVolume(Collider& volume) {
     if (transform.parent() != volume.parentSeen) Rebind(volume);
     glm::vec3 scale = transform.lossyScale();
     if (volume.shapeDirty || scale != volume.builtScale) RebuildShape(volume, scale);
-    static bool noPlace = getenv("NOPLACE"), noAabb = getenv("NOAABB");
-    if (!noPlace) Place(volume, scale);
-    if (!noAabb) collisionWorld->updateSingleAabb(volume.object.get());
+    Place(volume, scale);
+    collisionWorld->updateSingleAabb(volume.object.get());
 }
 
 void PhysicsWorld::RebuildShape(Collider& volume, const glm::vec3& scale) {
@@ -156,11 +166,18 @@ void PhysicsWorld::RebuildShape(Collider& volume, const glm::vec3& scale) {
     volume.shapeDirty = false;
 }
 
+// Only the volume's origin is needed: the parent's matrix (shared by the
+// siblings, usually clean) places it without rebuilding this node's own
+// matrix, which nothing else may ask for this frame.
 void PhysicsWorld::Place(Collider& volume, const glm::vec3& scale) {
     const Transform& transform = volume.transform();
+    const Transform* parent = transform.parent();
+    glm::vec3 position =
+        parent ? parent->TransformPoint(transform.localPosition()) : transform.localPosition();
     glm::quat rotation = transform.rotation();
-    glm::vec3 origin = transform.position() + rotation * (scale * volume.center());
-    volume.object->setWorldTransform(btTransform(BulletMath::ToBullet(rotation), BulletMath::ToBullet(origin)));
+    glm::vec3 origin = position + rotation * (scale * volume.center());
+    volume.object->setWorldTransform(
+        btTransform(BulletMath::ToBullet(rotation), BulletMath::ToBullet(origin)));
 }
 
 // The collision world's own pass would refresh the bounds of every volume;
@@ -170,15 +187,17 @@ void PhysicsWorld::Place(Collider& volume, const glm::vec3& scale) {
 // every pair is asked afresh.
 void PhysicsWorld::DetectContacts() {
     collisionWorld->computeOverlappingPairs();
-    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) dispatcher->getManifoldByIndexInternal(i)->clearManifold();
-    dispatcher->dispatchAllCollisionPairs(broadphase->getOverlappingPairCache(), collisionWorld->getDispatchInfo(),
-                                          dispatcher.get());
+    for (int i = 0; i < dispatcher->getNumManifolds(); ++i)
+        dispatcher->getManifoldByIndexInternal(i)->clearManifold();
+    dispatcher->dispatchAllCollisionPairs(broadphase->getOverlappingPairCache(),
+                                          collisionWorld->getDispatchInfo(), dispatcher.get());
 }
 
 void PhysicsWorld::CollectTouches() {
     for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
         const btPersistentManifold& manifold = *dispatcher->getManifoldByIndexInternal(i);
-        if (Touching(manifold)) touches.AddTouching(VolumeOf(manifold.getBody0()), VolumeOf(manifold.getBody1()));
+        if (Touching(manifold))
+            touches.AddTouching(VolumeOf(manifold.getBody0()), VolumeOf(manifold.getBody1()));
     }
     touches.Finish(began);
 }
@@ -246,7 +265,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, b
     if (!callback.hasHit()) return false;
     hit.collider = &VolumeOf(callback.m_collisionObject);
     hit.point = BulletMath::ToGlm(callback.m_hitPointWorld);
-    hit.normal = glm::normalize(BulletMath::ToGlm(callback.m_hitNormalWorld));
+    glm::vec3 normal = BulletMath::ToGlm(callback.m_hitNormalWorld);
+    hit.normal = glm::dot(normal, normal) > 0.0f ? glm::normalize(normal) : normal;
     hit.distance = callback.m_closestHitFraction * length;
     return true;
 }

@@ -12,6 +12,7 @@
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 struct btDbvtBroadphase;
+struct btCollisionAlgorithmCreateFunc;
 class btCollisionWorld;
 
 namespace engine {
@@ -26,7 +27,7 @@ struct VolumePairFilter;
 // enabled colliders of active entities. Step runs once a frame, before
 // Update:
 //   1. sync: volumes whose transform changed (or whose shape did) take their
-//      new placement and bounds; resting volumes cost nothing
+//      new placement and bounds; a resting volume costs one stamp check
 //   2. broadphase and narrow phase
 //   3. the pairs touching now (a contact at distance <= touchDistance)
 //   4. against last frame's pairs: the ones that began
@@ -50,7 +51,8 @@ public:
     void Step();
 
     // Closest volume along the ray within maxDistance; triggers can be skipped (the ray then
-    // goes through them). Volumes moved since the last step are synced first.
+    // goes through them), and a volume the ray starts in is not hit. Volumes moved since the
+    // last step are synced first.
     bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, bool hitTriggers = true);
 
     int liveVolumeCount() const { return static_cast<int>(volumes.size()); }
@@ -62,6 +64,7 @@ private:
     friend class Collider;
     friend class Rigidbody;
 
+    void RegisterSphereBox();
     void Add(Collider& volume);
     void Remove(Collider& volume);
     void BodyEnabled(Rigidbody& body);
@@ -80,6 +83,8 @@ private:
 
     World& owner;
     std::unique_ptr<btCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> boxSphere;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<VolumePairFilter> pairFilter;
     std::unique_ptr<btDbvtBroadphase> broadphase;

@@ -66,6 +66,15 @@ TEST_F(RaycastTest, CanLookThroughTriggers) {
     EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
 }
 
+TEST_F(RaycastTest, StartingInsideAVolumeGoesThroughIt) {
+    world.CreateEntity("room").AddComponent<BoxCollider>().SetSize(glm::vec3(4.0f));
+    Entity& wall = Box("wall", glm::vec3(0.0f, 0.0f, 6.0f));
+    RaycastHit hit;
+    ASSERT_TRUE(world.physics().Raycast(Ray{glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f)}, 100.0f, hit));
+    EXPECT_EQ(hit.collider, wall.GetComponent<Collider>());
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+}
+
 TEST_F(RaycastTest, SeesVolumesWhereTheirTransformsAreNow) {
     Entity& wall = Box("wall", glm::vec3(0.0f, 0.0f, 5.0f));
     Step();
@@ -91,7 +100,9 @@ TEST_F(RaycastTest, ShapesFollowTheirDimensionsScaleAndCenter) {
             v.SetCenter(center);
         };
     };
-    auto sphere = [](float radius) { return [=](Entity& e) { e.AddComponent<SphereCollider>().SetRadius(radius); }; };
+    auto sphere = [](float radius) {
+        return [=](Entity& e) { e.AddComponent<SphereCollider>().SetRadius(radius); };
+    };
     auto capsule = [](float radius, float height, int direction) {
         return [=](Entity& e) {
             auto& v = e.AddComponent<CapsuleCollider>();

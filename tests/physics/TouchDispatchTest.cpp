@@ -95,7 +95,8 @@ TEST_F(TouchDispatchTest, VolumeBelowItsBodyAlsoReachesTheBodyEntity) {
 
     wagon.transform().SetLocalPosition(glm::vec3(0.9f, 0.0f, 0.0f));
     Step();
-    EXPECT_THAT(Heard(), UnorderedElementsAre("wagon trigger zone", "train trigger zone", "zone trigger wagon"));
+    EXPECT_THAT(Heard(),
+                UnorderedElementsAre("wagon trigger zone", "train trigger zone", "zone trigger wagon"));
 }
 
 TEST_F(TouchDispatchTest, VolumeOnItsBodyEntityIsHeardThereOnlyOnce) {
@@ -138,7 +139,8 @@ TEST_F(TouchDispatchTest, PairsReportOnlyWhenABodyIsInvolvedAndNeverWithinOneBod
         }
         caseWorld.Step(frameStep);
         EXPECT_EQ(Heard().size(), c.heard ? 2u : 0u);
-        EXPECT_EQ(caseWorld.physics().touchingPairCount(), c.heard ? 1 : 0) << "filtered before the narrow phase";
+        EXPECT_EQ(caseWorld.physics().touchingPairCount(), c.heard ? 1 : 0)
+            << "filtered before the narrow phase";
     }
 }
 
@@ -148,7 +150,8 @@ TEST_F(TouchDispatchTest, TakenOutVolumesAreSilentAndReportAgainWhenBack) {
         std::function<void(Entity& root, Entity& car, bool live)> set;
     };
     const Case cases[] = {
-        {"collider disabled", [](Entity&, Entity& car, bool live) { car.GetComponent<Collider>()->SetEnabled(live); }},
+        {"collider disabled",
+         [](Entity&, Entity& car, bool live) { car.GetComponent<Collider>()->SetEnabled(live); }},
         {"entity inactive", [](Entity&, Entity& car, bool live) { car.SetActive(live); }},
         {"parent inactive", [](Entity& root, Entity&, bool live) { root.SetActive(live); }},
     };
@@ -246,9 +249,8 @@ TEST_F(TouchDispatchTest, CallbacksMayDestroyOrDeactivateEitherSide) {
         car.SetActive(false);
         world.Destroy(&car);
     };
-    for (Entity* coin : {&coinA, &coinB}) coin->GetComponent<TouchRecorder>()->onTouch = [this, coin](Collider&) {
-        world.Destroy(coin);
-    };
+    for (Entity* coin : {&coinA, &coinB})
+        coin->GetComponent<TouchRecorder>()->onTouch = [this, coin](Collider&) { world.Destroy(coin); };
     Step();
 
     car.transform().SetPosition(glm::vec3(0.0f));

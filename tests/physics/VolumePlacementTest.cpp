@@ -22,7 +22,8 @@ TEST_F(VolumePlacementTest, MovingAParentBringsItsChildVolumeIntoTouch) {
     train.transform().SetPosition(glm::vec3(-3.0f, 0.0f, 0.0f));
     train.transform().SetLocalEulerAngles(glm::vec3(0.0f, 90.0f, 0.0f));
     Step();
-    EXPECT_THAT(Heard(), UnorderedElementsAre("wagon trigger zone", "train trigger zone", "zone trigger wagon"));
+    EXPECT_THAT(Heard(),
+                UnorderedElementsAre("wagon trigger zone", "train trigger zone", "zone trigger wagon"));
 }
 
 TEST_F(VolumePlacementTest, GrowingScaleBringsVolumesIntoTouch) {
