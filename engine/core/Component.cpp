@@ -49,6 +49,8 @@ void Component::StopRoutine(RoutineId id) { world().routines().Stop(id, this); }
 void Component::StopAllRoutines() { world().routines().StopAll(this); }
 
 void Component::Invoke(const std::string& name, std::function<void()> call, float delay) {
+    // Its calls were cancelled as it ended; a new one would outlive it.
+    if (destroying) return;
     world().timedCalls().Add(this, name, std::move(call), world().clock().timeAsDouble() + delay);
 }
 

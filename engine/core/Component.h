@@ -48,7 +48,8 @@ public:
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
 
-    // Timed call by name on game time; every pending call of a name fires.
+    // Timed call by name on game time; every pending call of a name fires. Names up to 15
+    // characters and calls capturing up to 16 bytes do not allocate.
     void Invoke(const std::string& name, std::function<void()> call, float delay);
     void CancelInvoke(const std::string& name);
     void CancelInvoke();

@@ -14,6 +14,8 @@ void Entity::Attach(std::unique_ptr<Component> component, bool updates, bool lat
     c.owner = this;
     components.push_back(std::move(component));
     ownerWorld->Register(c, updates, lateUpdates);
+    // Added by a leaving hook: it never wakes and is freed with its entity.
+    if (destroying) c.destroying = true;
     if (c.inBuildBatch || !isActiveInHierarchy) return;
     c.hasAwoken = true;
     c.Awake();
@@ -52,8 +54,12 @@ void Entity::RefreshActiveInHierarchy() {
         Activate();
     else
         Deactivate();
-    for (int i = 0; i < ownTransform.childCount(); ++i)
-        ownTransform.GetChild(i)->entity().RefreshActiveInHierarchy();
+    // A child's hook may move it (or a sibling) out of this list; refreshing twice is harmless.
+    for (int i = 0; i < ownTransform.childCount();) {
+        Transform* child = ownTransform.GetChild(i);
+        child->entity().RefreshActiveInHierarchy();
+        if (ownTransform.GetChild(i) == child) ++i;
+    }
 }
 
 void Entity::Activate() {
@@ -71,13 +77,14 @@ void Entity::Activate() {
     }
 }
 
-// Deactivation disables the hooks and stops the entity's routines.
+// Deactivation disables the hooks and stops the entity's routines. Routines stop before OnDisable,
+// so one started by an OnEnable of a reactivation from inside OnDisable keeps running.
 void Entity::Deactivate() {
-    for (size_t i = 0; i < components.size(); ++i) {
+    for (size_t i = 0; i < components.size() && !isActiveInHierarchy; ++i) {
         Component& c = *components[i];
         if (c.inBuildBatch || c.destroying || !c.hasAwoken) continue;
-        if (c.isEnabled) c.SendDisable();
         ownerWorld->routines().StopAll(&c);
+        if (c.isEnabled) c.SendDisable();
     }
 }
 

@@ -109,9 +109,23 @@ void SceneManager::BeginUnload(Scene& scene, std::shared_ptr<AsyncOperation> ope
     pendingUnloads.push_back({&scene, std::move(operation)});
 }
 
+// Entities that joined an unloading scene after its unload was asked for (new roots of the active
+// scene, children detached to the root) go too; true when there were any.
+bool SceneManager::DestroyLeftovers() {
+    bool any = false;
+    for (const auto& entity : world.entities)
+        if (entity->scene() && entity->scene()->unloading && !entity->IsBeingDestroyed()) {
+            world.Destroy(entity.get());
+            any = true;
+        }
+    return any;
+}
+
 // After the frame's destroys: the scene objects themselves go.
 void SceneManager::FinishUnloads() {
     if (pendingUnloads.empty()) return;
+    // Their leaving hooks may ask for more unloads or make more leftovers.
+    while (DestroyLeftovers()) world.ProcessDestroys();
     for (auto& unload : pendingUnloads) {
         unload.scene->loaded = false;
         if (unload.operation) {

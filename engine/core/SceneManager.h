@@ -28,7 +28,8 @@ public:
     void Register(const std::string& name, SceneBuilder builder);
     bool IsRegistered(const std::string& name) const { return builders.count(name) != 0; }
 
-    // Builds at once (the main scene at start-up).
+    // Builds at once: for start-up, between frames. A single load frees every other scene's
+    // entities on the spot, so game code (hooks, routines) uses LoadSceneAsync.
     Scene* LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::single);
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
                                                    LoadSceneMode mode = LoadSceneMode::additive);
@@ -59,6 +60,7 @@ private:
 
     Scene* Build(const std::string& name);
     void BeginUnload(Scene& scene, std::shared_ptr<AsyncOperation> operation);
+    bool DestroyLeftovers();
 
     World& world;
     std::map<std::string, SceneBuilder> builders;

@@ -26,7 +26,12 @@ World::World() : physicsWorld(std::make_unique<PhysicsWorld>(*this)) {
 
 World::~World() {
     DestroyEverything();
-    if (currentWorld == this) currentWorld = previousCurrent;
+    // Unlink from the chain of live worlds wherever this one is in it; worlds may end in any order.
+    for (World** link = &currentWorld; *link; link = &(*link)->previousCurrent)
+        if (*link == this) {
+            *link = previousCurrent;
+            break;
+        }
 }
 
 World& World::Current() { return *currentWorld; }
@@ -209,6 +214,12 @@ void World::FreeDestroyed() {
         Transform& t = entity->transform();
         if (Transform* parent = t.parent(); parent && !parent->entity().destroying) t.DetachFromParent();
         t.parentTransform = nullptr;
+        // Attached by a leaving hook after the subtree was taken: it goes with its parent next pass.
+        for (Transform* child : t.children)
+            if (!child->entity().destroying) {
+                child->parentTransform = nullptr;
+                Destroy(&child->entity());
+            }
         t.children.clear();
     }
     std::erase_if(entities, [](const std::unique_ptr<Entity>& e) { return e->destroying; });

@@ -31,9 +31,14 @@ bool TimedCalls::IsPending(const void* owner, const std::string& name) const {
 
 void TimedCalls::Fire(double now) {
     const uint64_t firstNew = nextSequence;
-    while (!calls.empty() && calls.front().due <= now + dueEpsilon && calls.front().sequence < firstNew) {
-        std::function<void()> call = std::move(calls.front().call);
-        calls.erase(calls.begin());
+    // Calls added meanwhile may sort before ones already due: skip them, do not stop at them.
+    // Searched afresh after each call, which may add or cancel anything.
+    const double until = now + dueEpsilon;
+    auto next = [&](const Call& c) { return c.due > until || c.sequence < firstNew; };
+    for (auto it = std::find_if(calls.begin(), calls.end(), next); it != calls.end() && it->due <= until;
+         it = std::find_if(calls.begin(), calls.end(), next)) {
+        std::function<void()> call = std::move(it->call);
+        calls.erase(it);
         if (call) call();
     }
 }

@@ -69,7 +69,7 @@ void SdlFrontEnd::Run(engine::World& world, std::optional<double> seconds) {
 // Vsync usually paces the loop; without it, sleep off what is left of the target frame.
 void SdlFrontEnd::PaceFrame(engine::World& world, unsigned long long frameStart) const {
     int target = world.clock().targetFrameRate();
-    if (target <= 0) return;
+    if (target <= 0) target = 60; // no wish stated: a phone's usual rate, not a busy loop
     double budget = 1.0 / target;
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                    static_cast<double>(SDL_GetPerformanceFrequency());
