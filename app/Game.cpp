@@ -6,6 +6,7 @@
 #include "engine/host/HostDispatchSystem.h"
 #include "engine/ui/UiInput.h"
 #include "engine/settings/FileSettingsStore.h"
+#include "platform/openal/OpenAlAudioBackend.h"
 
 namespace app {
 
@@ -13,6 +14,9 @@ Game::Game(const AppOptions& options) : gameWorld(std::make_unique<engine::World
     engine::World& w = *gameWorld;
     auto store = std::make_unique<engine::FileSettingsStore>(options.dataDir / "settings.json");
     settings = &w.services().Own<engine::SettingsStore>(std::move(store));
+    // Headless runs keep the recording back end; a window gets real sound when there is a device.
+    if (!options.headless)
+        if (auto audio = platform::OpenAlAudioBackend::Open()) w.services().Own<engine::AudioBackend>(std::move(audio));
     // Buttons hear the finger before Update; host answers reach the game on the main thread.
     engine::UiInput::Install(w);
     engine::HostDispatchSystem::Install(w);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/gl/GlShaderProgram.h"
+
+#include <string_view>
+
+namespace engine {
+class Camera;
+class Material;
+} // namespace engine
+
+namespace platform {
+
+// The two-colour sky behind the scene. Its place in the scene: a Renderer on the main camera's
+// entity (a MeshRenderer without a mesh, say) whose material has "_ColorTop" and "_ColorBot".
+// Without one the frame is cleared to the camera's backgroundColor.
+class GlBackground {
+public:
+    GlBackground() = default;
+    ~GlBackground();
+    GlBackground(const GlBackground&) = delete;
+    GlBackground& operator=(const GlBackground&) = delete;
+
+    bool Init(std::string_view versionLine);
+    static const engine::Material* GradientOf(const engine::Camera& camera);
+    // A full-screen triangle, no depth test or writes.
+    void Draw(const engine::Material& gradient);
+
+private:
+    GlShaderProgram program;
+    GLuint vao = 0; // attribute-less, but core profile draws need one bound
+};
+
+} // namespace platform

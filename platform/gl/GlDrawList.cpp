@@ -1,0 +1,79 @@
+#include "platform/gl/GlDrawList.h"
+
+#include "engine/core/Entity.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace platform {
+
+namespace {
+
+const engine::Material* MaterialOf(const engine::Component& component) {
+    if (const auto* renderer = dynamic_cast<const engine::Renderer*>(&component))
+        return renderer->sharedMaterial().get();
+    if (const auto* particles = dynamic_cast<const engine::ParticleSystem*>(&component))
+        return particles->material.get();
+    return nullptr;
+}
+
+} // namespace
+
+void GlDrawList::Collect(const engine::World& world, const engine::Camera& camera) {
+    list.clear();
+    engine::Vector3 eye = camera.transform().position();
+    AddMeshes(world, eye);
+    AddOthers<engine::SpriteRenderer>(world, eye, Kind::sprite);
+    AddOthers<engine::TextMesh>(world, eye, Kind::text);
+    AddOthers<engine::ParticleSystem>(world, eye, Kind::particles);
+    std::sort(list.begin(), list.end(), Before);
+}
+
+void GlDrawList::AddMeshes(const engine::World& world, const engine::Vector3& eye) {
+    std::vector<engine::MeshRenderer*> renderers;
+    world.FindObjectsOfType(renderers);
+    for (const engine::MeshRenderer* renderer : renderers) {
+        if (!renderer->isActiveAndEnabled() || !renderer->mesh) continue;
+        const engine::Matrix4& placement = renderer->transform().localToWorldMatrix();
+        engine::Vector3 centre(placement * engine::Vector4(renderer->mesh->bounds().center, 1.0f));
+        float distance = glm::distance(eye, centre);
+        int slots = std::min(static_cast<int>(renderer->materials.size()), renderer->mesh->subMeshCount());
+        for (int slot = 0; slot < slots; ++slot) {
+            const engine::Material* material = renderer->materials[static_cast<size_t>(slot)].get();
+            if (!material) continue;
+            list.push_back({Kind::mesh, renderer, material, slot, material->effectiveRenderQueue(),
+                            GlShaderVariants::KeyOf(material->keywords()), distance});
+        }
+    }
+}
+
+template <class T>
+void GlDrawList::AddOthers(const engine::World& world, const engine::Vector3& eye, Kind kind) {
+    std::vector<T*> found;
+    world.FindObjectsOfType(found);
+    for (const T* component : found) {
+        if (!component->isActiveAndEnabled()) continue;
+        const engine::Material* material = MaterialOf(*component);
+        // Without a material of their own these are see-through by nature: draw them with the blended.
+        int queue = material ? material->effectiveRenderQueue() : engine::RenderQueue::transparent;
+        float distance = glm::distance(eye, component->transform().position());
+        list.push_back({kind, component, material, 0, queue, 0, distance});
+    }
+}
+
+bool GlDrawList::Before(const Item& a, const Item& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.queue >= engine::RenderQueue::transparent) return a.distance > b.distance;
+    if (a.program != b.program) return a.program < b.program;
+    if (a.material != b.material) return std::less<const engine::Material*>()(a.material, b.material);
+    return a.distance < b.distance;
+}
+
+} // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/math/MathTypes.h"
+#include "platform/gl/GlShaderVariants.h"
+
+#include <vector>
+
+namespace engine {
+class Camera;
+class Component;
+class Material;
+class World;
+} // namespace engine
+
+namespace platform {
+
+// What one frame draws in the world, in draw order: render queue first; inside an opaque queue
+// (below 3000) by program, then material, then front to back, so state changes stay few and early
+// depth rejects the rest; from 3000 on back to front by distance from the camera, as blending needs.
+class GlDrawList {
+public:
+    enum class Kind { mesh, sprite, text, particles };
+
+    struct Item {
+        Kind kind = Kind::mesh;
+        const engine::Component* component = nullptr;
+        const engine::Material* material = nullptr; // null for 3D text
+        int subMesh = 0;
+        int queue = 0;
+        GlShaderVariants::Key program = 0;
+        float distance = 0.0f;
+    };
+
+    void Collect(const engine::World& world, const engine::Camera& camera);
+    const std::vector<Item>& items() const { return list; }
+
+    static bool Before(const Item& a, const Item& b);
+
+private:
+    void AddMeshes(const engine::World& world, const engine::Vector3& eye);
+    template <class T> void AddOthers(const engine::World& world, const engine::Vector3& eye, Kind kind);
+
+    std::vector<Item> list;
+};
+
+} // namespace platform

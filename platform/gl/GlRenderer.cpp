@@ -1,0 +1,224 @@
+#include "platform/gl/GlRenderer.h"
+
+#include "engine/core/Entity.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/Texture.h"
+
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include <algorithm>
+#include <string>
+
+namespace platform {
+
+struct GlRenderer::FrameUniforms {
+    engine::Matrix4 viewProjection;
+    engine::Vector3 eye;
+    engine::Vector3 right;
+    engine::Vector3 up;
+    const engine::RenderSettings* settings;
+};
+
+namespace {
+
+// Towards the light: above the scene and a little in front of it, from the viewer's side.
+const engine::Vector3 lightDirection = glm::normalize(engine::Vector3(0.3f, 1.0f, -0.6f));
+const engine::Vector3 lightColor(0.85f);
+
+} // namespace
+
+GlRenderer::GlRenderer() : atlases(ttfFont), ui(batch, textures, atlases), worldQuads(batch, textures, atlases) {}
+
+bool GlRenderer::Init() {
+    if (epoxy_gl_version() < 33 && !(!epoxy_is_desktop_gl() && epoxy_gl_version() >= 30)) {
+        engine::Log::Error("The GL renderer needs OpenGL 3.3 or OpenGL ES 3.0; the context has " +
+                           std::to_string(epoxy_gl_version()));
+        return false;
+    }
+    std::string_view version = epoxy_is_desktop_gl() ? GlShaderSources::desktopVersion : GlShaderSources::mobileVersion;
+    variants = GlShaderVariants(version);
+    ready = batch.Init(version) && background.Init(version);
+    // Without the font the scene still draws; texts are left out.
+    ttfFont.Open();
+    return ready;
+}
+
+engine::Camera* GlRenderer::MainCamera(const engine::World& world) {
+    std::vector<engine::Camera*> cameras;
+    world.FindObjectsOfType(cameras);
+    auto found = std::find_if(cameras.begin(), cameras.end(),
+                              [](const engine::Camera* camera) { return camera->isMain && camera->enabled(); });
+    return found == cameras.end() ? nullptr : *found;
+}
+
+void GlRenderer::Render(engine::World& world, int drawableWidth, int drawableHeight) {
+    width = drawableWidth;
+    height = drawableHeight;
+    meshDraws = triangles = backgroundDraws = 0;
+    batchDrawsAtStart = batch.drawCalls();
+    if (!ready || width <= 0 || height <= 0) return;
+    glViewport(0, 0, width, height);
+    const engine::Camera* camera = MainCamera(world);
+    engine::Color clear = camera ? camera->backgroundColor : engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera) {
+        if (const engine::Material* gradient = GlBackground::GradientOf(*camera)) {
+            background.Draw(*gradient);
+            backgroundDraws = 1;
+        }
+        DrawScene(world, *camera, static_cast<float>(width) / static_cast<float>(height));
+    }
+    ui.Draw(world, world.screen().width, world.screen().height);
+    batchDraws = batch.drawCalls() - batchDrawsAtStart;
+    meshes.Prune();
+}
+
+void GlRenderer::DrawScene(engine::World& world, const engine::Camera& camera, float aspect) {
+    const engine::Quaternion turn = camera.transform().rotation();
+    FrameUniforms frame{camera.ProjectionMatrix(aspect) * camera.ViewMatrix(), camera.transform().position(),
+                        turn * engine::Vector3Right, turn * engine::Vector3Up, &engine::RenderSettings::Of(world)};
+    drawList.Collect(world, camera);
+    currentProgram = nullptr;
+    currentMaterial = nullptr;
+    blend = GlBlendState::Opaque();
+    blend.Apply();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);
+    for (const GlDrawList::Item& item : drawList.items()) {
+        if (item.kind == GlDrawList::Kind::mesh) DrawMesh(item, frame);
+        else DrawQuads(item, frame);
+    }
+    CloseBatch();
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::SetBlend(const GlBlendState& state) {
+    if (state == blend) return;
+    if (batchOpen) batch.Flush();
+    blend = state;
+    blend.Apply();
+}
+
+void GlRenderer::CloseBatch() {
+    if (!batchOpen) return;
+    batch.End();
+    batchOpen = false;
+    currentProgram = nullptr;
+}
+
+void GlRenderer::SetCulling(const engine::Material& material) {
+    int mode = material.HasProperty("_Cull") ? material.GetInt("_Cull") : 2;
+    if (mode == 0) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    glEnable(GL_CULL_FACE);
+    glCullFace(mode == 1 ? GL_FRONT : GL_BACK);
+}
+
+void GlRenderer::UseProgram(GlShaderProgram& program, const FrameUniforms& frame) {
+    if (currentProgram == &program) return;
+    currentProgram = &program;
+    currentMaterial = nullptr;
+    program.Use();
+    const engine::RenderSettings& settings = *frame.settings;
+    glUniformMatrix4fv(program.Location("uViewProjection"), 1, GL_FALSE, &frame.viewProjection[0][0]);
+    glUniform3fv(program.Location("uCameraPosition"), 1, &frame.eye[0]);
+    glUniform3fv(program.Location("uLightDirection"), 1, &lightDirection[0]);
+    glUniform3fv(program.Location("uLightColor"), 1, &lightColor[0]);
+    glUniform3fv(program.Location("uAmbient"), 1, &settings.ambientLight[0]);
+    glUniform1f(program.Location("uFogOn"), settings.fog ? 1.0f : 0.0f);
+    glUniform4fv(program.Location("uFogColor"), 1, &settings.fogColor[0]);
+    glUniform1f(program.Location("uFogStart"), settings.fogStartDistance);
+    glUniform1f(program.Location("uFogEnd"), settings.fogEndDistance);
+    glUniform1i(program.Location("uMainTex"), 0);
+}
+
+void GlRenderer::UseMaterial(const engine::Material& material) {
+    if (currentMaterial == &material) return;
+    currentMaterial = &material;
+    GlShaderProgram& program = *currentProgram;
+    engine::Color color = material.color();
+    engine::Color specular = material.HasProperty("_SpecColor") ? material.GetColor("_SpecColor") : engine::Color(0.3f);
+    float shininess = material.HasProperty("_Shininess") ? material.GetFloat("_Shininess") : 24.0f;
+    glUniform4fv(program.Location("uColor"), 1, &color[0]);
+    glUniform4fv(program.Location("uSpecColor"), 1, &specular[0]);
+    glUniform1f(program.Location("uShininess"), std::max(shininess, 1.0f));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures.Get(material.GetTexture("_MainTex")));
+    SetBlend(GlBlendState::Of(material, GlBlendState::Opaque()));
+    SetCulling(material);
+}
+
+void GlRenderer::DrawMesh(const GlDrawList::Item& item, const FrameUniforms& frame) {
+    CloseBatch();
+    GlShaderProgram* program = variants.Get(item.program);
+    if (!program) return;
+    const auto& renderer = static_cast<const engine::MeshRenderer&>(*item.component);
+    const GlMeshCache::Entry& entry = meshes.Get(renderer.mesh);
+    const GlMeshCache::Range& range = entry.subMeshes[static_cast<size_t>(item.subMesh)];
+    if (range.count == 0) return;
+    UseProgram(*program, frame);
+    UseMaterial(*item.material);
+    const engine::Matrix4& model = renderer.transform().localToWorldMatrix();
+    glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+    glUniformMatrix4fv(program->Location("uModel"), 1, GL_FALSE, &model[0][0]);
+    glUniformMatrix3fv(program->Location("uNormalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
+    glBindVertexArray(entry.vao);
+    glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(range.offset));
+    glBindVertexArray(0);
+    ++meshDraws;
+    triangles += range.count / 3;
+}
+
+void GlRenderer::DrawQuads(const GlDrawList::Item& item, const FrameUniforms& frame) {
+    const GlBlendState fallback = GlBlendState::AlphaBlended();
+    SetBlend(item.material ? GlBlendState::Of(*item.material, fallback) : fallback);
+    if (!batchOpen) {
+        currentProgram = nullptr;
+        glDisable(GL_CULL_FACE);
+        batch.Begin(frame.viewProjection);
+        batchOpen = true;
+    }
+    switch (item.kind) {
+    case GlDrawList::Kind::sprite:
+        worldQuads.Sprite(static_cast<const engine::SpriteRenderer&>(*item.component));
+        break;
+    case GlDrawList::Kind::text: worldQuads.Text(static_cast<const engine::TextMesh&>(*item.component)); break;
+    case GlDrawList::Kind::particles:
+        worldQuads.Particles(static_cast<const engine::ParticleSystem&>(*item.component), frame.right, frame.up);
+        break;
+    case GlDrawList::Kind::mesh: break;
+    }
+}
+
+RenderStats GlRenderer::stats() const {
+    return {meshDraws + backgroundDraws + batchDraws, triangles, meshes.uploadCount(), variants.compiledCount()};
+}
+
+bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& outWidth, int& outHeight) {
+    if (!ready || width <= 0 || height <= 0) return false;
+    outWidth = width;
+    outHeight = height;
+    size_t rowBytes = static_cast<size_t>(width) * 4;
+    std::vector<std::uint8_t> bottomFirst(rowBytes * static_cast<size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomFirst.data());
+    rgba.resize(bottomFirst.size());
+    for (int row = 0; row < height; ++row)
+        std::copy_n(bottomFirst.data() + static_cast<size_t>(row) * rowBytes, rowBytes,
+                    rgba.data() + static_cast<size_t>(height - 1 - row) * rowBytes);
+    return glGetError() == GL_NO_ERROR;
+}
+
+} // namespace platform

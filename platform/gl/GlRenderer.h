@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/gl/GlBackground.h"
+#include "platform/gl/GlBlendState.h"
+#include "platform/gl/GlDrawList.h"
+#include "platform/gl/GlGlyphAtlasCache.h"
+#include "platform/gl/GlMeshCache.h"
+#include "platform/gl/GlQuadBatch.h"
+#include "platform/gl/GlShaderVariants.h"
+#include "platform/gl/GlTextureCache.h"
+#include "platform/gl/GlUiRenderer.h"
+#include "platform/gl/GlWorldQuads.h"
+#include "platform/gl/SdlTtfFont.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+class Camera;
+class World;
+} // namespace engine
+
+namespace platform {
+
+struct RenderStats {
+    int drawCalls = 0;      // last frame, background and UI included
+    int triangles = 0;      // of meshes, last frame
+    int meshUploads = 0;    // since Init
+    int shaderVariants = 0; // compiled so far
+};
+
+// Draws a world with OpenGL 3.3 core (the shaders also build as GLSL ES 3.00): the main camera's
+// background, the scene's meshes, sprites, 3D text and particles in render queue order, then the UI
+// canvases on top. Needs a current GL context for its whole life, from Init to destruction.
+//
+// Lighting: one white directional light from above, in front of the scene, plus
+// RenderSettings' ambient light and linear fog. Faces are culled as Mesh.h winds them (clockwise
+// front faces); a material int "_Cull" overrides: 0 none, 1 front, 2 back.
+class GlRenderer {
+public:
+    GlRenderer();
+
+    // Compiles the fixed programs and opens the font; false (logged) without a usable context.
+    bool Init();
+    void Render(engine::World& world, int drawableWidth, int drawableHeight);
+    RenderStats stats() const;
+    // The last frame's pixels, RGBA8, top row first.
+    bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
+
+    // The font glyphs are drawn with; install it as the world's Font service so measured widths match.
+    SdlTtfFont& font() { return ttfFont; }
+
+private:
+    struct FrameUniforms;
+
+    void DrawScene(engine::World& world, const engine::Camera& camera, float aspect);
+    void DrawMesh(const GlDrawList::Item& item, const FrameUniforms& frame);
+    void DrawQuads(const GlDrawList::Item& item, const FrameUniforms& frame);
+    void UseProgram(GlShaderProgram& program, const FrameUniforms& frame);
+    void UseMaterial(const engine::Material& material);
+    void SetBlend(const GlBlendState& state);
+    void CloseBatch();
+    static void SetCulling(const engine::Material& material);
+    static engine::Camera* MainCamera(const engine::World& world);
+
+    SdlTtfFont ttfFont;
+    GlShaderVariants variants;
+    GlMeshCache meshes;
+    GlTextureCache textures;
+    GlQuadBatch batch;
+    GlGlyphAtlasCache atlases;
+    GlBackground background;
+    GlUiRenderer ui;
+    GlWorldQuads worldQuads;
+    GlDrawList drawList;
+
+    bool ready = false;
+    int width = 0, height = 0;
+    int meshDraws = 0, triangles = 0, backgroundDraws = 0;
+    int batchDrawsAtStart = 0, batchDraws = 0;
+    bool batchOpen = false;
+    GlBlendState blend;
+    GlShaderProgram* currentProgram = nullptr;
+    const engine::Material* currentMaterial = nullptr;
+};
+
+} // namespace platform

@@ -1,0 +1,153 @@
+#include "platform/gl/GlShaderSources.h"
+
+namespace platform {
+
+std::string GlShaderSources::Assemble(std::string_view version, std::string_view defines,
+                                      std::string_view body) {
+    std::string text(version);
+    size_t start = 0;
+    while (start < defines.size()) {
+        size_t end = defines.find(' ', start);
+        if (end == std::string_view::npos) end = defines.size();
+        if (end > start) text += "#define " + std::string(defines.substr(start, end - start)) + " 1\n";
+        start = end + 1;
+    }
+    text += body;
+    return text;
+}
+
+std::string_view GlShaderSources::UniversalVertex() {
+    return R"(precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec3 uLightDirection; // towards the light
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+out vec3 vVertexLight;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPosition = world.xyz;
+    vNormal = normalize(uNormalMatrix * aNormal);
+    vColor = aColor;
+    vUv = aUv;
+    vVertexLight = uAmbient + uLightColor * max(dot(vNormal, uLightDirection), 0.0);
+    gl_Position = uViewProjection * world;
+}
+)";
+}
+
+std::string_view GlShaderSources::UniversalFragment() {
+    return R"(precision highp float;
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in vec3 vVertexLight;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec4 uSpecColor;
+uniform float uShininess;
+uniform float uFogOn;
+uniform vec4 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 albedo = vec4(1.0);
+#ifdef USE_COLOR
+    albedo *= uColor;
+#endif
+#ifdef USE_VC
+    albedo *= vColor;
+#endif
+#ifdef USE_TEXTURE
+    albedo *= texture(uMainTex, vUv);
+#endif
+    vec3 lit = albedo.rgb;
+#if defined(LIGHTING_VERTEXLIT)
+    lit = albedo.rgb * vVertexLight;
+#elif !defined(LIGHTING_UNLIT)
+    vec3 normal = normalize(vNormal);
+    float diffuse = max(dot(normal, uLightDirection), 0.0);
+    lit = albedo.rgb * (uAmbient + uLightColor * diffuse);
+#ifdef LIGHTING_BLINNPHONG
+    vec3 toEye = normalize(uCameraPosition - vWorldPosition);
+    vec3 halfway = normalize(uLightDirection + toEye);
+    float specular = diffuse > 0.0 ? pow(max(dot(normal, halfway), 0.0), uShininess) : 0.0;
+    lit += uSpecColor.rgb * uLightColor * specular;
+#endif
+#endif
+    float distanceToEye = length(uCameraPosition - vWorldPosition);
+    float keep = clamp((uFogEnd - distanceToEye) / max(uFogEnd - uFogStart, 0.0001), 0.0, 1.0);
+    lit = mix(lit, mix(uFogColor.rgb, lit, keep), uFogOn);
+    fragColor = vec4(lit, albedo.a);
+}
+)";
+}
+
+std::string_view GlShaderSources::QuadVertex() {
+    return R"(precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uMatrix;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vColor = aColor;
+    vUv = aUv;
+    gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+}
+
+std::string_view GlShaderSources::QuadFragment() {
+    return R"(precision highp float;
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+}
+
+std::string_view GlShaderSources::GradientVertex() {
+    return R"(precision highp float;
+out float vHeight;
+void main() {
+    // One triangle that covers the screen: (-1,-1), (3,-1), (-1,3).
+    vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vHeight = corner.y * 0.5 + 0.5;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+}
+
+std::string_view GlShaderSources::GradientFragment() {
+    return R"(precision highp float;
+in float vHeight;
+uniform vec4 uColorTop;
+uniform vec4 uColorBot;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vec4(mix(uColorBot.rgb, uColorTop.rgb, clamp(vHeight, 0.0, 1.0)), 1.0);
+}
+)";
+}
+
+} // namespace platform

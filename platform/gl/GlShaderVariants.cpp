@@ -1,0 +1,58 @@
+#include "platform/gl/GlShaderVariants.h"
+
+#include "platform/gl/GlShaderSources.h"
+
+#include <array>
+
+namespace platform {
+
+namespace {
+
+// Bit i of a key is keyword i.
+constexpr std::array<std::string_view, 8> knownKeywords = {
+    "LIGHTING_UNLIT", "LIGHTING_VERTEXLIT", "LIGHTING_LAMBERT", "LIGHTING_BLINNPHONG",
+    "LIGHTING_ORENNAYAR", "USE_COLOR", "USE_VC", "USE_TEXTURE",
+};
+constexpr GlShaderVariants::Key lightingBits = 0x1f;
+constexpr GlShaderVariants::Key lambertBit = 1u << 2;
+constexpr GlShaderVariants::Key orenNayarBit = 1u << 4;
+constexpr GlShaderVariants::Key colorBit = 1u << 5;
+
+} // namespace
+
+GlShaderVariants::Key GlShaderVariants::KeyOf(const std::set<std::string, std::less<>>& keywords) {
+    Key key = 0;
+    for (size_t i = 0; i < knownKeywords.size(); ++i)
+        if (keywords.contains(knownKeywords[i])) key |= 1u << i;
+    if (key == 0) return lambertBit | colorBit;
+    // Oren-Nayar shares Lambert's program: one compile for both.
+    if (key & orenNayarBit) key = (key & ~orenNayarBit) | lambertBit;
+    // No lighting keyword among the others: Lambert, as for a bare material.
+    if ((key & lightingBits) == 0) key |= lambertBit;
+    return key;
+}
+
+std::string GlShaderVariants::Defines(Key key) {
+    std::string names;
+    for (size_t i = 0; i < knownKeywords.size(); ++i)
+        if (key & (1u << i)) {
+            if (!names.empty()) names += ' ';
+            names += knownKeywords[i];
+        }
+    return names;
+}
+
+GlShaderProgram* GlShaderVariants::Get(Key key) {
+    auto found = programs.find(key);
+    if (found != programs.end()) return found->second->valid() ? found->second.get() : nullptr;
+    auto program = std::make_unique<GlShaderProgram>();
+    std::string defines = Defines(key);
+    program->Build("CustomMobile/Universal [" + defines + "]",
+                   GlShaderSources::Assemble(versionLine, defines, GlShaderSources::UniversalVertex()),
+                   GlShaderSources::Assemble(versionLine, defines, GlShaderSources::UniversalFragment()));
+    GlShaderProgram* result = program->valid() ? program.get() : nullptr;
+    programs.emplace(key, std::move(program));
+    return result;
+}
+
+} // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/gl/GlShaderProgram.h"
+#include "platform/gl/GlShaderSources.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The "CustomMobile/Universal" surface shader, compiled once per keyword set it meets.
+//
+// Keywords: one lighting model of LIGHTING_UNLIT, LIGHTING_VERTEXLIT (per-vertex Lambert),
+// LIGHTING_LAMBERT, LIGHTING_BLINNPHONG or LIGHTING_ORENNAYAR (drawn with Lambert's maths, the
+// difference is invisible at our low-poly scale); USE_COLOR tints by "_Color", USE_VC by the vertex
+// colour, USE_TEXTURE samples "_MainTex". A material with none of these keywords is drawn as Lambert
+// tinted by "_Color". Unknown keywords are ignored, so they never cost a compile.
+class GlShaderVariants {
+public:
+    using Key = std::uint32_t;
+
+    explicit GlShaderVariants(std::string_view version = GlShaderSources::desktopVersion)
+        : versionLine(version) {}
+
+    static Key KeyOf(const std::set<std::string, std::less<>>& keywords);
+    // The "#define" names of a key, space-separated.
+    static std::string Defines(Key key);
+
+    // The program for a key, compiled on first use; null when it does not compile (logged once).
+    GlShaderProgram* Get(Key key);
+    int compiledCount() const { return static_cast<int>(programs.size()); }
+
+private:
+    std::string versionLine;
+    std::map<Key, std::unique_ptr<GlShaderProgram>> programs;
+};
+
+} // namespace platform

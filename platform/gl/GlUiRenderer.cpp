@@ -1,0 +1,128 @@
+#include "platform/gl/GlUiRenderer.h"
+
+#include "engine/core/Entity.h"
+#include "engine/core/World.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDrawOrder.h"
+#include "platform/gl/GlBlendState.h"
+#include "platform/gl/GlGlyphAtlasCache.h"
+#include "platform/gl/GlQuadBatch.h"
+#include "platform/gl/GlTextureCache.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// A point of the (possibly rotated) rectangle at fractions u, v from its bottom left.
+engine::Vector3 At(const std::array<engine::Vector3, 4>& c, float u, float v) {
+    engine::Vector3 bottom = glm::mix(c[0], c[3], u), top = glm::mix(c[1], c[2], u);
+    engine::Vector3 point = glm::mix(bottom, top, v);
+    point.z = 0.0f;
+    return point;
+}
+
+} // namespace
+
+engine::Color GlUiRenderer::ColorOf(const engine::Graphic& graphic) {
+    engine::Color color = graphic.color;
+    if (const auto* button = graphic.entity().GetComponent<engine::Button>();
+        button && button->enabled() && button->targetGraphic == &graphic)
+        color *= button->tint();
+    return color;
+}
+
+void GlUiRenderer::Draw(const engine::World& world, int screenWidth, int screenHeight) {
+    engine::UiDrawOrder::Collect(world, canvasScratch, graphics);
+    if (graphics.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    GlBlendState::AlphaBlended().Apply();
+    batch.Begin(glm::ortho(0.0f, static_cast<float>(screenWidth), 0.0f, static_cast<float>(screenHeight)));
+    for (const engine::Graphic* graphic : graphics) {
+        if (!graphic->rectTransform()) continue;
+        if (const auto* image = dynamic_cast<const engine::Image*>(graphic)) DrawImage(*image, ColorOf(*image));
+        else if (const auto* text = dynamic_cast<const engine::Text*>(graphic)) DrawText(*text, ColorOf(*text));
+    }
+    batch.End();
+}
+
+void GlUiRenderer::DrawImage(const engine::Image& image, const engine::Color& color) {
+    Corners corners;
+    image.rectTransform()->GetWorldCorners(corners);
+    engine::Vector2 uvMin(0.0f), uvMax(1.0f);
+    const engine::Sprite& sprite = image.sprite;
+    if (sprite.texture && sprite.texture->width > 0 && sprite.texture->height > 0 && sprite.rect.width > 0.0f) {
+        engine::Vector2 size(static_cast<float>(sprite.texture->width), static_cast<float>(sprite.texture->height));
+        uvMin = sprite.rect.min() / size;
+        uvMax = sprite.rect.max() / size;
+    }
+    batch.SetTexture(textures.Get(sprite.texture));
+    float fill = image.type == engine::ImageType::filled ? image.fillAmount() : 1.0f;
+    if (fill <= 0.0f) return;
+    if (image.type == engine::ImageType::filled && image.fillMethod == engine::FillMethod::radial360 && fill < 1.0f)
+        return DrawRadial(image, corners, color, uvMin, uvMax);
+    engine::Vector2 low(0.0f), high(1.0f);
+    bool fromFar = image.fillOrigin == 1;
+    if (image.type == engine::ImageType::filled && image.fillMethod == engine::FillMethod::horizontal) {
+        low.x = fromFar ? 1.0f - fill : 0.0f;
+        high.x = fromFar ? 1.0f : fill;
+    } else if (image.type == engine::ImageType::filled && image.fillMethod == engine::FillMethod::vertical) {
+        low.y = fromFar ? 1.0f - fill : 0.0f;
+        high.y = fromFar ? 1.0f : fill;
+    }
+    auto vertex = [&](float u, float v) {
+        return GlQuadBatch::Vertex{At(corners, u, v), color, glm::mix(uvMin, uvMax, engine::Vector2(u, v))};
+    };
+    batch.AddQuad(vertex(low.x, low.y), vertex(low.x, high.y), vertex(high.x, high.y), vertex(high.x, low.y));
+}
+
+void GlUiRenderer::DrawRadial(const engine::Image& image, const Corners& corners, const engine::Color& color,
+                              const engine::Vector2& uvMin, const engine::Vector2& uvMax) {
+    // Angles clockwise from straight up; origins bottom, right, top, left.
+    static constexpr float starts[4] = {180.0f, 90.0f, 0.0f, 270.0f};
+    const float start = starts[std::clamp(image.fillOrigin, 0, 3)];
+    const float direction = image.fillClockwise ? 1.0f : -1.0f;
+    const float sweep = 360.0f * image.fillAmount();
+    const float step = 360.0f / radialSegments;
+    auto vertex = [&](engine::Vector2 at) {
+        return GlQuadBatch::Vertex{At(corners, at.x, at.y), color, glm::mix(uvMin, uvMax, at)};
+    };
+    // On the rectangle's edge in the direction of angle, as fractions of its size.
+    auto edge = [&](float angle) {
+        float radians = glm::radians(start + direction * angle);
+        engine::Vector2 d(std::sin(radians), std::cos(radians));
+        return engine::Vector2(0.5f) + 0.5f * d / std::max(std::abs(d.x), std::abs(d.y));
+    };
+    const GlQuadBatch::Vertex centre = vertex(engine::Vector2(0.5f));
+    for (float angle = 0.0f; angle < sweep; angle += step)
+        batch.AddTriangle(centre, vertex(edge(angle)), vertex(edge(std::min(angle + step, sweep))));
+}
+
+void GlUiRenderer::DrawText(const engine::Text& text, const engine::Color& color) {
+    if (text.text.empty()) return;
+    const engine::Canvas* canvas = text.rectTransform()->canvas();
+    float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    int pixelSize = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale));
+    GlGlyphAtlas* atlas = atlases.Get(pixelSize, text.fontStyle);
+    if (!atlas) return;
+    GlTextLayout::Block block;
+    block.text = text.text;
+    block.box = text.rectTransform()->ScreenRect();
+    block.anchor = text.alignment;
+    block.alignment = GlTextLayout::AlignmentOf(text.alignment);
+    block.lineSpacing = text.lineSpacing;
+    block.color = color;
+    layout.Emit(*atlas, block, engine::Matrix4(1.0f), batch);
+}
+
+} // namespace platform

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/math/MathTypes.h"
+#include "platform/gl/GlTextLayout.h"
+
+#include <array>
+#include <vector>
+
+namespace engine {
+class Canvas;
+class Graphic;
+class Image;
+class Text;
+class World;
+} // namespace engine
+
+namespace platform {
+
+class GlGlyphAtlasCache;
+class GlQuadBatch;
+class GlTextureCache;
+
+// The UI over the scene: every graphic in UiDrawOrder, in screen pixels from its RectTransform.
+// Images are tinted quads (or their filled part: horizontal, vertical, radial360); texts are laid
+// out in their rectangle with glyphs rendered at the canvas's pixel size.
+class GlUiRenderer {
+public:
+    GlUiRenderer(GlQuadBatch& batch, GlTextureCache& textures, GlGlyphAtlasCache& atlases)
+        : batch(batch), textures(textures), atlases(atlases) {}
+
+    void Draw(const engine::World& world, int screenWidth, int screenHeight);
+
+    // The segments of a full radial sweep; a multiple of 8 so the rectangle's corners are points.
+    static constexpr int radialSegments = 64;
+
+private:
+    using Corners = std::array<engine::Vector3, 4>;
+
+    void DrawImage(const engine::Image& image, const engine::Color& color);
+    void DrawRadial(const engine::Image& image, const Corners& corners, const engine::Color& color,
+                    const engine::Vector2& uvMin, const engine::Vector2& uvMax);
+    void DrawText(const engine::Text& text, const engine::Color& color);
+    static engine::Color ColorOf(const engine::Graphic& graphic);
+
+    GlQuadBatch& batch;
+    GlTextureCache& textures;
+    GlGlyphAtlasCache& atlases;
+    GlTextLayout layout;
+    std::vector<engine::Canvas*> canvasScratch;
+    std::vector<engine::Graphic*> graphics;
+};
+
+} // namespace platform

@@ -1,0 +1,281 @@
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "platform/gl/GlBlendState.h"
+#include "platform/gl/GlMeshCache.h"
+#include "platform/gl/GlOffscreenContext.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/GlShaderSources.h"
+#include "platform/gl/GlShaderVariants.h"
+#include "platform/gl/PngWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace platform {
+namespace {
+
+constexpr int frameWidth = 216;
+constexpr int frameHeight = 384;
+
+// One context for every GL case: starting SDL per case would cost most of the run.
+const std::string& ContextFailure() {
+    static GlOffscreenContext context;
+    static const std::string failure = [] {
+        engine::LogCapture quiet;
+        return context.Open(frameWidth, frameHeight);
+    }();
+    return failure;
+}
+
+#define REQUIRE_GL()                                                                   \
+    do {                                                                               \
+        if (const std::string& why = ContextFailure(); !why.empty()) GTEST_SKIP() << why; \
+    } while (false)
+
+struct Pixel {
+    int r, g, b;
+};
+
+class GlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_GL();
+        world = std::make_unique<engine::World>();
+        world->screen() = {frameWidth, frameHeight};
+        renderer = std::make_unique<GlRenderer>();
+        ASSERT_TRUE(renderer->Init());
+        world->services().Set<engine::Font>(&renderer->font());
+    }
+
+    void BuildScene() {
+        auto& eye = world->CreateEntity("camera");
+        eye.transform().SetPosition({0.0f, 0.0f, -5.0f});
+        auto& camera = eye.AddComponent<engine::Camera>();
+        camera.isMain = true;
+        camera.backgroundColor = background;
+
+        auto& box = world->CreateEntity("box");
+        auto& boxRenderer = box.AddComponent<engine::MeshRenderer>();
+        boxRenderer.mesh = engine::MeshBuilder::Box(engine::Vector3(1.5f));
+        auto red = std::make_shared<engine::Material>("red");
+        red->EnableKeyword("LIGHTING_LAMBERT");
+        red->EnableKeyword("USE_COLOR");
+        red->SetColor({1.0f, 0.0f, 0.0f, 1.0f});
+        boxRenderer.SetSharedMaterial(red);
+
+        auto& canvasEntity = world->CreateEntity("canvas");
+        canvasEntity.AddComponent<engine::Canvas>();
+        auto& bar = world->CreateEntity("bar", &canvasEntity.transform());
+        auto& barRect = bar.AddComponent<engine::RectTransform>();
+        barRect.SetAnchors({0.0f, 0.0f}, {1.0f, 0.2f});
+        barRect.SetSizeDelta({0.0f, 0.0f});
+        barRect.SetAnchoredPosition({0.0f, 0.0f});
+        auto& image = bar.AddComponent<engine::Image>();
+        image.color = {0.0f, 0.0f, 1.0f, 1.0f};
+        image.type = engine::ImageType::filled;
+        image.fillMethod = engine::FillMethod::horizontal;
+        image.SetFillAmount(0.5f);
+
+        auto& title = world->CreateEntity("title", &canvasEntity.transform());
+        auto& titleRect = title.AddComponent<engine::RectTransform>();
+        titleRect.SetAnchors({0.0f, 0.8f}, {1.0f, 1.0f});
+        titleRect.SetSizeDelta({0.0f, 0.0f});
+        titleRect.SetAnchoredPosition({0.0f, 0.0f});
+        auto& text = title.AddComponent<engine::Text>();
+        text.text = "关卡 1";
+        text.fontSize = 150;
+        text.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    }
+
+    // x from the left, y from the bottom.
+    Pixel At(int x, int y) const {
+        size_t i = (static_cast<size_t>(frameHeight - 1 - y) * frameWidth + static_cast<size_t>(x)) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+    bool IsBackground(const Pixel& p) const {
+        return std::abs(p.r - 25) <= 2 && std::abs(p.g - 153) <= 2 && std::abs(p.b - 51) <= 2;
+    }
+
+    void RenderAndRead() {
+        renderer->Render(*world, frameWidth, frameHeight);
+        int w = 0, h = 0;
+        ASSERT_TRUE(renderer->ReadPixels(pixels, w, h));
+        ASSERT_EQ(w, frameWidth);
+        ASSERT_EQ(h, frameHeight);
+    }
+
+    const engine::Color background{25.0f / 255.0f, 153.0f / 255.0f, 51.0f / 255.0f, 1.0f};
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<GlRenderer> renderer;
+    std::vector<std::uint8_t> pixels;
+};
+
+TEST_F(GlRendererTest, SceneAndUiLandWhereTheyBelong) {
+    BuildScene();
+    world->Step(1.0 / 60.0);
+    RenderAndRead();
+    EXPECT_TRUE(WritePng("/tmp/gl-test.png", pixels, frameWidth, frameHeight));
+
+    Pixel centre = At(frameWidth / 2, frameHeight / 2);
+    EXPECT_GT(centre.r, 120) << "the lit red box";
+    EXPECT_LT(centre.g, 40);
+    EXPECT_LT(centre.b, 40);
+
+    // The bar fills the bottom fifth, only its left half (fill 0.5 from the left).
+    Pixel barLeft = At(frameWidth / 4, frameHeight / 10);
+    EXPECT_EQ(barLeft.r, 0);
+    EXPECT_EQ(barLeft.g, 0);
+    EXPECT_EQ(barLeft.b, 255);
+    EXPECT_TRUE(IsBackground(At(frameWidth * 3 / 4, frameHeight / 10)));
+
+    // Between box and bar, beside the box: untouched background, opaque.
+    EXPECT_TRUE(IsBackground(At(8, frameHeight / 2)));
+    size_t alphaIndex = (static_cast<size_t>(frameHeight / 10) * frameWidth + frameWidth / 4) * 4 + 3;
+    EXPECT_EQ(pixels[alphaIndex], 255) << "blending must keep the frame opaque";
+
+    int textPixels = 0;
+    for (int y = frameHeight * 4 / 5; y < frameHeight; ++y)
+        for (int x = 0; x < frameWidth; ++x)
+            if (Pixel p = At(x, y); p.r > 200 && p.g > 200 && p.b > 200) ++textPixels;
+    EXPECT_GT(textPixels, 30) << "white glyphs in the title's rectangle";
+
+    RenderStats stats = renderer->stats();
+    EXPECT_EQ(stats.meshUploads, 1);
+    EXPECT_GE(stats.drawCalls, 2);
+}
+
+TEST_F(GlRendererTest, BackgroundGradientFromTheCameraEntity) {
+    BuildScene();
+    auto* camera = world->FindObjectOfType<engine::Camera>();
+    auto& sky = camera->entity().AddComponent<engine::MeshRenderer>();
+    auto gradient = std::make_shared<engine::Material>("sky");
+    gradient->SetColor("_ColorTop", {1.0f, 1.0f, 0.0f, 1.0f});
+    gradient->SetColor("_ColorBot", {0.0f, 0.0f, 0.0f, 1.0f});
+    sky.SetSharedMaterial(gradient);
+    world->Step(1.0 / 60.0);
+    RenderAndRead();
+    Pixel high = At(8, frameHeight * 3 / 4), low = At(8, frameHeight / 4);
+    EXPECT_GT(high.r, low.r + 60) << "yellow at the top fading to black at the bottom";
+    EXPECT_EQ(high.r, high.g);
+    EXPECT_LT(high.b, 5);
+}
+
+TEST_F(GlRendererTest, UnchangedFramesUploadNothingAgain) {
+    BuildScene();
+    world->Step(1.0 / 60.0);
+    renderer->Render(*world, frameWidth, frameHeight);
+    renderer->Render(*world, frameWidth, frameHeight);
+    EXPECT_EQ(renderer->stats().meshUploads, 1);
+    world->FindObjectOfType<engine::MeshRenderer>()->mesh->RecalculateNormals();
+    renderer->Render(*world, frameWidth, frameHeight);
+    EXPECT_EQ(renderer->stats().meshUploads, 2);
+}
+
+class GlMeshCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override { REQUIRE_GL(); }
+};
+
+TEST_F(GlMeshCacheTest, UploadsOnlyOnVersionChangeAndInPlaceWhenSizesMatch) {
+    GlMeshCache cache;
+    std::shared_ptr<engine::Mesh> mesh = engine::MeshBuilder::Box(engine::Vector3(1.0f));
+    cache.Get(mesh);
+    cache.Get(mesh);
+    EXPECT_EQ(cache.uploadCount(), 1);
+
+    mesh->EditVertices()[0].x += 0.1f;
+    const GlMeshCache::Entry& entry = cache.Get(mesh);
+    EXPECT_EQ(cache.uploadCount(), 2);
+    EXPECT_EQ(cache.inPlaceCount(), 1);
+    EXPECT_EQ(entry.subMeshes.at(0).count, 36);
+
+    std::shared_ptr<engine::Mesh> bigger = engine::MeshBuilder::Cylinder(1.0f, 1.0f, 12);
+    *mesh = *bigger;
+    cache.Get(mesh);
+    EXPECT_EQ(cache.uploadCount(), 3);
+    EXPECT_EQ(cache.inPlaceCount(), 1) << "a new size needs new buffers";
+
+    std::weak_ptr<engine::Mesh> gone = mesh;
+    mesh.reset();
+    cache.Prune();
+    EXPECT_EQ(cache.size(), 0u);
+}
+
+class GlShaderVariantsTest : public ::testing::Test {
+protected:
+    void SetUp() override { REQUIRE_GL(); }
+};
+
+TEST_F(GlShaderVariantsTest, EveryLightingModelCompiles) {
+    const char* const models[] = {"LIGHTING_UNLIT", "LIGHTING_VERTEXLIT", "LIGHTING_LAMBERT",
+                                  "LIGHTING_BLINNPHONG", "LIGHTING_ORENNAYAR"};
+    GlShaderVariants variants;
+    engine::LogCapture capture;
+    for (const char* model : models) {
+        for (const char* extra : {"USE_COLOR", "USE_VC", "USE_TEXTURE"}) {
+            SCOPED_TRACE(std::string(model) + " + " + extra);
+            std::set<std::string, std::less<>> keywords{model, extra};
+            EXPECT_NE(variants.Get(GlShaderVariants::KeyOf(keywords)), nullptr);
+        }
+    }
+    EXPECT_TRUE(capture.Lines().empty()) << capture.Lines().front().text;
+}
+
+TEST(GlShaderVariantKeys, BareMaterialsAreLambertTintedAndOrenNayarSharesLambert) {
+    using Set = std::set<std::string, std::less<>>;
+    EXPECT_EQ(GlShaderVariants::Defines(GlShaderVariants::KeyOf(Set{})), "LIGHTING_LAMBERT USE_COLOR");
+    EXPECT_EQ(GlShaderVariants::KeyOf(Set{"LIGHTING_ORENNAYAR", "USE_VC"}),
+              GlShaderVariants::KeyOf(Set{"LIGHTING_LAMBERT", "USE_VC"}));
+    EXPECT_EQ(GlShaderVariants::Defines(GlShaderVariants::KeyOf(Set{"USE_TEXTURE", "SOMETHING_ELSE"})),
+              "LIGHTING_LAMBERT USE_TEXTURE");
+}
+
+TEST_F(GlShaderVariantsTest, SourcesAlsoCompileAsGlslEs) {
+    if (!epoxy_has_gl_extension("GL_ARB_ES3_compatibility")) GTEST_SKIP() << "no GLSL ES 3.00 in this context";
+    GlShaderVariants variants{GlShaderSources::mobileVersion};
+    engine::LogCapture capture;
+    std::set<std::string, std::less<>> keywords{"LIGHTING_BLINNPHONG", "USE_COLOR", "USE_VC", "USE_TEXTURE"};
+    EXPECT_NE(variants.Get(GlShaderVariants::KeyOf(keywords)), nullptr);
+    GlQuadBatch batch;
+    EXPECT_TRUE(batch.Init(GlShaderSources::mobileVersion));
+    EXPECT_TRUE(capture.Lines().empty()) << capture.Lines().front().text;
+}
+
+TEST(GlBlendState, MaterialIntsPickFactorsAndUnsetMeansOpaque) {
+    struct Case {
+        const char* name;
+        int source, destination;
+        GLenum wantSource, wantDestination;
+    };
+    const Case cases[] = {
+        {"alpha", 5, 10, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
+        {"additive", 1, 1, GL_ONE, GL_ONE},
+        {"multiply", 2, 0, GL_DST_COLOR, GL_ZERO},
+        {"out of range", 42, -1, GL_ONE, GL_ZERO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Material material;
+        material.SetInt("_SrcBlend", c.source);
+        material.SetInt("_DstBlend", c.destination);
+        material.SetInt("_ZWrite", 0);
+        GlBlendState state = GlBlendState::Of(material, GlBlendState::Opaque());
+        EXPECT_EQ(state.source, c.wantSource);
+        EXPECT_EQ(state.destination, c.wantDestination);
+        EXPECT_FALSE(state.depthWrite);
+    }
+    GlBlendState bare = GlBlendState::Of(engine::Material(), GlBlendState::Opaque());
+    EXPECT_FALSE(bare.blends());
+    EXPECT_TRUE(bare.depthWrite);
+}
+
+} // namespace
+} // namespace platform
