@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace app {
@@ -22,12 +23,29 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     std::string dataDir;
     cli.add_option("--data-dir", dataDir, "Folder of the settings file settings.json (default: " +
                                               DefaultDataDir().string() + ")");
+    std::string window;
+    cli.add_option("--window", window, "Window size in pixels, e.g. 540x960 (portrait by default)")
+        ->check([](const std::string& text) {
+            int w = 0, h = 0;
+            char x = 0;
+            return std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w > 0 &&
+                           h > 0
+                       ? std::string()
+                       : std::string("expected WIDTHxHEIGHT, e.g. 540x960");
+        });
+    std::string screenshot;
+    cli.add_option("--screenshot", screenshot, "With a window: write a PNG of the last frame to FILE at exit");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return cli.exit(error);
     }
     if (*secondsOption) options.seconds = seconds;
+    if (!window.empty()) {
+        char x = 0;
+        std::sscanf(window.c_str(), "%d%c%d", &options.windowWidth, &x, &options.windowHeight);
+    }
+    options.screenshot = screenshot;
     options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     return std::nullopt;
 }

@@ -12,6 +12,7 @@ struct AppOptions {
     std::filesystem::path dataDir;
     int windowWidth = 540;
     int windowHeight = 960;
+    std::filesystem::path screenshot; // empty: none
 };
 
 // Parses the command line. Returns the exit code to leave with when the

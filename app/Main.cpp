@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
             status = 1;
         } else {
             frontEnd.Run(game.world(), options.seconds);
+            if (!options.screenshot.empty() && !frontEnd.SaveScreenshot(options.screenshot)) status = 1;
         }
     }
     game.SaveSettings();

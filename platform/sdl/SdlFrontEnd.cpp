@@ -2,6 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Font.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/PngWriter.h"
 #include "platform/sdl/SdlEvents.h"
 
 #include <SDL.h>
@@ -11,7 +14,10 @@
 
 namespace platform {
 
+SdlFrontEnd::SdlFrontEnd() = default;
+
 SdlFrontEnd::~SdlFrontEnd() {
+    renderer.reset();
     if (glContext) SDL_GL_DeleteContext(glContext);
     if (window) SDL_DestroyWindow(window);
     if (sdlStarted) SDL_Quit();
@@ -42,12 +48,19 @@ bool SdlFrontEnd::Open(const char* title, int width, int height) {
     }
     SDL_GL_SetSwapInterval(1);
     engine::Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    renderer = std::make_unique<GlRenderer>();
+    if (!renderer->Init()) {
+        engine::Log::Error("The renderer could not start on this OpenGL context");
+        return false;
+    }
     return true;
 }
 
 void SdlFrontEnd::Run(engine::World& world, std::optional<double> seconds) {
     SdlEvents events;
     SDL_GetWindowSize(window, &world.screen().width, &world.screen().height);
+    // Text widths measured by the game come from the glyphs that are drawn.
+    world.services().Set<engine::Font>(&renderer->font());
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     unsigned long long last = SDL_GetPerformanceCounter();
     while (!world.quitRequested() && (!seconds || world.clock().unscaledTime() < *seconds)) {
@@ -58,12 +71,23 @@ void SdlFrontEnd::Run(engine::World& world, std::optional<double> seconds) {
         last = frameStart;
         int drawableWidth = 0, drawableHeight = 0;
         SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
-        glViewport(0, 0, drawableWidth, drawableHeight);
-        glClearColor(0.36f, 0.62f, 0.85f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        renderer->Render(world, drawableWidth, drawableHeight);
         SDL_GL_SwapWindow(window);
         PaceFrame(world, frameStart);
     }
+    world.services().Set<engine::Font>(nullptr);
+}
+
+bool SdlFrontEnd::SaveScreenshot(const std::filesystem::path& file) {
+    std::vector<std::uint8_t> rgba;
+    int width = 0, height = 0;
+    if (!renderer || !renderer->ReadPixels(rgba, width, height)) {
+        engine::Log::Error("No frame to save as " + file.string());
+        return false;
+    }
+    if (!WritePng(file.string(), rgba, width, height)) return false;
+    engine::Log::Info("Screenshot written to " + file.string());
+    return true;
 }
 
 // Vsync usually paces the loop; without it, sleep off what is left of the target frame.

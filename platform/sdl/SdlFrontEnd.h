@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <memory>
 #include <optional>
 
 struct SDL_Window;
@@ -10,11 +12,13 @@ class World;
 
 namespace platform {
 
+class GlRenderer;
+
 // The desktop front end: a portrait window with a GL context, the mouse as the
 // finger, and a loop that steps the world with the real frame time.
 class SdlFrontEnd {
 public:
-    SdlFrontEnd() = default;
+    SdlFrontEnd();
     ~SdlFrontEnd();
     SdlFrontEnd(const SdlFrontEnd&) = delete;
     SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
@@ -22,10 +26,13 @@ public:
     bool Open(const char* title, int width, int height);
     // Runs until the window closes, the game quits or `seconds` of game time passed.
     void Run(engine::World& world, std::optional<double> seconds);
+    // Writes the last frame drawn as a PNG; false (logged) when there is none or it cannot be written.
+    bool SaveScreenshot(const std::filesystem::path& file);
 
 private:
     void PaceFrame(engine::World& world, unsigned long long frameStart) const;
 
+    std::unique_ptr<GlRenderer> renderer; // goes before the GL context
     SDL_Window* window = nullptr;
     void* glContext = nullptr;
     bool sdlStarted = false;
