@@ -30,16 +30,16 @@ void GlDrawList::Collect(const engine::World& world, const engine::Camera& camer
     list.clear();
     engine::Vector3 eye = camera.transform().position();
     AddMeshes(world, eye);
-    AddOthers<engine::SpriteRenderer>(world, eye, Kind::sprite);
-    AddOthers<engine::TextMesh>(world, eye, Kind::text);
-    AddOthers<engine::ParticleSystem>(world, eye, Kind::particles);
+    AddOthers(world, eye, Kind::sprite, spriteRenderers);
+    AddOthers(world, eye, Kind::text, textMeshes);
+    AddOthers(world, eye, Kind::particles, particleSystems);
     std::sort(list.begin(), list.end(), Before);
 }
 
 void GlDrawList::AddMeshes(const engine::World& world, const engine::Vector3& eye) {
-    std::vector<engine::MeshRenderer*> renderers;
-    world.FindObjectsOfType(renderers);
-    for (const engine::MeshRenderer* renderer : renderers) {
+    meshRenderers.clear();
+    world.FindObjectsOfType(meshRenderers);
+    for (const engine::MeshRenderer* renderer : meshRenderers) {
         if (!renderer->isActiveAndEnabled() || !renderer->mesh) continue;
         const engine::Matrix4& placement = renderer->transform().localToWorldMatrix();
         engine::Vector3 centre(placement * engine::Vector4(renderer->mesh->bounds().center, 1.0f));
@@ -55,8 +55,9 @@ void GlDrawList::AddMeshes(const engine::World& world, const engine::Vector3& ey
 }
 
 template <class T>
-void GlDrawList::AddOthers(const engine::World& world, const engine::Vector3& eye, Kind kind) {
-    std::vector<T*> found;
+void GlDrawList::AddOthers(const engine::World& world, const engine::Vector3& eye, Kind kind,
+                           std::vector<T*>& found) {
+    found.clear();
     world.FindObjectsOfType(found);
     for (const T* component : found) {
         if (!component->isActiveAndEnabled()) continue;

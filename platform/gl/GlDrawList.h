@@ -9,6 +9,10 @@ namespace engine {
 class Camera;
 class Component;
 class Material;
+class MeshRenderer;
+class ParticleSystem;
+class SpriteRenderer;
+class TextMesh;
 class World;
 } // namespace engine
 
@@ -38,9 +42,15 @@ public:
 
 private:
     void AddMeshes(const engine::World& world, const engine::Vector3& eye);
-    template <class T> void AddOthers(const engine::World& world, const engine::Vector3& eye, Kind kind);
+    template <class T>
+    void AddOthers(const engine::World& world, const engine::Vector3& eye, Kind kind, std::vector<T*>& found);
 
     std::vector<Item> list;
+    // Kept between frames so that collecting does not allocate once the scene has settled.
+    std::vector<engine::MeshRenderer*> meshRenderers;
+    std::vector<engine::SpriteRenderer*> spriteRenderers;
+    std::vector<engine::TextMesh*> textMeshes;
+    std::vector<engine::ParticleSystem*> particleSystems;
 };
 
 } // namespace platform
