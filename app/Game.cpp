@@ -13,7 +13,7 @@ namespace app {
 Game::Game(const AppOptions& options) : gameWorld(std::make_unique<engine::World>()) {
     engine::World& w = *gameWorld;
     auto store = std::make_unique<engine::FileSettingsStore>(options.dataDir / "settings.json");
-    settings = &w.services().Own<engine::SettingsStore>(std::move(store));
+    w.services().Own<engine::SettingsStore>(std::move(store));
     // Headless runs keep the recording back end; a window gets real sound when there is a device.
     if (!options.headless)
         if (auto audio = platform::OpenAlAudioBackend::Open()) w.services().Own<engine::AudioBackend>(std::move(audio));
@@ -28,7 +28,7 @@ Game::Game(const AppOptions& options) : gameWorld(std::make_unique<engine::World
 Game::~Game() = default;
 
 void Game::SaveSettings() {
-    if (settings) settings->Save();
+    engine::SettingsStore::In(*gameWorld).Save();
 }
 
 } // namespace app

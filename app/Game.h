@@ -6,7 +6,6 @@
 
 namespace engine {
 class World;
-class SettingsStore;
 } // namespace engine
 
 namespace app {
@@ -18,12 +17,11 @@ public:
     ~Game();
 
     engine::World& world() { return *gameWorld; }
-    // Saves the settings; called on quit and when the app is paused.
+    // Saves the settings; called on quit (pausing saves through the world).
     void SaveSettings();
 
 private:
     std::unique_ptr<engine::World> gameWorld;
-    engine::SettingsStore* settings = nullptr;
 };
 
 } // namespace app
