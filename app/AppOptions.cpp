@@ -35,6 +35,10 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
         });
     std::string screenshot;
     cli.add_option("--screenshot", screenshot, "With a window: write a PNG of the last frame to FILE at exit");
+    int layoutLevel = 0;
+    auto* layoutOption = cli.add_option("--print-layout", layoutLevel,
+                                        "Print level L's layout (0-based) as JSON and exit; the save is not touched")
+                             ->check(CLI::NonNegativeNumber);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -46,6 +50,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
         std::sscanf(window.c_str(), "%d%c%d", &options.windowWidth, &x, &options.windowHeight);
     }
     options.screenshot = screenshot;
+    if (*layoutOption) options.printLayout = layoutLevel;
     options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     return std::nullopt;
 }

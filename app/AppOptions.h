@@ -13,6 +13,7 @@ struct AppOptions {
     int windowWidth = 540;
     int windowHeight = 960;
     std::filesystem::path screenshot; // empty: none
+    std::optional<int> printLayout;   // print this level's layout as JSON and exit
 };
 
 // Parses the command line. Returns the exit code to leave with when the

@@ -1,12 +1,14 @@
 #include "app/AppOptions.h"
 #include "app/Game.h"
 #include "app/HeadlessLoop.h"
+#include "app/LayoutPrinter.h"
 #include "engine/core/Log.h"
 #include "platform/sdl/SdlFrontEnd.h"
 
 int main(int argc, char** argv) {
     app::AppOptions options;
     if (auto exitCode = app::ParseOptions(argc, argv, options)) return *exitCode;
+    if (options.printLayout) return app::PrintLayout(*options.printLayout);
 
     app::Game game(options);
     int status = 0;

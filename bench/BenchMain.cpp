@@ -13,6 +13,7 @@ const std::vector<Suite>& AllSuites() {
     static const std::vector<Suite> suites = {
         {"engine", "engine frame, physics step and allocations per frame", RunEngineSuite},
         {"workload", "fixed synthetic scene of cars, coins, trains and barriers", RunWorkloadSuite},
+        {"level", "building one level (four platforms from the template, level 40)", RunLevelSuite},
     };
     return suites;
 }

@@ -17,5 +17,6 @@ const std::vector<Suite>& AllSuites();
 
 void RunEngineSuite();
 void RunWorkloadSuite();
+void RunLevelSuite();
 
 } // namespace bench

@@ -11,6 +11,9 @@ namespace engine {
 class MeshRenderer : public Renderer {
 public:
     std::shared_ptr<Mesh> mesh;
+
+protected:
+    Bounds LocalBounds() const override { return mesh ? mesh->bounds() : Bounds{}; }
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/Transform.h"
+
 namespace engine {
 
 std::shared_ptr<Material> Renderer::sharedMaterial() const {
@@ -23,6 +25,18 @@ std::shared_ptr<Material> Renderer::MaterialInstance(size_t slot) {
     instances[slot] = copy;
     materials[slot] = copy;
     return copy;
+}
+
+Bounds Renderer::bounds() const {
+    const Bounds local = LocalBounds();
+    const Matrix4& toWorld = transform().localToWorldMatrix();
+    const Vector3 lo = local.min(), hi = local.max();
+    Bounds world{Vector3(toWorld * Vector4(lo, 1.0f)), Vector3{0.0f}};
+    for (int corner = 1; corner < 8; ++corner) {
+        const Vector3 p{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
+        world.Encapsulate(Vector3(toWorld * Vector4(p, 1.0f)));
+    }
+    return world;
 }
 
 } // namespace engine

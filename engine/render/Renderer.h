@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
 
 #include <memory>
@@ -25,6 +26,13 @@ public:
     std::shared_ptr<Material> material() { return MaterialInstance(0); }
     // The same for any slot.
     std::shared_ptr<Material> MaterialInstance(size_t slot);
+
+    // The world-space box around what this renderer draws (its local box through the placement).
+    Bounds bounds() const;
+
+protected:
+    // What is drawn, in the entity's own space; an empty box at the origin by default.
+    virtual Bounds LocalBounds() const { return {}; }
 
 private:
     // The copies made by MaterialInstance, per slot; a slot whose material is not its copy is shared.

@@ -14,6 +14,9 @@ public:
     bool flipX = false;
     bool flipY = false;
     Vector2 size{1.0f, 1.0f};
+
+protected:
+    Bounds LocalBounds() const override { return {Vector3{0.0f}, Vector3{size, 0.0f}}; }
 };
 
 } // namespace engine

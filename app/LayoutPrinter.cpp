@@ -1,0 +1,38 @@
+#include "app/LayoutPrinter.h"
+
+#include "content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/settings/MemorySettingsStore.h"
+#include "game/core/LayoutReport.h"
+#include "game/core/LevelManager.h"
+#include "game/core/ScenePrefabsManager.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace app {
+
+int PrintLayout(int level) {
+    engine::World world;
+    world.services().Own<engine::SettingsStore>(std::make_unique<engine::MemorySettingsStore>());
+    engine::SettingsStore::In(world).SetInt(Tarvik::LevelManager::levelKey, level);
+    content::RegisterContent(world);
+    if (!world.scenes().LoadScene(content::mainSceneName)) return 1;
+
+    // The level scene is built a frame after it is asked for; cut pieces go at that frame's end.
+    Tarvik::ScenePrefabsManager* layout = nullptr;
+    for (int frame = 0; frame < 10 && !layout; ++frame) {
+        world.Step(1.0 / 60.0);
+        layout = world.FindObjectOfType<Tarvik::ScenePrefabsManager>();
+    }
+    if (!layout) {
+        engine::Log::Error("The level scene did not load; no layout to print");
+        return 1;
+    }
+    world.Step(1.0 / 60.0);
+    std::printf("%s\n", Tarvik::LayoutReport::Describe(*layout, level).dump(2).c_str());
+    return 0;
+}
+
+} // namespace app

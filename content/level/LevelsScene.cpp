@@ -1,0 +1,11 @@
+#include "content/level/LevelsScene.h"
+
+#include "game/core/ScenePrefabsManager.h"
+
+namespace content::LevelsScene {
+
+void Build(engine::World& world, engine::Scene&) {
+    world.CreateEntity("ScenePrefabsManager").AddComponent<Tarvik::ScenePrefabsManager>();
+}
+
+} // namespace content::LevelsScene

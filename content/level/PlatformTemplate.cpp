@@ -1,0 +1,143 @@
+#include "content/level/PlatformTemplate.h"
+
+#include "content/Palette.h"
+#include "content/SceneKit.h"
+#include "content/level/BarrierBuilder.h"
+#include "content/level/ParkingBuilder.h"
+#include "content/level/PlatformDimensions.h"
+#include "content/level/TrainBuilder.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshBuilder.h"
+#include "game/cars/CarOrganizer.h"
+#include "game/cars/StartToAimPlace.h"
+#include "game/core/Platform.h"
+#include "game/core/ScenePrefab.h"
+#include "game/scoring/PlatformParticles.h"
+#include "game/track/Parking.h"
+#include "game/track/Szlaban.h"
+#include "game/track/Train.h"
+
+#include <array>
+#include <string>
+
+namespace content::PlatformTemplate {
+
+namespace Dim = PlatformDimensions;
+using engine::Vector3;
+using SceneKit::Child;
+using SceneKit::MeshChild;
+
+namespace {
+
+// A road strip from `from` to `to` along +z, on top of the ground, with a centre line.
+void BuildRoadStrip(engine::World& world, engine::Transform& parent, const std::string& name, float from, float to) {
+    const float length = to - from, middle = (from + to) * 0.5f;
+    auto road = engine::MeshBuilder::Box({Dim::roadWidth, 0.1f, length}, {0.0f, 0.0f, middle});
+    auto line = engine::MeshBuilder::Box({0.25f, 0.02f, length}, {0.0f, 0.06f, middle});
+    MeshChild(world, name, parent, road, Palette::Road(), {0.0f, 0.03f, 0.0f});
+    MeshChild(world, name + "Line", parent, line, Palette::RoadLine(), {0.0f, 0.03f, 0.0f});
+}
+
+void BuildGroundAndRails(engine::World& world, Tarvik::Platform& platform) {
+    engine::Transform& centre = platform.transform();
+    for (int i = 0; i < 3; ++i) {
+        // Larger pieces sit a hair lower so the smaller ones stay on top.
+        const float top = -0.01f * static_cast<float>(i);
+        auto disc = engine::MeshBuilder::Cylinder(Dim::groundRadius[i], 2.0f, 48);
+        engine::Entity& ground = MeshChild(world, "Ground" + std::to_string(i), centre, disc,
+                                           i == 0 ? Palette::Ground() : Palette::GroundEdge(),
+                                           {0.0f, top - 1.0f, 0.0f});
+        platform.platformSizes.push_back(&ground);
+
+        const float r = Dim::railRadius[i];
+        engine::Entity& rail = MeshChild(world, "Rail" + std::to_string(i), ground.transform(),
+                                         engine::MeshBuilder::Ring(r - Dim::ballastWidth * 0.5f,
+                                                                   r + Dim::ballastWidth * 0.5f, 64),
+                                         Palette::Ballast(), {0.0f, 1.06f, 0.0f});
+        for (float side : {-1.0f, 1.0f}) {
+            const float at = r + side * Dim::railGauge * 0.5f;
+            MeshChild(world, side < 0 ? "SteelIn" : "SteelOut", rail.transform(),
+                      engine::MeshBuilder::Ring(at - 0.12f, at + 0.12f, 64), Palette::Steel(), {0.0f, 0.05f, 0.0f});
+        }
+        platform.rails.push_back(&rail);
+    }
+}
+
+void BuildRoads(engine::World& world, Tarvik::Platform& platform, Tarvik::ScenePrefab& link) {
+    engine::Transform& centre = platform.transform();
+    engine::Entity& roadIn = Child(world, "RoadIn", centre, {0.0f, 0.0f, -Dim::centreZ});
+    BuildRoadStrip(world, roadIn.transform(), "Strip", Dim::entryRoadStartZ, Dim::entryRoadEndZ);
+    platform.roadIn = &roadIn;
+
+    // Turned about the centre by the set-up; it faces back, so it runs along its own -z.
+    engine::Entity& roadOut = Child(world, "RoadOut", centre, Vector3{0.0f}, 180.0f);
+    BuildRoadStrip(world, roadOut.transform(), "Strip", -Dim::exitRoadEnd, -Dim::exitRoadStart);
+    platform.roadOut = &roadOut;
+    engine::Entity& end = Child(world, "EndTrans", roadOut.transform(), {0.0f, 0.0f, -Dim::exitLinkDistance}, 180.0f);
+    link.endTrans = &end.transform();
+
+    // Beyond the outer rail on the way out: only leaving cars reach it.
+    engine::Entity& organiser = Child(world, "CarOrganizer", roadOut.transform(),
+                                      {0.0f, 0.0f, -Dim::organiserDistance}, 180.0f);
+    auto& organiserVolume = organiser.AddComponent<engine::BoxCollider>();
+    organiserVolume.isTrigger = true;
+    organiserVolume.SetSize({Dim::roadWidth + 4.0f, 4.0f, 3.0f});
+    organiserVolume.SetCenter({0.0f, 2.0f, 0.0f});
+    platform.carOrganizer = &organiser.AddComponent<Tarvik::CarOrganizer>();
+}
+
+void BuildCarPoints(engine::World& world, Tarvik::Platform& platform) {
+    engine::Transform& centre = platform.transform();
+    platform.carSpawnPoint = &Child(world, "CarSpawnPoint", centre, {0.0f, 0.0f, -Dim::centreZ}).transform();
+
+    engine::Entity& aim = Child(world, "StartToAimPlace", centre, {0.0f, 0.0f, Dim::aimTriggerZ});
+    auto& aimVolume = aim.AddComponent<engine::BoxCollider>();
+    aimVolume.isTrigger = true;
+    aimVolume.SetSize({Dim::roadWidth + 2.0f, 4.0f, 1.5f});
+    aimVolume.SetCenter({0.0f, 2.0f, 0.0f});
+    aim.AddComponent<Tarvik::StartToAimPlace>();
+
+    // Coins wait on the road between the rails and at the lot's mouth.
+    engine::Entity& coins = Child(world, "WinCoinPlaces", centre);
+    const std::array<float, 5> coinZ = {-(Dim::railRadius[2] + Dim::railRadius[1]) * 0.5f,
+                                        -(Dim::railRadius[1] + Dim::railRadius[0]) * 0.5f, -15.0f, -12.5f, -10.0f};
+    for (size_t i = 0; i < coinZ.size(); ++i)
+        platform.winCoinPlaces.push_back(
+            &Child(world, "CoinPlace" + std::to_string(i), coins.transform(), {0.0f, 1.0f, coinZ[i]}).transform());
+}
+
+void BuildFireworks(engine::World& world, Tarvik::Platform& platform) {
+    engine::Entity& fireworks = Child(world, "PlatformParticles", platform.transform());
+    auto& particles = fireworks.AddComponent<Tarvik::PlatformParticles>();
+    const std::array<Vector3, 4> spots = {Vector3{-14, 0, -14}, Vector3{14, 0, -14}, Vector3{-14, 0, 14},
+                                          Vector3{14, 0, 14}};
+    for (size_t i = 0; i < spots.size(); ++i) {
+        engine::Entity& effect = Child(world, "Firework" + std::to_string(i), fireworks.transform(), spots[i]);
+        effect.SetActive(false);
+        particles.particlesObjs.push_back(&effect);
+    }
+}
+
+} // namespace
+
+engine::Entity& Build(engine::World& world, engine::Transform* parent) {
+    engine::Entity& root = world.CreateEntity("ScenePrefab", parent);
+    auto& link = root.AddComponent<Tarvik::ScenePrefab>();
+    engine::Entity& centre = Child(world, "Platform", root.transform(), {0.0f, 0.0f, Dim::centreZ});
+    auto& platform = centre.AddComponent<Tarvik::Platform>();
+
+    BuildGroundAndRails(world, platform);
+    BuildRoads(world, platform, link);
+    for (int rail = 0; rail < 3; ++rail) platform.trains1.push_back(&TrainBuilder::Build(world, centre.transform(), rail));
+    platform.parking = &ParkingBuilder::Build(world, centre.transform());
+    platform.szlaban = &BarrierBuilder::Build(world, centre.transform());
+    BuildCarPoints(world, platform);
+    BuildFireworks(world, platform);
+    return root;
+}
+
+void Register(engine::World& world) {
+    world.templates().Register(path, Build);
+}
+
+} // namespace content::PlatformTemplate

@@ -1,0 +1,134 @@
+#include "content/main/BoardsBuilder.h"
+
+#include "content/main/UiKit.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/BoardManager.h"
+#include "game/core/LevelManager.h"
+#include "game/ui/BoardAnim.h"
+#include "game/ui/GuiImageAnim.h"
+#include "game/ui/GuiRectAnim.h"
+
+#include <string>
+
+namespace content::BoardsBuilder {
+
+using engine::Vector2;
+using Tarvik::BoardAnim;
+using Tarvik::GuiRectAnim;
+using UiKit::Rgba;
+
+namespace {
+
+// Boards move briskly: a slide or fade is over within a third of a second.
+constexpr float boardSpeed = 3.0f;
+
+const engine::Color white = Rgba(255, 255, 255);
+const engine::Color ink = Rgba(40, 44, 60);
+
+BoardAnim& NewBoard(engine::World& world, engine::Transform& canvas, const std::string& name, bool popup) {
+    engine::RectTransform& root = UiKit::Stretch(world, name, canvas);
+    auto& board = root.entity().AddComponent<BoardAnim>();
+    board.dontHideOther = popup;
+    return board;
+}
+
+GuiRectAnim& Panel(BoardAnim& board, engine::RectTransform& rect, GuiRectAnim::AnimDirection from,
+                   bool control = false) {
+    auto& anim = rect.entity().AddComponent<GuiRectAnim>();
+    anim.myDirection = from;
+    anim.speed = boardSpeed;
+    (control ? board.controllsAnims : board.guiRectAnims).push_back(&anim);
+    return anim;
+}
+
+void Dimmer(engine::World& world, BoardAnim& board, const engine::Color& color) {
+    engine::RectTransform& rect = UiKit::Stretch(world, "Dimmer", board.transform());
+    UiKit::AddImage(rect, color);
+    auto& fade = rect.entity().AddComponent<Tarvik::GuiImageAnim>();
+    fade.speed = boardSpeed;
+    board.guiImageAnims.push_back(&fade);
+}
+
+// A placeholder board: a dimmer and a card with its title, for screens still to come.
+BoardAnim& TitledBoard(engine::World& world, engine::Transform& canvas, const std::string& name,
+                       const std::string& title, bool popup) {
+    BoardAnim& board = NewBoard(world, canvas, name, popup);
+    Dimmer(world, board, Rgba(0, 0, 0, 0.55f));
+    engine::RectTransform& card = UiKit::Rect(world, "Card", board.transform(), {860.0f, 640.0f});
+    UiKit::AddImage(card, Rgba(250, 250, 252));
+    UiKit::AddText(UiKit::Rect(world, "Title", card.transform(), {800.0f, 140.0f}, {0.0f, 180.0f}), title, 72, ink);
+    Panel(board, card, GuiRectAnim::AnimDirection::up);
+    return board;
+}
+
+BoardAnim& MainMenu(engine::World& world, engine::Transform& canvas) {
+    BoardAnim& board = NewBoard(world, canvas, "MainMenu", false);
+    engine::RectTransform& title = UiKit::Rect(world, "Title", board.transform(), {1000.0f, 220.0f}, {0.0f, 640.0f});
+    UiKit::AddText(title, "Tarvik", 150, white);
+    Panel(board, title, GuiRectAnim::AnimDirection::up);
+    engine::RectTransform& tap = UiKit::Rect(world, "TapToPlay", board.transform(), {900.0f, 140.0f}, {0.0f, -520.0f});
+    UiKit::AddText(tap, "点击屏幕开始", 80, white);
+    Panel(board, tap, GuiRectAnim::AnimDirection::down);
+    return board;
+}
+
+BoardAnim& LoadingScreen(engine::World& world, engine::Transform& canvas) {
+    BoardAnim& board = NewBoard(world, canvas, "LoadingScreen", false);
+    Dimmer(world, board, Rgba(34, 44, 72));
+    engine::RectTransform& label = UiKit::Rect(world, "Loading", board.transform(), {800.0f, 140.0f});
+    UiKit::AddText(label, "加载中…", 80, white);
+    Panel(board, label, GuiRectAnim::AnimDirection::down);
+    return board;
+}
+
+BoardAnim& Gameplay(engine::World& world, engine::Transform& canvas, Tarvik::LevelManager& levels) {
+    BoardAnim& board = NewBoard(world, canvas, "Gameplay", false);
+    engine::RectTransform& top = UiKit::Rect(world, "TopBar", board.transform(), {1000.0f, 260.0f}, {0.0f, 780.0f});
+    Panel(board, top, GuiRectAnim::AnimDirection::up);
+    levels.levelTxt = &UiKit::AddText(UiKit::Rect(world, "LevelLabel", top.transform(), {600.0f, 110.0f}, {0.0f, 60.0f}),
+                                      "关卡 1", 72, white);
+
+    const float barWidth = 720.0f;
+    engine::RectTransform& bar = UiKit::Rect(world, "ProgressBar", top.transform(), {barWidth, 40.0f}, {0.0f, -50.0f});
+    UiKit::AddImage(bar, Rgba(0, 0, 0, 0.35f));
+    engine::Image& fill = UiKit::AddImage(UiKit::Stretch(world, "Fill", bar.transform()), Rgba(255, 204, 51));
+    fill.type = engine::ImageType::filled;
+    fill.fillMethod = engine::FillMethod::horizontal;
+    levels.levelStepsFill = &fill;
+    levels.levelStepsFillTriggers = {0.0f, 0.34f, 0.67f, 1.0f};
+
+    // One dot per platform along the bar; the bonus platform gets the big one at the end.
+    for (int chunk = 0; chunk < 3; ++chunk) {
+        const float x = -barWidth * 0.5f + barWidth * levels.levelStepsFillTriggers[chunk];
+        engine::RectTransform& dot = UiKit::Rect(world, "ChunkIndicator" + std::to_string(chunk), bar.transform(),
+                                                 {56.0f, 56.0f}, {x, 0.0f});
+        UiKit::AddImage(dot, white);
+        levels.chunkIndicators.push_back(&dot.entity());
+    }
+    engine::RectTransform& special = UiKit::Rect(world, "SpecialChunkIndicator", bar.transform(), {84.0f, 84.0f},
+                                                 {barWidth * 0.5f, 0.0f});
+    UiKit::AddImage(special, Rgba(255, 120, 40));
+    levels.specialChunkIndicator = &special.entity();
+    return board;
+}
+
+} // namespace
+
+void Build(engine::World& world, engine::Transform& canvas, Tarvik::BoardManager& boards,
+           Tarvik::LevelManager& levels) {
+    boards.boards = {
+        &MainMenu(world, canvas),
+        &TitledBoard(world, canvas, "ContinueGamePopup", "继续游戏？", true),
+        &TitledBoard(world, canvas, "Shop", "车库", false),
+        &LoadingScreen(world, canvas),
+        &Gameplay(world, canvas, levels),
+        &TitledBoard(world, canvas, "ResultScreen", "过关！", false),
+        &TitledBoard(world, canvas, "WaitForPM", "请稍候", false),
+        &TitledBoard(world, canvas, "DailyBonus", "每日奖励", true),
+        &TitledBoard(world, canvas, "RateMePopup", "喜欢这个游戏吗？", true),
+    };
+}
+
+} // namespace content::BoardsBuilder

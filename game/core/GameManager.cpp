@@ -1,0 +1,245 @@
+#include "game/core/GameManager.h"
+
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/host/HostBridge.h"
+#include "game/core/BoardManager.h"
+#include "game/core/FallingBall.h"
+#include "game/core/InstanceLookup.h"
+#include "game/core/LevelManager.h"
+#include "game/core/Platform.h"
+#include "game/core/ScenePrefabsManager.h"
+#include "game/track/Szlaban.h"
+
+#include <algorithm>
+
+namespace Tarvik {
+
+using Board = BoardManager::Board;
+
+namespace {
+
+void ShowBoard(Board board) {
+    if (BoardManager* boards = BoardManager::Instance()) boards->ShowBoard(board);
+}
+
+bool CurrentBoardIs(Board board) {
+    BoardManager* boards = BoardManager::Instance();
+    return boards && boards->CurrentBoardIs(board);
+}
+
+} // namespace
+
+GameManager* GameManager::Instance() {
+    static engine::Ref<GameManager> cache;
+    return FindInstance(cache, "GameManager");
+}
+
+void GameManager::Awake() {
+    world().clock().SetTimeScale(1.0f);
+    world().clock().SetTargetFrameRate(60);
+}
+
+void GameManager::Start() {
+    if (LevelManager* levels = LevelManager::Instance()) {
+        levels->OnLevelLoadIsDone.Join(this, &GameManager::HandleLevelLoadIsDone);
+        joinedLevelManager = true;
+    }
+}
+
+void GameManager::OnDestroy() {
+    if (!joinedLevelManager) return;
+    engine::Ref<LevelManager> levels;
+    if (LevelManager* found = FindQuietly(levels)) found->OnLevelLoadIsDone.Leave(this, &GameManager::HandleLevelLoadIsDone);
+}
+
+void GameManager::HandleLevelLoadIsDone() {
+    gameOver = false;
+    gameWin = false;
+}
+
+void GameManager::LevelStartRun() {
+    if (LevelManager::currentLevelChunkID == 0) {
+        // Seam: the currency's run coins and misses go back to 0 here once it exists.
+        // Seam: the analytics event level_start is reported here once analytics exist.
+    }
+    gameIsRunning = true;
+    world().clock().SetTimeScale(1.0f);
+    ShowBoard(Board::gameplay);
+    OnGameRun.Raise();
+}
+
+void GameManager::GameOver() {
+    if (gameWin || gameOver) return; // whichever came first holds
+    gameIsRunning = false;
+    gameOver = true;
+    // Seam: the sound "loose" plays here once sound exists.
+    // Seam: the continue popup's showCountDown is set here once the popup exists.
+    ShowBoard(Board::continueGamePopup);
+    OnGameOver.Raise();
+}
+
+void GameManager::GameWin() {
+    if (gameWin || gameOver) return;
+    gameIsRunning = false;
+    gameWin = true;
+    OnGameWin.Raise();
+    // Seam: the analytics event level_end (a won level: gameWin is set) is reported here.
+}
+
+void GameManager::ContinueLevelAfterGameOver() {
+    if (!CurrentBoardIs(Board::continueGamePopup)) return;
+    gameOver = false;
+    gameWin = false;
+    OnGameContinue.Raise();
+    LevelStartRun();
+}
+
+void GameManager::ReloadLevelAfterGameOver(float delay) {
+    // A second call finds the loading board current and is ignored.
+    if (!CurrentBoardIs(Board::continueGamePopup)) return;
+    StartRoutine(ReloadLevelCor(delay));
+}
+
+engine::Routine GameManager::ReloadLevelCor(float delay) {
+    ShowBoard(Board::loadingScreen);
+    co_await engine::WaitForSecondsRealtime(delay);
+    gameOver = false;
+    gameWin = false;
+    if (LevelManager* levels = LevelManager::Instance()) levels->ReloadLevel();
+    OnGameRestart.Raise();
+}
+
+void GameManager::LoadNextLevel() {
+    if (loadNextLevelRoutine != 0) StopRoutine(loadNextLevelRoutine);
+    loadNextLevelRoutine = StartRoutine(LoadNextLevelCor());
+}
+
+engine::Routine GameManager::LoadNextLevelCor() {
+    ShowBoard(Board::loadingScreen);
+    co_await engine::WaitForSecondsRealtime(0.75f);
+    loadNextLevelRoutine = 0;
+    if (LevelManager* levels = LevelManager::Instance()) levels->LoadNextLevel();
+}
+
+void GameManager::StartTransitToAnotherPlatform() {
+    transitionToAnotherPlatform = true;
+    OnStartTransitToAnotherPlatform.Raise();
+}
+
+void GameManager::EndTransitToAnotherPlatform() {
+    transitionToAnotherPlatform = false;
+    OnEndTransitToAnotherPlatform.Raise();
+}
+
+void GameManager::Update() {
+    CheckBackKey();
+    if (allowTapToDrive) {
+        CheckTapToPlay();
+    } else if (!gameWin && nextUpdateCurrentActiveBallTime < world().clock().time()) {
+        nextUpdateCurrentActiveBallTime = world().clock().time() + 0.5f;
+        ChooseActiveBall();
+    }
+}
+
+void GameManager::CheckBackKey() {
+    if (!world().input().GetKeyUp(engine::KeyCode::escape)) return;
+    engine::HostBridge& host = engine::HostBridge::In(world());
+    if (host.QueryBool("isSupportExit"))
+        host.Send(8, "");
+    else
+        world().RequestQuit();
+}
+
+bool GameManager::IsInTapToPlayZone(float x, float y, float width, float height) {
+    if (y > 0.3f * height && y < 0.8f * height) return true;
+    if (y < 0.2f * height) return true;
+    return y >= 0.2f * height && y <= 0.3f * height && x < 0.7f * width;
+}
+
+void GameManager::CheckTapToPlay() {
+    const engine::Input& input = world().input();
+    if (!input.GetMouseButton(0) || !CurrentBoardIs(Board::mainMenu)) return;
+    const engine::Vector2 at = input.mousePosition();
+    const engine::Screen& screen = world().screen();
+    if (IsInTapToPlayZone(at.x, at.y, static_cast<float>(screen.width), static_cast<float>(screen.height)))
+        ButtonTapToPlay();
+}
+
+bool GameManager::FirstBarrierIsGreen() const {
+    engine::Ref<ScenePrefabsManager> layoutCache;
+    ScenePrefabsManager* layout = FindQuietly(layoutCache);
+    if (!layout || layout->levelPlatforms.empty() || !layout->levelPlatforms[0]) return false;
+    Szlaban* barrier = layout->levelPlatforms[0]->szlaban.Get();
+    return barrier && barrier->IsGreen();
+}
+
+void GameManager::ButtonTapToPlay() {
+    if (allowTapToDrive && CurrentBoardIs(Board::mainMenu) && FirstBarrierIsGreen()) LevelStartRun();
+    // Seam: the ads facade shows the banner and refreshes whether a video is ready here, on every call.
+}
+
+void GameManager::ButtonShowShop() {
+    // Seam: the car shop shows itself here once it exists.
+}
+
+void GameManager::MoreGame() {
+    // Seam: the ads facade opens the host's more-games page here once it exists.
+}
+
+void GameManager::enableAdButton() {
+    const bool videoReady = engine::HostBridge::In(world()).QueryBool("getVideoFlag");
+    if (engine::Entity* button = getCoinsAdButton.Get()) button->SetActive(videoReady);
+}
+
+void GameManager::AddBall(FallingBall* ball) {
+    balls.push_back(ball);
+    if (balls.size() == 1) currentActiveBall = ball;
+}
+
+void GameManager::RemoveBall(FallingBall* ball) {
+    balls.erase(std::remove(balls.begin(), balls.end(), ball), balls.end());
+    if (currentActiveBall == ball) currentActiveBall = nullptr;
+}
+
+FallingBall* GameManager::CurrentActiveBall() {
+    if (!currentActiveBall && !balls.empty()) currentActiveBall = balls.front();
+    return currentActiveBall;
+}
+
+bool GameManager::IsAnyBallInGame() const {
+    return std::any_of(balls.begin(), balls.end(), [](const FallingBall* b) { return b->IsInPlay(); });
+}
+
+bool GameManager::IsLastBallInGame() const {
+    return std::count_if(balls.begin(), balls.end(), [](const FallingBall* b) { return b->IsInPlay(); }) == 1;
+}
+
+void GameManager::PrepareStartWithOneBall() {
+    if (balls.size() < 2) return;
+    for (size_t i = balls.size() - 1; i >= 1; --i) {
+        world().Destroy(&balls[i]->entity());
+        balls.erase(balls.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    currentActiveBall = balls.front();
+    if (balls.front()->bigger) balls.front()->Bigger(false);
+}
+
+void GameManager::ChooseActiveBall() {
+    if (balls.size() < 2) return;
+    // Lowest ball is the one in danger; on the bonus chunk the highest one is followed.
+    const bool highest = LevelManager::IsBonus();
+    FallingBall* chosen = nullptr;
+    float best = 0.0f;
+    for (FallingBall* ball : balls) {
+        if (!ball->IsInPlay()) continue;
+        const float y = ball->transform().position().y;
+        if (!chosen || (highest ? y > best : y < best)) {
+            chosen = ball;
+            best = y;
+        }
+    }
+    if (chosen) currentActiveBall = chosen;
+}
+
+} // namespace Tarvik

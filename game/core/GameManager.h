@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Ref.h"
+#include "engine/event/Event.h"
+
+#include <vector>
+
+namespace Tarvik {
+
+class FallingBall;
+
+// Knows whether a run is going, lost or won, and whether the cars are moving to
+// the next platform. Other parts read its flags and join its events.
+class GameManager : public engine::Component {
+public:
+    // The scene's one GameManager, found on first use and cached while it lives.
+    static GameManager* Instance();
+
+    engine::Event<> OnGameOver;
+    engine::Event<> OnGameWin;
+    engine::Event<> OnGameRun;
+    engine::Event<> OnGameRestart;
+    engine::Event<> OnGameContinue;
+    engine::Event<> OnStartTransitToAnotherPlatform;
+    engine::Event<> OnEndTransitToAnotherPlatform;
+
+    bool gameIsRunning = false;
+    bool gameOver = false;
+    bool gameWin = false;
+    bool transitionToAnotherPlatform = false;
+    std::vector<FallingBall*> balls;
+    FallingBall* currentActiveBall = nullptr;
+    bool allowTapToDrive = false;
+    float nextUpdateCurrentActiveBallTime = 0.0f;
+    engine::Ref<engine::Entity> getCoinsAdButton;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void LevelStartRun();
+    void GameOver();
+    void GameWin();
+    void ContinueLevelAfterGameOver();
+    void ReloadLevelAfterGameOver(float delay);
+    void LoadNextLevel();
+    void StartTransitToAnotherPlatform();
+    void EndTransitToAnotherPlatform();
+
+    void ButtonTapToPlay();
+    void ButtonShowShop();
+    void MoreGame();
+    void enableAdButton();
+    void Button_NoAds() {}
+
+    // The ball registry stays empty in this game: no ball entities exist.
+    void AddBall(FallingBall* ball);
+    void RemoveBall(FallingBall* ball);
+    FallingBall* CurrentActiveBall();
+    void PrepareStartWithOneBall();
+    bool IsAnyBallInGame() const;
+    bool IsLastBallInGame() const;
+
+    // The main-menu zones where a held touch starts the run (pixels, y from the bottom).
+    static bool IsInTapToPlayZone(float x, float y, float width, float height);
+
+private:
+    void HandleLevelLoadIsDone();
+    void CheckBackKey();
+    void CheckTapToPlay();
+    void ChooseActiveBall();
+    bool FirstBarrierIsGreen() const;
+    engine::Routine ReloadLevelCor(float delay);
+    engine::Routine LoadNextLevelCor();
+
+    engine::RoutineId loadNextLevelRoutine = 0;
+    bool joinedLevelManager = false;
+};
+
+} // namespace Tarvik

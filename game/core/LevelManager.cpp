@@ -1,0 +1,198 @@
+#include "game/core/LevelManager.h"
+
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/BoardManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/InstanceLookup.h"
+#include "game/core/ScenePrefabsManager.h"
+
+#include <algorithm>
+
+namespace Tarvik {
+
+LevelManager* LevelManager::Instance() {
+    static engine::Ref<LevelManager> cache;
+    return FindInstance(cache, "LevelManager");
+}
+
+int LevelManager::currentLevelID() {
+    return engine::SettingsStore::Current().GetInt(levelKey, 0);
+}
+
+void LevelManager::SetCurrentLevelID(int value) {
+    engine::SettingsStore::Current().SetInt(levelKey, value);
+}
+
+void LevelManager::Awake() {
+    chunkIndicatorsTrans.clear();
+    for (const auto& indicator : chunkIndicators)
+        chunkIndicatorsTrans.push_back(indicator ? &indicator->transform() : nullptr);
+    if (!chunkIndicatorsTrans.empty() && chunkIndicatorsTrans.front())
+        chunkIndicatorsTransScale1 = chunkIndicatorsTrans.front()->localScale();
+    if (specialChunkIndicator) specialChunkIndicatorTrans = &specialChunkIndicator->transform();
+
+    LoadLevel(currentLevelID());
+    if (GameManager* game = GameManager::Instance()) {
+        game->OnGameWin.Join(this, &LevelManager::HandleGameWin);
+        joinedGameWin = true;
+    }
+    ResetChunkIndicators();
+}
+
+void LevelManager::OnDestroy() {
+    if (!joinedGameWin) return;
+    engine::Ref<GameManager> game;
+    if (GameManager* found = FindQuietly(game)) found->OnGameWin.Leave(this, &LevelManager::HandleGameWin);
+}
+
+void LevelManager::LoadLevel(int levelID) {
+    if (loadingLevel) return;
+    if (engine::Text* label = levelTxt.Get()) label->text = "关卡 " + std::to_string(levelID + 1);
+    SetCurrentLevelID(levelID);
+    currentLevelChunkID = 0;
+    StartRoutine(LoadLevelCor());
+}
+
+void LevelManager::LoadNextLevel() {
+    UnloadLoadedLevel();
+    LoadLevel(currentLevelID() + 1);
+}
+
+void LevelManager::ReloadLevel() {
+    UnloadLoadedLevel();
+    dontStartLevelAutomatically = true;
+    ResetChunkIndicators();
+    LoadLevel(currentLevelID());
+}
+
+void LevelManager::UnloadLoadedLevel() {
+    if (!isLevelLoaded) return;
+    world().scenes().UnloadSceneAsync(levelSceneName);
+    isLevelLoaded = false;
+    // Nothing to collect: the level's entities are freed when the unload completes.
+    OnLevelUnload.Raise();
+}
+
+engine::Routine LevelManager::LoadLevelCor() {
+    if (loadingLevel) co_return;
+    loadingLevel = true;
+    if (GameManager* game = GameManager::Instance()) game->allowTapToDrive = true; // chunk 0 begins
+    loadOperation = world().scenes().LoadSceneAsync(levelSceneName, engine::LoadSceneMode::additive);
+    OnLevelLoadStarts.Raise();
+
+    while (!loadOperation->isDone()) co_await engine::NextFrame();
+    if (!loadOperation->succeeded()) {
+        engine::Log::Error(std::string("[Kelvo] level scene ") + levelSceneName + " did not load");
+        loadingLevel = false;
+        co_return;
+    }
+    co_await engine::WaitForSecondsRealtime(0.1f);
+    loadingLevel = false;
+    isLevelLoaded = true;
+    OnLevelLoadIsDone.Raise();
+    co_await engine::WaitForSecondsRealtime(0.1f);
+    co_await engine::WaitForSecondsRealtime(0.1f); // where unused assets would be released
+
+    if (bypassFirst)
+        bypassFirst = false;
+    else if (BoardManager* boards = BoardManager::Instance())
+        boards->ShowBoard(BoardManager::Board::mainMenu);
+    GameManager* game = GameManager::Instance();
+    if (game && StartOfNewLevelWithChunk0()) game->PrepareStartWithOneBall();
+    if (dontStartLevelAutomatically)
+        dontStartLevelAutomatically = false;
+    else if (game)
+        game->LevelStartRun();
+    RefreshChunkIndicator();
+}
+
+void LevelManager::NextChunk() {
+    ++currentLevelChunkID;
+    if (currentLevelChunkID <= 3) RefreshChunkIndicator();
+    if (currentLevelChunkID >= LastChunk()) {
+        if (GameManager* game = GameManager::Instance()) game->GameWin();
+    } else {
+        OnLevelNextChunk.Raise();
+    }
+}
+
+int LevelManager::LastChunk() const {
+    engine::Ref<ScenePrefabsManager> cache;
+    ScenePrefabsManager* layout = FindQuietly(cache);
+    return layout ? static_cast<int>(layout->levelPlatforms.size()) : ScenePrefabsManager::defaultLevelLength;
+}
+
+void LevelManager::RefreshChunkIndicator() {
+    const int chunk = currentLevelChunkID;
+    if (engine::Image* fill = levelStepsFill.Get(); fill && chunk >= 0 &&
+                                                     chunk < static_cast<int>(levelStepsFillTriggers.size()))
+        fill->SetFillAmount(levelStepsFillTriggers[chunk]);
+
+    engine::Entity* indicator = chunk < static_cast<int>(chunkIndicators.size()) ? chunkIndicators[chunk].Get()
+                                                                                : specialChunkIndicator.Get();
+    if (!indicator) return;
+    indicator->SetActive(true);
+    StartRoutine(PopIndicatorCor(&indicator->transform()));
+}
+
+engine::Routine LevelManager::PopIndicatorCor(engine::Transform* indicator) {
+    engine::Ref<engine::Transform> target = indicator;
+    float factor = 0.0f;
+    for (;;) {
+        factor += 4.0f * world().clock().unscaledDeltaTime();
+        if (!target) co_return;
+        target->SetLocalScale(glm::mix(vZero, chunkIndicatorsTransScale1, std::min(factor, 1.0f)));
+        if (factor >= 1.0f) co_return;
+        co_await engine::NextFrame();
+    }
+}
+
+void LevelManager::ResetChunkIndicators() {
+    if (engine::Image* fill = levelStepsFill.Get()) fill->SetFillAmount(0.0f);
+    auto collapse = [this](engine::Entity* indicator) {
+        if (!indicator) return;
+        indicator->SetActive(false);
+        indicator->transform().SetLocalScale(vZero);
+    };
+    for (const auto& indicator : chunkIndicators) collapse(indicator.Get());
+    collapse(specialChunkIndicator.Get());
+}
+
+void LevelManager::AllowToLoadNextLevel() {
+    if (BoardManager* boards = BoardManager::Instance()) boards->ShowBoard(BoardManager::Board::gameplay);
+}
+
+void LevelManager::SetNextChunkIndicator() {
+    const int next = currentLevelChunkID + 1;
+    if (currentLevelChunkID < static_cast<int>(levelStepsFillTriggers.size()) - 1 && levelStepsFill)
+        StartRoutine(FillToCor(levelStepsFillTriggers[next]));
+}
+
+engine::Routine LevelManager::FillToCor(float target) {
+    engine::Ref<engine::Image> fill = levelStepsFill;
+    const float from = fill ? fill->fillAmount() : 0.0f;
+    float factor = 0.0f;
+    for (;;) {
+        factor += 4.0f * world().clock().unscaledDeltaTime();
+        if (!fill) co_return;
+        fill->SetFillAmount(from + (target - from) * std::min(factor, 1.0f));
+        if (factor >= 1.0f) co_return;
+        co_await engine::NextFrame();
+    }
+}
+
+void LevelManager::HandleGameWin() {
+    StartRoutine(WinCor());
+}
+
+engine::Routine LevelManager::WinCor() {
+    co_await engine::WaitForSecondsRealtime(0.1f);
+    // Seam: the result screen shows itself here once it exists.
+    // Seam: the ads facade is asked for an interstitial here once it exists.
+}
+
+} // namespace Tarvik

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Component.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Ref.h"
+#include "engine/event/Event.h"
+#include "engine/math/MathTypes.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Image;
+class Text;
+class Transform;
+} // namespace engine
+
+namespace Tarvik {
+
+// Owns the level number (saved) and the chunk number (the platform being played),
+// loads and unloads the level scene, and drives the level label, progress bar and
+// chunk indicators.
+class LevelManager : public engine::Component {
+public:
+    static constexpr const char* levelSceneName = "Levels";
+    static constexpr const char* levelKey = "currentLevelID";
+
+    static LevelManager* Instance();
+
+    // The saved level number, 0-based; reads and writes go straight to the settings store.
+    static int currentLevelID();
+    static void SetCurrentLevelID(int value);
+    static inline int currentLevelChunkID = 0;
+    static bool IsBonus() { return currentLevelChunkID == 3; }
+
+    engine::Event<> OnLevelLoadIsDone;
+    engine::Event<> OnLevelLoadStarts;
+    engine::Event<> OnLevelUnload;
+    engine::Event<> OnLevelNextChunk;
+
+    engine::Ref<engine::Text> levelTxt;
+    engine::Ref<engine::Image> levelStepsFill;
+    std::vector<engine::Ref<engine::Entity>> chunkIndicators;
+    std::vector<engine::Ref<engine::Transform>> chunkIndicatorsTrans;
+    engine::Vector3 chunkIndicatorsTransScale1{1.0f};
+    engine::Vector3 vZero{0.0f};
+    std::vector<float> levelStepsFillTriggers;
+    engine::Ref<engine::Entity> specialChunkIndicator;
+    engine::Ref<engine::Transform> specialChunkIndicatorTrans;
+    bool isLevelLoaded = false;
+    bool loadingLevel = false;
+    bool dontStartLevelAutomatically = true;
+    bool bypassFirst = true;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void LoadLevel(int levelID);
+    void LoadNextLevel();
+    void ReloadLevel();
+    void UnloadLoadedLevel();
+    void NextChunk();
+    bool StartOfNewLevelWithChunk0() const { return currentLevelChunkID == 0; }
+    void ResetChunkIndicators();
+    void AllowToLoadNextLevel();
+    void SetNextChunkIndicator();
+
+    // The number of platforms of the loaded level (4; the launcher reports it once the cars land).
+    int LastChunk() const;
+
+private:
+    engine::Routine LoadLevelCor();
+    engine::Routine PopIndicatorCor(engine::Transform* indicator);
+    engine::Routine FillToCor(float target);
+    engine::Routine WinCor();
+    void HandleGameWin();
+    void RefreshChunkIndicator();
+
+    std::shared_ptr<engine::AsyncOperation> loadOperation;
+    bool joinedGameWin = false;
+};
+
+} // namespace Tarvik

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+namespace Tarvik {
+
+// One link of a level's chain of platforms; the next link attaches at endTrans.
+class ScenePrefab : public engine::Component {
+public:
+    engine::Ref<engine::Transform> endTrans;
+    engine::Ref<engine::Transform> trans;
+
+    engine::Transform& Trans();
+
+    // The first link stands at a fixed spot; every later one where the previous one ends.
+    void Init(ScenePrefab* prevPrefab);
+    void Hide();
+};
+
+} // namespace Tarvik

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/MathTypes.h"
+
+#include <vector>
+
+namespace Tarvik {
+
+class Platform;
+class ScenePrefab;
+
+// Builds a level's chain of four platforms from the level number when the level
+// scene loads, and holds it until the scene goes. The random generator is seeded
+// from the level first, so a level is the same on every play.
+class ScenePrefabsManager : public engine::Component {
+public:
+    static constexpr const char* templatePath = "Prefabs/ScenePrefab";
+    static constexpr int defaultLevelLength = 4;
+
+    int levelLength = defaultLevelLength;
+    std::vector<engine::Ref<ScenePrefab>> levelPrefabs;
+    std::vector<engine::Ref<Platform>> levelPlatforms;
+
+    void Awake() override;
+
+    engine::Vector3 GetSceneCenterPos() const;
+    int GetCarsAmountInAllPlatform() const;
+
+    // How hard a level is, by level number L and chunk c. The drawing ones take
+    // from the engine's random generator; their call order is part of the layout.
+    static int RailsCount(int level, int chunk);
+    static int TrainsCount(int level, int chunk);
+    static float MinTrainAmount(int level);
+    static float MaxTrainAmount(int level);
+    static float MinTrainSpeed(int level);
+    static float MaxTrainSpeed(int level);
+    static bool MovingPlatform() { return false; }
+    static float ParkingFillAmount(int level);
+
+private:
+    void BuildLevel(int level);
+};
+
+} // namespace Tarvik

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/settings/MemorySettingsStore.h"
+#include "game/core/BoardManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/core/Platform.h"
+#include "game/core/ScenePrefabsManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace Tarvik::testing {
+
+// The game's real main scene in a world of its own, with an in-memory save. Frames are the
+// fixed headless step; touches are given in screen pixels, y from the bottom.
+class MainSceneWorld : public ::testing::Test {
+protected:
+    static constexpr double frameTime = 1.0 / 60.0;
+
+    explicit MainSceneWorld(int savedLevel = 0) {
+        world.services().Own<engine::SettingsStore>(std::make_unique<engine::MemorySettingsStore>());
+        if (savedLevel != 0) engine::SettingsStore::In(world).SetInt(LevelManager::levelKey, savedLevel);
+        content::RegisterContent(world);
+        world.scenes().LoadScene(content::mainSceneName);
+        game = GameManager::Instance();
+        boards = BoardManager::Instance();
+        levels = LevelManager::Instance();
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world.Step(frameTime);
+    }
+    void StepSeconds(double seconds) { Step(static_cast<int>(seconds * 60.0 + 0.5)); }
+    // Steps until the running load is over and its tail (menu, run start, indicator) has run.
+    void FinishLoad() {
+        for (int i = 0; i < 600 && (levels->loadingLevel || !levels->isLevelLoaded); ++i) Step();
+        StepSeconds(0.5);
+    }
+    ScenePrefabsManager* Layout() { return world.FindObjectOfType<ScenePrefabsManager>(); }
+    Platform& PlatformOf(int chunk) { return *Layout()->levelPlatforms.at(chunk); }
+
+    void Press(float x, float y) { world.input().ReportPointer(true, {x, y}); }
+    void Release() { world.input().ReportPointer(false, world.input().mousePosition()); }
+
+    engine::World world;
+    GameManager* game = nullptr;
+    BoardManager* boards = nullptr;
+    LevelManager* levels = nullptr;
+};
+
+} // namespace Tarvik::testing
