@@ -7,6 +7,7 @@
 #include "game/track/Train.h"
 
 #include <cmath>
+#include <string>
 
 namespace Tarvik {
 
@@ -45,6 +46,14 @@ nlohmann::json DescribeTrain(const Train* train, size_t rail, const engine::Vect
     return out;
 }
 
+// The lot type's name, found by its nominal size ("" before the lot is set up).
+std::string LotTypeName(const Parking& parking) {
+    static const char* const names[] = {"_2", "_6", "_10", "_14", "_16", "_20", "_24", "_28", "_32MAX"};
+    for (size_t t = 0; t < parking.parkingSize.size(); ++t)
+        if (parking.parkingSize[t] == parking.myParkingSize) return names[t];
+    return "";
+}
+
 nlohmann::json DescribePlatform(const Platform& platform, int chunk) {
     nlohmann::json trains = nlohmann::json::array();
     for (size_t j = 0; j < platform.trains1.size(); ++j) {
@@ -62,6 +71,7 @@ nlohmann::json DescribePlatform(const Platform& platform, int chunk) {
             {"trains", platform.trainsCount},
             {"takenSlots", slots},
             {"trainList", trains},
+            {"lotType", parking ? LotTypeName(*parking) : ""},
             {"lotSize", parking ? parking->myParkingSize : -1},
             {"lotPlaces", parking ? parking->currentParkingOrder : std::vector<int>{}},
             {"exitRoadAngle", Rounded(platform.exitRoadTurn)},

@@ -97,7 +97,9 @@ TEST(TrainSlotTest, SlotsAreDrawnFreeAndSurplusTrainsAreLoggedNotLost) {
         EXPECT_EQ(static_cast<int>(slots.size()), 2 * row.rails);
         EXPECT_EQ(std::count(slots.begin(), slots.end(), true), row.taken);
         EXPECT_EQ(capture.CountErrors(), row.errors);
-        if (row.errors) EXPECT_TRUE(capture.ContainsError("[Kelvo] wd exp (trainCountOnRails)"));
+        if (row.errors) {
+            EXPECT_TRUE(capture.ContainsError("[Kelvo] wd exp (trainCountOnRails)"));
+        }
         EXPECT_EQ(engine::Random::GetState() != before, row.draws);
     }
 }
@@ -168,7 +170,9 @@ TEST_P(HardLevelBuildTest, HasTwoRailsOrMoreAndShrinksLotsOfCrowdedPlatforms) {
         bool longTrains = false;
         for (const auto& train : platform["trainList"]) longTrains = longTrains || train["templateLength"] > 12;
         // Crowded platforms draw their lot from at most 0.66 of the fill amount.
-        if (platform["trains"] > 3 || longTrains) EXPECT_LT(platform["lotSize"], 32);
+        if (platform["trains"] > 3 || longTrains) {
+            EXPECT_LT(platform["lotSize"], 32);
+        }
         EXPECT_EQ(platform["lotPlaces"].size(), platform["lotSize"].get<size_t>());
     }
 }

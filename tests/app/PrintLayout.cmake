@@ -1,0 +1,23 @@
+# tarvik --print-layout L prints the same JSON on every run: four platforms with their rails,
+# trains and lot places, for the level asked for.
+foreach(run first second)
+  execute_process(COMMAND "${TARVIK}" --print-layout 40
+                  RESULT_VARIABLE status OUTPUT_VARIABLE ${run} ERROR_VARIABLE err TIMEOUT 60)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "tarvik --print-layout exited with ${status}\n${err}")
+  endif()
+endforeach()
+if(NOT first STREQUAL second)
+  message(FATAL_ERROR "two runs printed different layouts:\n${first}\n---\n${second}")
+endif()
+string(JSON level GET "${first}" level)
+string(JSON platforms LENGTH "${first}" platforms)
+if(NOT level EQUAL 40 OR NOT platforms EQUAL 4)
+  message(FATAL_ERROR "expected level 40 with 4 platforms, got level ${level} with ${platforms}:\n${first}")
+endif()
+foreach(key rails trains lotPlaces)
+  string(JSON value ERROR_VARIABLE missing GET "${first}" platforms 0 ${key})
+  if(missing)
+    message(FATAL_ERROR "platform 0 has no '${key}': ${missing}")
+  endif()
+endforeach()
