@@ -39,6 +39,13 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     auto* layoutOption = cli.add_option("--print-layout", layoutLevel,
                                         "Print level L's layout (0-based) as JSON and exit; the save is not touched")
                              ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--bot", options.bot, "The automatic player plays: it holds the touch when a car would pass");
+    cli.add_option("--levels", options.levelsToWin, "With --bot: stop after N won levels")
+        ->check(CLI::PositiveNumber);
+    int startLevel = 0;
+    auto* levelOption =
+        cli.add_option("--level", startLevel, "Start at level N (0-based; saved as the level reached)")
+            ->check(CLI::NonNegativeNumber);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -51,6 +58,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     }
     options.screenshot = screenshot;
     if (*layoutOption) options.printLayout = layoutLevel;
+    if (*levelOption) options.startLevel = startLevel;
     options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     return std::nullopt;
 }

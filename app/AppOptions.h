@@ -14,6 +14,9 @@ struct AppOptions {
     int windowHeight = 960;
     std::filesystem::path screenshot; // empty: none
     std::optional<int> printLayout;   // print this level's layout as JSON and exit
+    bool bot = false;                 // the automatic player plays
+    int levelsToWin = 0;              // with --bot: stop after this many won levels (0: play on)
+    std::optional<int> startLevel;    // saved as the level before the first load
 };
 
 // Parses the command line. Returns the exit code to leave with when the

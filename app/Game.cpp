@@ -6,6 +6,9 @@
 #include "engine/host/HostDispatchSystem.h"
 #include "engine/ui/UiInput.h"
 #include "engine/settings/FileSettingsStore.h"
+#include "engine/settings/SettingsStore.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/core/LevelManager.h"
 #include "platform/openal/OpenAlAudioBackend.h"
 
 namespace app {
@@ -21,6 +24,12 @@ Game::Game(const AppOptions& options) : gameWorld(std::make_unique<engine::World
     engine::UiInput::Install(w);
     engine::HostDispatchSystem::Install(w);
     content::RegisterContent(w);
+    // The level manager starts loading the saved level as the main scene wakes.
+    if (options.startLevel) engine::SettingsStore::In(w).SetInt(Tarvik::LevelManager::levelKey, *options.startLevel);
+    if (options.bot) {
+        autoPlayer = &Tarvik::AutoPlayer::Install(w);
+        autoPlayer->levelsToWin = options.levelsToWin;
+    }
     if (!w.scenes().LoadScene(content::mainSceneName))
         engine::Log::Error("The main scene could not be built; nothing to play");
 }

@@ -8,6 +8,10 @@ namespace engine {
 class World;
 } // namespace engine
 
+namespace Tarvik {
+class AutoPlayer;
+}
+
 namespace app {
 
 // The world with the game's content and its services, ready to step.
@@ -19,9 +23,12 @@ public:
     engine::World& world() { return *gameWorld; }
     // Saves the settings; called on quit (pausing saves through the world).
     void SaveSettings();
+    // The automatic player, with --bot; null otherwise.
+    Tarvik::AutoPlayer* bot() { return autoPlayer; }
 
 private:
     std::unique_ptr<engine::World> gameWorld;
+    Tarvik::AutoPlayer* autoPlayer = nullptr;
 };
 
 } // namespace app

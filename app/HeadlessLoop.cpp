@@ -1,18 +1,25 @@
 #include "app/HeadlessLoop.h"
 
 #include "app/Game.h"
+#include "app/RunStats.h"
 #include "engine/core/World.h"
+
+#include <chrono>
 
 namespace app {
 
-long RunHeadless(Game& game, std::optional<double> seconds) {
+long RunHeadless(Game& game, std::optional<double> seconds, RunStats* stats) {
     constexpr double step = 1.0 / 60.0;
     engine::World& world = game.world();
     long frames = 0;
     // Counted in frames, so a time scale of 0 cannot keep a timed run going forever.
     const long limit = seconds ? static_cast<long>(*seconds / step + 0.5) : -1;
     while (!world.quitRequested() && (limit < 0 || frames < limit)) {
+        const auto start = std::chrono::steady_clock::now();
         world.Step(step);
+        if (stats)
+            stats->RecordStep(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         ++frames;
     }
     return frames;

@@ -2,8 +2,14 @@
 #include "app/Game.h"
 #include "app/HeadlessLoop.h"
 #include "app/LayoutPrinter.h"
+#include "app/RunStats.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "platform/sdl/SdlFrontEnd.h"
+
+#include <chrono>
+#include <cstdio>
 
 int main(int argc, char** argv) {
     app::AppOptions options;
@@ -11,19 +17,27 @@ int main(int argc, char** argv) {
     if (options.printLayout) return app::PrintLayout(*options.printLayout);
 
     app::Game game(options);
+    app::RunStats stats;
+    const auto wallStart = std::chrono::steady_clock::now();
     int status = 0;
     if (options.headless) {
-        app::RunHeadless(game, options.seconds);
+        app::RunHeadless(game, options.seconds, &stats);
     } else {
         platform::SdlFrontEnd frontEnd;
         if (!frontEnd.Open("Tarvik", options.windowWidth, options.windowHeight)) {
             engine::Log::Error("No window could be opened; run with --headless for a run without one");
             status = 1;
         } else {
-            frontEnd.Run(game.world(), options.seconds);
+            frontEnd.Run(game.world(), options.seconds, [&stats](double us) { stats.RecordStep(us); });
             if (!options.screenshot.empty() && !frontEnd.SaveScreenshot(options.screenshot)) status = 1;
         }
     }
     game.SaveSettings();
+    if (Tarvik::AutoPlayer* bot = game.bot()) {
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        std::printf("%s\n", stats.SummaryJson(bot->levelsWon, bot->crashes, bot->carsLaunched,
+                                               game.world().clock().timeAsDouble(), wall)
+                                  .c_str());
+    }
     return status;
 }

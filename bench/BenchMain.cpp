@@ -14,6 +14,7 @@ const std::vector<Suite>& AllSuites() {
         {"engine", "engine frame, physics step and allocations per frame", RunEngineSuite},
         {"workload", "fixed synthetic scene of cars, coins, trains and barriers", RunWorkloadSuite},
         {"level", "building one level (four platforms from the template, level 40)", RunLevelSuite},
+        {"frame", "logic cost per frame of bot runs through the real main scene", RunFrameSuite},
     };
     return suites;
 }

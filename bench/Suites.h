@@ -18,5 +18,6 @@ const std::vector<Suite>& AllSuites();
 void RunEngineSuite();
 void RunWorkloadSuite();
 void RunLevelSuite();
+void RunFrameSuite();
 
 } // namespace bench

@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/cars/CarTemplate.h"
 #include "content/level/LevelsScene.h"
 #include "content/level/PlatformTemplate.h"
 #include "content/main/MainScene.h"
@@ -11,6 +12,7 @@ void RegisterContent(engine::World& world) {
     world.scenes().Register(MainScene::name, MainScene::Build);
     world.scenes().Register(LevelsScene::name, LevelsScene::Build);
     PlatformTemplate::Register(world);
+    CarTemplate::Register(world);
 }
 
 } // namespace content

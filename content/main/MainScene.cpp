@@ -1,22 +1,48 @@
 #include "content/main/MainScene.h"
 
+#include "content/cars/CarTemplate.h"
 #include "content/main/BoardsBuilder.h"
+#include "content/main/UiKit.h"
 #include "engine/math/QuaternionMath.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/cars/CarsCannon.h"
+#include "game/cars/Skidmarks.h"
 #include "game/core/BoardManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/presentation/FallingBallCamera.h"
+#include "game/ui/GuiRectAnim.h"
 
 namespace content::MainScene {
 
 namespace {
 
+// Camera poses per state, in the followed platform's frame (its centre; the road comes in along +z).
+void SetCameraPoses(Tarvik::FallingBallCamera& follow) {
+    using State = Tarvik::FallingBallCamera::State;
+    auto pose = [&follow](State state, engine::Vector3 position, engine::Vector3 euler, float rate) {
+        follow.deltaPos[static_cast<size_t>(state)] = position;
+        follow.deltaRot[static_cast<size_t>(state)] = euler;
+        follow.stateSpeed[static_cast<size_t>(state)] = rate;
+    };
+    // Play: behind and above the entry, the road, all three rails and the lot in view.
+    pose(State::mainMenu, {0.0f, 78.0f, -100.0f}, {37.0f, 0.0f, 0.0f}, 2.0f);
+    pose(State::gamePlay, {0.0f, 70.0f, -92.0f}, {38.0f, 0.0f, 0.0f}, 2.5f);
+    pose(State::gameOver, {0.0f, 52.0f, -70.0f}, {40.0f, 0.0f, 0.0f}, 1.5f);
+    pose(State::gameWin, {0.0f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f}, 0.8f);
+    pose(State::transitToNextChunk, {0.0f, 70.0f, -92.0f}, {38.0f, 0.0f, 0.0f}, 0.6f);
+}
+
 void BuildCamera(engine::World& world) {
     engine::Entity& camera = world.CreateEntity("Main Camera");
     // Behind and above the first platform's spawn point, looking at its lot, until the
-    // follow camera takes over.
+    // first level has loaded and the follow camera takes over.
     const engine::Vector3 spawn{0.0f, -63.0f, 80.0f};
     const engine::Vector3 centre{36.0f, -63.0f, 45.3f};
     const engine::Vector3 eye = spawn + (spawn - centre) * 0.55f + engine::Vector3{0.0f, 62.0f, 0.0f};
@@ -24,6 +50,40 @@ void BuildCamera(engine::World& world) {
     auto& view = camera.AddComponent<engine::Camera>();
     view.isMain = true;
     view.backgroundColor = {0.55f, 0.78f, 0.95f, 1.0f};
+    auto& follow = camera.AddComponent<Tarvik::FallingBallCamera>();
+    SetCameraPoses(follow);
+
+    // The first load starts before the camera listens; its fog is set here.
+    engine::RenderSettings& settings = engine::RenderSettings::Of(world);
+    settings.fog = true;
+    settings.fogColor = view.backgroundColor;
+    settings.fogStartDistance = follow.fogStart;
+    settings.fogEndDistance = follow.fogEnd;
+}
+
+void BuildSkidmarks(engine::World& world) {
+    engine::Entity& marks = world.CreateEntity("Skidmarks");
+    auto material = std::make_shared<engine::Material>("Skidmarks");
+    material->EnableKeyword("LIGHTING_UNLIT");
+    material->EnableKeyword("USE_VC");
+    material->SetInt("_SrcBlend", 5);  // source alpha
+    material->SetInt("_DstBlend", 10); // one minus source alpha
+    material->SetInt("_ZWrite", 0);
+    material->renderQueue = engine::RenderQueue::transparent;
+    marks.AddComponent<engine::MeshRenderer>().materials.push_back(material);
+    marks.AddComponent<Tarvik::Skidmarks>();
+}
+
+// The praise caption of a cleared platform: it comes in from the left and leaves to the right.
+Tarvik::GuiRectAnim& BuildPraiseCaption(engine::World& world, engine::Transform& canvas, Tarvik::CarsCannon& cannon) {
+    engine::RectTransform& rect = UiKit::Rect(world, "WowTxt", canvas, {900.0f, 180.0f}, {0.0f, 420.0f});
+    cannon.wowTxtText = &UiKit::AddText(rect, "", 110, UiKit::Rgba(255, 214, 64));
+    auto& anim = rect.entity().AddComponent<Tarvik::GuiRectAnim>();
+    anim.myDirection = Tarvik::GuiRectAnim::AnimDirection::left;
+    anim.useOppositeExitDirection = true;
+    anim.hideImmediatelyAtAwake = true;
+    anim.speed = 3.0f;
+    return anim;
 }
 
 } // namespace
@@ -40,6 +100,11 @@ void Build(engine::World& world, engine::Scene&) {
     engine::Entity& levelEntity = world.CreateEntity("LevelManager");
     auto& levels = levelEntity.AddComponent<Tarvik::LevelManager>();
     BoardsBuilder::Build(world, canvas.transform(), boards, levels);
+
+    auto& cannon = world.CreateEntity("CarsCannon").AddComponent<Tarvik::CarsCannon>();
+    cannon.firstCarObject = world.Instantiate(CarTemplate::path);
+    cannon.wowTxtAnim = &BuildPraiseCaption(world, canvas.transform(), cannon);
+    BuildSkidmarks(world);
 }
 
 } // namespace content::MainScene

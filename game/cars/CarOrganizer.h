@@ -17,7 +17,8 @@ public:
         if (!trans) trans = &transform();
         return *trans;
     }
-    // Seam: the hand-over of leaving cars (a Car entering the trigger) lands with the cars.
+    // A leaving car that drives in glides onto the organiser and joins the next platform's queue.
+    void OnTriggerEnter(engine::Collider& other) override;
 };
 
 } // namespace Tarvik

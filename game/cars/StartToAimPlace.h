@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Entity.h"
 
 namespace Tarvik {
 
 // A trigger on the road where launched cars start steering towards their place.
 class StartToAimPlace : public engine::Component {
-    // Seam: a Car entering the trigger is told to aim here once cars exist.
+public:
+    void OnTriggerEnter(engine::Collider& other) override;
 };
 
 } // namespace Tarvik

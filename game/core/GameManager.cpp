@@ -9,6 +9,7 @@
 #include "game/core/LevelManager.h"
 #include "game/core/Platform.h"
 #include "game/core/ScenePrefabsManager.h"
+#include "game/presentation/FallingBallSfxManager.h"
 #include "game/track/Szlaban.h"
 
 #include <algorithm>
@@ -73,7 +74,8 @@ void GameManager::GameOver() {
     if (gameWin || gameOver) return; // whichever came first holds
     gameIsRunning = false;
     gameOver = true;
-    // Seam: the sound "loose" plays here once sound exists.
+    if (FallingBallSfxManager* sfx = FallingBallSfxManager::Instance())
+        sfx->PlaySound(FallingBallSfxManager::ClipType::loose);
     // Seam: the continue popup's showCountDown is set here once the popup exists.
     ShowBoard(Board::continueGamePopup);
     OnGameOver.Raise();

@@ -5,6 +5,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/cars/CarsCannon.h"
 #include "game/core/BoardManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/InstanceLookup.h"
@@ -113,7 +114,8 @@ engine::Routine LevelManager::LoadLevelCor() {
 void LevelManager::NextChunk() {
     ++currentLevelChunkID;
     if (currentLevelChunkID <= 3) RefreshChunkIndicator();
-    if (currentLevelChunkID >= LastChunk()) {
+    CarsCannon* cannon = CarsCannon::Instance();
+    if (cannon ? cannon->LastChunk() : currentLevelChunkID >= LastChunk()) {
         if (GameManager* game = GameManager::Instance()) game->GameWin();
     } else {
         OnLevelNextChunk.Raise();

@@ -172,6 +172,8 @@ void GlRenderer::DrawMesh(const GlDrawList::Item& item, const FrameUniforms& fra
     UseMaterial(*item.material);
     const engine::Matrix4& model = renderer.transform().localToWorldMatrix();
     glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+    // A mirrored placement turns the winding round; its front faces must stay the ones drawn.
+    glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
     glUniformMatrix4fv(program->Location("uModel"), 1, GL_FALSE, &model[0][0]);
     glUniformMatrix3fv(program->Location("uNormalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
     glBindVertexArray(entry.vao);
@@ -187,6 +189,7 @@ void GlRenderer::DrawQuads(const GlDrawList::Item& item, const FrameUniforms& fr
     if (!batchOpen) {
         currentProgram = nullptr;
         glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
         batch.Begin(frame.viewProjection);
         batchOpen = true;
     }

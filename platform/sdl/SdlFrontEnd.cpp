@@ -56,7 +56,8 @@ bool SdlFrontEnd::Open(const char* title, int width, int height) {
     return true;
 }
 
-void SdlFrontEnd::Run(engine::World& world, std::optional<double> seconds) {
+void SdlFrontEnd::Run(engine::World& world, std::optional<double> seconds,
+                      const std::function<void(double)>& afterStep) {
     SdlEvents events;
     SDL_GetWindowSize(window, &world.screen().width, &world.screen().height);
     // Text widths measured by the game come from the glyphs that are drawn.
@@ -67,7 +68,9 @@ void SdlFrontEnd::Run(engine::World& world, std::optional<double> seconds) {
         unsigned long long frameStart = SDL_GetPerformanceCounter();
         SDL_Event event;
         while (SDL_PollEvent(&event)) events.Handle(event, world);
+        const unsigned long long stepStart = SDL_GetPerformanceCounter();
         world.Step(static_cast<double>(frameStart - last) / frequency);
+        if (afterStep) afterStep(static_cast<double>(SDL_GetPerformanceCounter() - stepStart) / frequency * 1e6);
         last = frameStart;
         int drawableWidth = 0, drawableHeight = 0;
         SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);

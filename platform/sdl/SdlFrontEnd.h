@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,7 +26,9 @@ public:
 
     bool Open(const char* title, int width, int height);
     // Runs until the window closes, the game quits or `seconds` of game time passed.
-    void Run(engine::World& world, std::optional<double> seconds);
+    // afterStep, when given, hears how long each world step took (microseconds of wall time).
+    void Run(engine::World& world, std::optional<double> seconds,
+             const std::function<void(double)>& afterStep = {});
     // Writes the last frame drawn as a PNG; false (logged) when there is none or it cannot be written.
     bool SaveScreenshot(const std::filesystem::path& file);
 

@@ -1,10 +1,10 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ToneSynth.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "platform/openal/OpenAlAudioBackend.h"
-#include "platform/openal/ToneSynth.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@ namespace {
 
 using engine::AudioBackend;
 using engine::AudioClip;
+using engine::ToneSynth;
 
 // Runs on OpenAL Soft's null driver: it mixes in real time but needs no sound hardware.
 class OpenAlBackendTest : public ::testing::Test {

@@ -1,6 +1,6 @@
+#include "engine/audio/ToneSynth.h"
 #include "engine/core/Log.h"
 #include "platform/openal/OpenAlAudioBackend.h"
-#include "platform/openal/ToneSynth.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,7 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+using engine::ToneSynth;
 
 constexpr int noWaveDriver = 3;
 

@@ -22,7 +22,6 @@ protected:
 
 TEST_F(BoardManagerTest, TheSceneHoldsNineBoardsAllHiddenAtStart) {
     ASSERT_EQ(boards->boards.size(), 9u);
-    Step();
     for (BoardAnim* board : boards->boards) EXPECT_FALSE(board->isShown) << board->entity().name();
     EXPECT_TRUE(boards->CurrentBoardIs(Board::mainMenu)) << "the enumeration's zero value";
     EXPECT_FALSE(boards->CurrentBoardIs(Board::none));

@@ -1,0 +1,181 @@
+#include "content/audio/GameClips.h"
+
+#include "engine/audio/ToneSynth.h"
+#include "game/presentation/FallingBallSfxManager.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace content::GameClips {
+
+namespace {
+
+using Clip = std::shared_ptr<engine::AudioClip>;
+using Synth = engine::ToneSynth;
+using Adsr = engine::ToneSynth::Adsr;
+using Wave = engine::ToneSynth::Wave;
+using Mode = engine::ToneSynth::FilterMode;
+using ClipType = Tarvik::FallingBallSfxManager::ClipType;
+
+// Pitches used below, in Hz.
+constexpr float c5 = 523.25f, e5 = 659.25f, g5 = 783.99f, c6 = 1046.5f, e6 = 1318.5f, g6 = 1568.0f;
+
+// Callers raise its pitch step by step while a result counts up, so it stays short and plain.
+Clip ScoreUp() {
+    return Synth::Note("scoreUp", Wave::sine, 988.0f, 1175.0f, 0.07f, {0.003f, 0.05f, 0.3f, 0.02f}, 0.8f);
+}
+
+Clip SwitchClick() {
+    return Synth::Mix(
+        "switchSound",
+        {{Synth::FilteredNoise("", 0.025f, {Mode::bandPass, 3000.0f, 3000.0f, 4.0f},
+                               {0.0005f, 0.02f, 0.0f, 0.003f})},
+         {Synth::Note("", Wave::sine, 1700.0f, 1700.0f, 0.03f, {0.001f, 0.025f, 0.0f, 0.004f}), 0.0f, 0.6f}},
+        0.8f);
+}
+
+Clip Lose() {
+    const Adsr shape{0.01f, 0.2f, 0.8f, 0.25f};
+    return Synth::Mix("loose",
+                      {{Synth::Note("", Wave::triangle, 620.0f, 140.0f, 0.9f, shape)},
+                       {Synth::Note("", Wave::square, 310.0f, 70.0f, 0.9f, shape), 0.0f, 0.25f}},
+                      0.85f);
+}
+
+// A deep thud of low-passed noise whose corner falls, the body of fireworks and explosions.
+Clip Boom(float seconds, float fromHz, float toHz, std::uint32_t seed) {
+    return Synth::FilteredNoise("", seconds, {Mode::lowPass, fromHz, toHz, 0.9f},
+                                {0.002f, seconds * 0.9f, 0.0f, seconds * 0.1f}, 1.0f, seed);
+}
+
+Clip Sparkle(float seconds, float popsPerSecond, std::uint32_t seed) {
+    return Synth::Crackle("", seconds, popsPerSecond, {0.01f, seconds, 0.0f, 0.1f}, 1.0f, seed);
+}
+
+Clip Fireworks1() {
+    const Clip whistle = Synth::Note("", Wave::sine, 900.0f, 2200.0f, 0.35f, {0.05f, 0.0f, 1.0f, 0.05f});
+    return Synth::Mix("fireworks1",
+                      {{whistle, 0.0f, 0.35f},
+                       {Boom(0.6f, 900.0f, 200.0f, 11), 0.35f},
+                       {Sparkle(0.9f, 60.0f, 12), 0.45f, 0.5f}},
+                      0.9f);
+}
+
+Clip Fireworks2() {
+    return Synth::Mix("fireworks2",
+                      {{Boom(0.5f, 1100.0f, 180.0f, 21)},
+                       {Boom(0.5f, 800.0f, 150.0f, 22), 0.25f, 0.8f},
+                       {Sparkle(1.0f, 90.0f, 23), 0.1f, 0.5f}},
+                      0.9f);
+}
+
+Clip Fireworks3() {
+    const Clip ring = Synth::FilteredNoise("", 0.5f, {Mode::bandPass, 600.0f, 400.0f, 1.5f},
+                                           {0.002f, 0.45f, 0.0f, 0.05f}, 1.0f, 31);
+    return Synth::Mix("fireworks3", {{ring}, {Sparkle(1.2f, 40.0f, 32), 0.15f, 0.6f}}, 0.9f);
+}
+
+// Two notes a third or so apart: the classic two-tone train horn.
+Clip TrainHorn(const char* name, float low, float high) {
+    return Synth::Horn(name, {low, high}, 0.6f, 12.0f, {0.04f, 0.1f, 0.85f, 0.12f}, 0.8f);
+}
+
+Clip CarDrift() {
+    return Synth::Mix(
+        "carDrift",
+        {{Synth::FilteredNoise("", 0.4f, {Mode::bandPass, 2600.0f, 2100.0f, 12.0f},
+                               {0.03f, 0.1f, 0.7f, 0.12f}, 1.0f, 41)},
+         {Synth::Note("", Wave::sine, 1900.0f, 1700.0f, 0.4f, {0.03f, 0.1f, 0.7f, 0.12f}), 0.0f, 0.25f}},
+        0.9f);
+}
+
+Clip Explosion() {
+    const Clip thump = Synth::Note("", Wave::sine, 110.0f, 40.0f, 0.35f, {0.002f, 0.3f, 0.0f, 0.05f});
+    return Synth::Mix("explosion", {{Boom(0.8f, 1200.0f, 90.0f, 51)}, {thump, 0.0f, 0.8f}}, 0.95f);
+}
+
+// A whoosh over a rising engine note; the launcher raises its pitch shot by shot.
+Clip ShootCar() {
+    const Clip whoosh = Synth::FilteredNoise("", 0.3f, {Mode::bandPass, 500.0f, 2500.0f, 2.0f},
+                                             {0.08f, 0.15f, 0.4f, 0.08f}, 1.0f, 61);
+    const Clip motor = Synth::Note("", Wave::saw, 90.0f, 200.0f, 0.3f, {0.02f, 0.2f, 0.5f, 0.08f});
+    return Synth::Mix("shootCar", {{whoosh}, {motor, 0.0f, 0.35f}}, 0.9f);
+}
+
+Clip LevelWin() {
+    const Adsr shape{0.005f, 0.1f, 0.6f, 0.05f};
+    const float notes[] = {c5, e5, g5};
+    std::vector<Synth::Layer> layers;
+    for (int i = 0; i < 3; ++i)
+        layers.push_back({Synth::Note("", Wave::triangle, notes[i], notes[i], 0.16f, shape), 0.12f * i});
+    layers.push_back({Synth::Note("", Wave::triangle, c6, c6, 0.5f, {0.005f, 0.2f, 0.5f, 0.2f}), 0.36f});
+    return Synth::Mix("levelWin", layers, 0.9f);
+}
+
+Clip Coin() {
+    return Synth::Mix(
+        "coin",
+        {{Synth::Note("", Wave::square, g6, g6, 0.07f, {0.002f, 0.05f, 0.5f, 0.02f})},
+         {Synth::Note("", Wave::square, 2093.0f, 2093.0f, 0.18f, {0.002f, 0.15f, 0.2f, 0.05f}), 0.07f}},
+        0.6f);
+}
+
+// Kept very short: the last flashes of the lottery play it at six times the rate.
+Clip LotteryBlink() {
+    return Synth::Mix(
+        "lotteryBlink",
+        {{Synth::Note("", Wave::triangle, 1400.0f, 1400.0f, 0.04f, {0.001f, 0.035f, 0.0f, 0.005f})},
+         {Synth::FilteredNoise("", 0.02f, {Mode::bandPass, 4000.0f, 4000.0f, 3.0f},
+                               {0.0005f, 0.015f, 0.0f, 0.003f}, 1.0f, 71),
+          0.0f, 0.4f}},
+        0.8f);
+}
+
+// A struck bell: the note and a faster-dying partial that is not a whole multiple of it.
+Clip Bell(float frequency) {
+    return Synth::Mix(
+        "", {{Synth::Note("", Wave::sine, frequency, frequency, 0.7f, {0.002f, 0.65f, 0.0f, 0.05f})},
+             {Synth::Note("", Wave::sine, frequency * 2.76f, frequency * 2.76f, 0.35f,
+                          {0.002f, 0.3f, 0.0f, 0.05f}),
+              0.0f, 0.3f}});
+}
+
+Clip DailyReward() {
+    const float notes[] = {g5, c6, e6, g6};
+    std::vector<Synth::Layer> layers;
+    for (int i = 0; i < 4; ++i) layers.push_back({Bell(notes[i]), 0.1f * i, 0.8f});
+    return Synth::Mix("dailyBonusReward", layers, 0.85f);
+}
+
+std::vector<Clip> Build() {
+    std::vector<Clip> clips(Tarvik::FallingBallSfxManager::clipTypeCount);
+    auto set = [&clips](ClipType type, Clip clip) {
+        clips[static_cast<std::size_t>(type)] = std::move(clip);
+    };
+    set(ClipType::scoreUp, ScoreUp());
+    set(ClipType::switchSound, SwitchClick());
+    set(ClipType::loose, Lose());
+    set(ClipType::fireworks1, Fireworks1());
+    set(ClipType::fireworks2, Fireworks2());
+    set(ClipType::fireworks3, Fireworks3());
+    set(ClipType::trainHorn1, TrainHorn("trainHorn1", 311.1f, 370.0f));
+    set(ClipType::trainHorn2, TrainHorn("trainHorn2", 261.6f, 329.6f));
+    set(ClipType::trainHorn3, TrainHorn("trainHorn3", 207.7f, 261.6f));
+    set(ClipType::carDrift, CarDrift());
+    set(ClipType::explosion, Explosion());
+    set(ClipType::shootCar, ShootCar());
+    set(ClipType::levelWin, LevelWin());
+    set(ClipType::coin, Coin());
+    set(ClipType::lotteryBlink, LotteryBlink());
+    set(ClipType::dailyBonusReward, DailyReward());
+    return clips;
+}
+
+} // namespace
+
+std::vector<std::shared_ptr<engine::AudioClip>> Make() {
+    static const std::vector<Clip> clips = Build();
+    return clips;
+}
+
+} // namespace content::GameClips

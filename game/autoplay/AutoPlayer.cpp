@@ -1,0 +1,173 @@
+#include "game/autoplay/AutoPlayer.h"
+
+#include "engine/core/World.h"
+#include "engine/math/QuaternionMath.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/cars/Car.h"
+#include "game/cars/CarsCannon.h"
+#include "game/core/BoardManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/core/Platform.h"
+#include "game/core/ScenePrefabsManager.h"
+#include "game/track/Train.h"
+
+#include <cmath>
+#include <memory>
+
+namespace Tarvik {
+
+namespace {
+
+// How close a piece may come to the car, along the car and across it: half a wagon's width
+// plus half a car's length, half a wagon's length plus half a car's width, and a margin.
+constexpr float clearAlong = 1.1f + 2.1f + 1.2f;
+constexpr float clearAcross = 2.3f + 1.1f + 1.5f;
+// The car's path is sampled every half unit, up to the rail's centre (the lot lies inside the rails).
+constexpr float sampleStep = 0.5f;
+// The launch happens in the next frame, and the car starts moving in it.
+constexpr float launchLatency = 1.0f / 60.0f;
+
+float WrapDegrees(float degrees) {
+    degrees = std::fmod(degrees + 180.0f, 360.0f);
+    return degrees < 0.0f ? degrees + 180.0f : degrees - 180.0f;
+}
+
+float Yaw(const engine::Vector3& v) {
+    return std::atan2(v.x, v.z) * 57.2957795f;
+}
+
+// Whether one piece, now at `pieceNow` and turning about `centre` at `rate` degrees a
+// second, comes within the car's clearance anywhere along the sampled path.
+bool PieceHitsPath(const engine::Vector3& centre, const engine::Vector3& pieceNow, float rate,
+                   const engine::Vector3& from, const engine::Vector3& forward, float speed) {
+    const engine::Vector3 offset = pieceNow - centre;
+    const float radius = std::hypot(offset.x, offset.z);
+    const float angleNow = Yaw(offset);
+    const float lookAhead = glm::distance(from, centre);
+    for (float s = 0.0f; s <= lookAhead; s += sampleStep) {
+        const engine::Vector3 car = from + forward * s;
+        const engine::Vector3 fromCentre = car - centre;
+        const float carRadius = std::hypot(fromCentre.x, fromCentre.z);
+        // Crossing a rail the car moves (mostly) along the radius: the along-clearance is radial.
+        if (std::fabs(carRadius - radius) > clearAlong) continue;
+        const float t = s / speed + launchLatency;
+        const float apart = WrapDegrees(angleNow + rate * t - Yaw(fromCentre));
+        if (std::fabs(apart) * 0.0174533f * radius < clearAcross) return true;
+    }
+    return false;
+}
+
+template <class Pieces, class Renderers>
+bool SideHitsPath(const Pieces& pieces, const Renderers& renderers, const engine::Vector3& centre, float rate,
+                  const engine::Vector3& from, const engine::Vector3& forward, float speed) {
+    for (size_t i = 0; i < pieces.size() && i < renderers.size(); ++i) {
+        const engine::Entity* piece = pieces[i].Get();
+        const engine::MeshRenderer* renderer = renderers[i].Get();
+        if (!piece || !renderer || !piece->activeInHierarchy()) continue;
+        if (PieceHitsPath(centre, renderer->bounds().center, rate, from, forward, speed)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+AutoPlayer& AutoPlayer::Install(engine::World& world) {
+    auto& player = world.services().Own<AutoPlayer>(std::make_unique<AutoPlayer>());
+    world.AddFrameSystem(&player);
+    return player;
+}
+
+bool AutoPlayer::PathIsClear(const Platform& platform, const engine::Vector3& from, const engine::Vector3& forward,
+                             float speed) {
+    if (speed <= 0.0f) return true;
+    for (const auto& ref : platform.trains1) {
+        const Train* train = ref.Get();
+        if (!train || !train->enabledTrain || !train->entity().activeInHierarchy()) continue;
+        const engine::Vector3 centre = train->transform().position();
+        const float rate = train->trainVelocity.y;
+        if (SideHitsPath(train->childsA, train->meshRendsA, centre, rate, from, forward, speed) ||
+            SideHitsPath(train->childsB, train->meshRendsB, centre, rate, from, forward, speed))
+            return false;
+    }
+    return true;
+}
+
+bool AutoPlayer::FindScene() {
+    if (game && cannon && boards && levels) return true;
+    engine::World& world = engine::World::Current();
+    game = world.FindObjectOfType<GameManager>();
+    cannon = world.FindObjectOfType<CarsCannon>();
+    boards = world.FindObjectOfType<BoardManager>();
+    levels = world.FindObjectOfType<LevelManager>();
+    if (!game || !cannon || !boards || !levels) return false;
+    game->OnGameWin.Join(this, &AutoPlayer::HandleWin);
+    game->OnGameOver.Join(this, &AutoPlayer::HandleOver);
+    levels->OnLevelLoadIsDone.Join(this, &AutoPlayer::HandleLoadDone);
+    return true;
+}
+
+void AutoPlayer::HandleLoadDone() {
+    askedToGoOn = false;
+    lastParkedCars = 0;
+}
+
+void AutoPlayer::CountLaunches() {
+    // The launcher counts the cars of a level; a continue takes crashed ones off again.
+    const int parked = cannon->parkedCars;
+    if (parked > lastParkedCars) carsLaunched += parked - lastParkedCars;
+    lastParkedCars = parked;
+}
+
+void AutoPlayer::Touch(engine::World& world, bool down) {
+    touching = down;
+    const engine::Screen& screen = world.screen();
+    // The middle of the screen: inside the main menu's tap zone, on no button.
+    world.input().ReportPointer(down, {screen.width * 0.5f, screen.height * 0.5f});
+}
+
+bool AutoPlayer::LaunchNowIsSafe() const {
+    const ScenePrefabsManager* layout = cannon->currentScenePrefabsManager.Get();
+    const int chunk = LevelManager::currentLevelChunkID;
+    if (!layout || chunk < 0 || chunk >= static_cast<int>(layout->levelPlatforms.size())) return false;
+    const Platform* platform = layout->levelPlatforms[static_cast<size_t>(chunk)].Get();
+    const engine::Transform* spawn = platform ? platform->carSpawnPoint.Get() : nullptr;
+    if (!spawn || cannon->carsQueue.empty() || !cannon->carsQueue.front()) return false;
+    const engine::Vector3 from = cannon->carsQueue.front()->transform().position();
+    return PathIsClear(*platform, from, spawn->forward(), cannon->carsSpeed);
+}
+
+void AutoPlayer::AfterLateUpdate(engine::World& world) {
+    if (!FindScene()) return;
+    CountLaunches();
+    if (levelsToWin > 0 && levelsWon >= levelsToWin) {
+        Touch(world, false);
+        world.RequestQuit();
+        return;
+    }
+    if (game->gameOver || game->gameWin) {
+        Touch(world, false);
+        if (!askedToGoOn) {
+            // What the continue popup's restart button and the result screen's button do.
+            if (game->gameOver)
+                game->ReloadLevelAfterGameOver(0.75f);
+            else
+                game->LoadNextLevel();
+            askedToGoOn = true;
+        }
+        return;
+    }
+    if (boards->CurrentBoardIs(BoardManager::Board::mainMenu) && game->allowTapToDrive) {
+        // A tap: down for a frame when it is safe, then up again.
+        Touch(world, !touching && LaunchNowIsSafe());
+        return;
+    }
+    const bool canLaunch = game->gameIsRunning && cannon->allowInput() && !game->transitionToAnotherPlatform;
+    // A fresh press inside the shot interval would queue a launch for later, whatever the trains
+    // do by then: press only when the launch would be at once, then hold while it stays safe.
+    const float nextFrame = world.clock().time() + world.clock().deltaTime();
+    const bool pressWouldWait = !touching && cannon->nextShowTime >= nextFrame;
+    Touch(world, canLaunch && !pressWouldWait && LaunchNowIsSafe());
+}
+
+} // namespace Tarvik

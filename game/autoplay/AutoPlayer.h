@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/core/FrameSystem.h"
+#include "engine/core/Ref.h"
+#include "engine/math/MathTypes.h"
+
+namespace engine {
+class World;
+}
+
+namespace Tarvik {
+
+class BoardManager;
+class CarsCannon;
+class GameManager;
+class LevelManager;
+class Platform;
+
+// A player that only touches the screen: at the end of every frame it looks at the
+// scene as it stands (the front car, the trains of the current platform, their
+// speeds) and holds the finger down for the next frame only when a car launched
+// then would cross every rail between train pieces. It taps the main menu to start,
+// and after a crash or a win asks the state controller to go on as a player's
+// button press would.
+class AutoPlayer : public engine::FrameSystem {
+public:
+    // Installed on the world and owned by it.
+    static AutoPlayer& Install(engine::World& world);
+
+    int levelsToWin = 0; // stop (ask the world to quit) after this many wins; 0 plays on
+    int levelsWon = 0;
+    int crashes = 0;
+    long carsLaunched = 0;
+
+    void AfterLateUpdate(engine::World& world) override;
+
+    // True when a car launched from `from` along `forward` at `speed` would clear every
+    // enabled train of the platform, judged from where the trains are now and how they turn.
+    static bool PathIsClear(const Platform& platform, const engine::Vector3& from, const engine::Vector3& forward,
+                            float speed);
+
+private:
+    bool FindScene();
+    void CountLaunches();
+    void Touch(engine::World& world, bool down);
+    bool LaunchNowIsSafe() const;
+    void HandleWin() { ++levelsWon; }
+    void HandleOver() { ++crashes; }
+    void HandleLoadDone();
+
+    engine::Ref<GameManager> game;
+    engine::Ref<CarsCannon> cannon;
+    engine::Ref<BoardManager> boards;
+    engine::Ref<LevelManager> levels;
+    bool touching = false;
+    bool askedToGoOn = false; // a restart or the next level was asked for and has not loaded yet
+    int lastParkedCars = 0;
+};
+
+} // namespace Tarvik

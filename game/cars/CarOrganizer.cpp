@@ -1,0 +1,19 @@
+#include "game/cars/CarOrganizer.h"
+
+#include "engine/core/Entity.h"
+#include "engine/physics/Collider.h"
+#include "game/cars/Car.h"
+
+namespace Tarvik {
+
+void CarOrganizer::OnTriggerEnter(engine::Collider& other) {
+    Car* car = other.entity().GetComponent<Car>();
+    // Parked cars (their per-frame work stopped) and cars sliding in or already gliding are left alone.
+    if (!car || !car->enabled()) return;
+    if (car->state == Car::State::lerpPositionAndRotationToParkingPlace ||
+        car->state == Car::State::lerpToTransformCorutine)
+        return;
+    car->LerpToTransform(Trans(), myChunk + 1);
+}
+
+} // namespace Tarvik

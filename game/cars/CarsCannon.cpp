@@ -1,0 +1,325 @@
+#include "game/cars/CarsCannon.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/random/Random.h"
+#include "engine/ui/Text.h"
+#include "game/cars/Car.h"
+#include "game/cars/CarOrganizer.h"
+#include "game/cars/Skidmarks.h"
+#include "game/core/BoardManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/InstanceLookup.h"
+#include "game/core/LevelManager.h"
+#include "game/core/Platform.h"
+#include "game/core/ScenePrefabsManager.h"
+#include "game/presentation/FallingBallSfxManager.h"
+#include "game/scoring/PlatformParticles.h"
+#include "game/track/Parking.h"
+#include "game/track/Szlaban.h"
+#include "game/ui/GuiRectAnim.h"
+
+#include <limits>
+
+namespace Tarvik {
+
+using Board = BoardManager::Board;
+
+CarsCannon* CarsCannon::Instance() {
+    static engine::Ref<CarsCannon> cache;
+    return FindInstance(cache, "CarsCannon");
+}
+
+void CarsCannon::Start() {
+    StartRoutine(StartUpCor());
+}
+
+void CarsCannon::OnDestroy() {
+    LeaveEvents();
+}
+
+engine::Routine CarsCannon::StartUpCor() {
+    if (BoardManager* boards = BoardManager::Instance()) boards->ShowBoard(Board::loadingScreen);
+    BuildPool();
+    carsQueue.assign(static_cast<size_t>(carsQueueCount), nullptr);
+    JoinEvents();
+    co_await engine::WaitForSecondsRealtime(0.1f);
+    HandleLevelLoadStarts(); // the level manager raised it before the launcher existed
+    co_await engine::WaitForSecondsRealtime(1.1f);
+    BoardManager* boards = BoardManager::Instance();
+    if (boards) boards->ShowBoard(Board::mainMenu);
+    co_await engine::WaitForSecondsRealtime(0.1f);
+    // Seam: when the main menu is still up and the daily bonus shows itself, it opens input when it closes.
+    co_await engine::WaitForSecondsRealtime(0.5f);
+    inputAllowed = true;
+}
+
+void CarsCannon::BuildPool() {
+    carsBufor.clear();
+    engine::Entity* first = firstCarObject.Get();
+    if (!first || !first->GetComponent<Car>()) {
+        engine::Log::Error("[Kelvo] CarsCannon has no car template (firstCarObject)");
+        return;
+    }
+    carsBufor.push_back(first->GetComponent<Car>());
+    for (int i = 1; i < buforLength; ++i)
+        if (engine::Entity* copy = world().Instantiate(*first, &transform()))
+            if (Car* car = copy->GetComponent<Car>()) carsBufor.push_back(car);
+    for (Car* car : carsBufor) {
+        car->Init();
+        car->Disable(true);
+    }
+}
+
+void CarsCannon::JoinEvents() {
+    if (LevelManager* levels = LevelManager::Instance()) {
+        levels->OnLevelLoadStarts.Join(this, &CarsCannon::HandleLevelLoadStarts);
+        levels->OnLevelLoadIsDone.Join(this, &CarsCannon::HandleLevelLoadIsDone);
+        levels->OnLevelUnload.Join(this, &CarsCannon::HandleLevelUnload);
+    }
+    if (GameManager* game = GameManager::Instance()) {
+        game->OnStartTransitToAnotherPlatform.Join(this, &CarsCannon::HandleStartTransit);
+        game->OnGameOver.Join(this, &CarsCannon::HandleGameOver);
+        game->OnGameContinue.Join(this, &CarsCannon::HandleGameContinue);
+        game->OnGameWin.Join(this, &CarsCannon::HandleGameWin);
+    }
+    joined = true;
+}
+
+void CarsCannon::LeaveEvents() {
+    if (!joined) return;
+    engine::Ref<LevelManager> levelsCache;
+    if (LevelManager* levels = FindQuietly(levelsCache)) {
+        levels->OnLevelLoadStarts.LeaveAll(this);
+        levels->OnLevelLoadIsDone.LeaveAll(this);
+        levels->OnLevelUnload.LeaveAll(this);
+    }
+    engine::Ref<GameManager> gameCache;
+    if (GameManager* game = FindQuietly(gameCache)) {
+        game->OnStartTransitToAnotherPlatform.LeaveAll(this);
+        game->OnGameOver.LeaveAll(this);
+        game->OnGameContinue.LeaveAll(this);
+        game->OnGameWin.LeaveAll(this);
+    }
+    joined = false;
+}
+
+void CarsCannon::HandleLevelLoadStarts() {
+    // Seam: the car shop refreshes its list of unlocked cars here once it exists.
+    SetRandomCarBodys();
+}
+
+void CarsCannon::HandleLevelLoadIsDone() {
+    parkedCars = 0;
+    crashedCars = 0;
+    currentScenePrefabsManager = world().FindObjectOfType<ScenePrefabsManager>();
+    ResetCarsAndFillQueue();
+    if (bypasFirst)
+        bypasFirst = false;
+    else
+        StartRoutine(InputDelayCor());
+}
+
+void CarsCannon::HandleLevelUnload() {
+    for (Car* car : carsBufor) car->Disable(true);
+    if (Skidmarks* marks = Skidmarks::Instance()) marks->ClearSkidmarks();
+}
+
+void CarsCannon::HandleStartTransit() {
+    inputAllowed = false;
+}
+
+void CarsCannon::HandleGameOver() {
+    inputAllowed = false;
+    shootCarPitch = 1.0f;
+    LeaveExitHandlers();
+    // Seam: the combo is reset here once points exist.
+}
+
+void CarsCannon::HandleGameContinue() {
+    if (Platform* platform = PlatformAt(LevelManager::currentLevelChunkID); platform && platform->parking)
+        platform->parking->RollbackParkingPlace(crashedCars);
+    LeaveExitHandlers();
+    parkedCars -= crashedCars;
+    crashedCars = 0;
+    StartRoutine(InputDelayCor());
+}
+
+void CarsCannon::HandleGameWin() {
+    shootCarPitch = 1.0f;
+    if (ScenePrefabsManager* layout = currentScenePrefabsManager.Get(); layout && !layout->levelPlatforms.empty())
+        if (Platform* last = layout->levelPlatforms.back().Get(); last && last->platformParticles)
+            last->platformParticles->ShowParticles();
+}
+
+void CarsCannon::LeaveExitHandlers() {
+    for (Car* car : carsBufor) car->OnCarPark.Leave(this, &CarsCannon::ExitAllCars);
+}
+
+engine::Routine CarsCannon::InputDelayCor() {
+    co_await engine::WaitForSecondsRealtime(1.0f);
+    inputAllowed = true;
+}
+
+Platform* CarsCannon::PlatformAt(int chunk) const {
+    const ScenePrefabsManager* layout = currentScenePrefabsManager.Get();
+    if (!layout || chunk < 0 || chunk >= static_cast<int>(layout->levelPlatforms.size())) return nullptr;
+    return layout->levelPlatforms[static_cast<size_t>(chunk)].Get();
+}
+
+engine::Vector3 CarsCannon::QueueSlotPosition(const engine::Transform& spawnPoint, int slot) const {
+    return spawnPoint.position() - spawnPoint.forward() * (static_cast<float>(slot) * queueCarDistance);
+}
+
+Szlaban* CarsCannon::CurrentSzlaban() const {
+    Platform* platform = PlatformAt(LevelManager::currentLevelChunkID);
+    return platform ? platform->szlaban.Get() : nullptr;
+}
+
+engine::Transform* CarsCannon::CurrentCameraTarget() const {
+    Platform* platform = PlatformAt(LevelManager::currentLevelChunkID);
+    return platform ? &platform->transform() : nullptr;
+}
+
+engine::Transform* CarsCannon::NextCameraTarget() const {
+    Platform* platform = PlatformAt(LevelManager::currentLevelChunkID + 1);
+    return platform ? &platform->transform() : nullptr;
+}
+
+bool CarsCannon::LastChunk() const {
+    const ScenePrefabsManager* layout = currentScenePrefabsManager.Get();
+    const int platforms = layout ? static_cast<int>(layout->levelPlatforms.size()) : 0;
+    return LevelManager::currentLevelChunkID >= platforms;
+}
+
+int CarsCannon::GetParkedCars() const {
+    GameManager* game = GameManager::Instance();
+    return game && game->gameWin ? parkedCars : parkedCars - 1;
+}
+
+engine::Vector3 CarsCannon::GetSceneCenterPos() const {
+    const ScenePrefabsManager* layout = currentScenePrefabsManager.Get();
+    return layout ? layout->GetSceneCenterPos() : engine::Vector3{0.0f};
+}
+
+void CarsCannon::DisableRoadInForFirstPlatform() {
+    if (Platform* first = PlatformAt(0)) {
+        if (first->roadIn) first->roadIn->SetActive(false);
+        if (first->szlaban) first->szlaban->entity().SetActive(false);
+    }
+}
+
+void CarsCannon::SetRandomCarBodys() {
+    for (int i = 0; i < buforLength && i < static_cast<int>(carsBufor.size()); ++i) {
+        // Seam: the car shop answers an unlocked car whose switch is on; until it exists every car is car 0.
+        carsBufor[static_cast<size_t>(i)]->SetCarBody(0);
+    }
+}
+
+bool CarsCannon::IsInQueue(const Car& car) const {
+    for (const Car* queued : carsQueue)
+        if (queued == &car) return true;
+    return false;
+}
+
+Car* CarsCannon::GetCarNotQueuedAndNotUsed() {
+    for (Car* car : carsBufor)
+        if (!car->used && !IsInQueue(*car)) return car;
+    engine::Log::Error("[Kelvo] GetCarNotQueued ::: BŁĄD: All cars in bufor are in queue?!");
+    return nullptr;
+}
+
+void CarsCannon::ResetCarsAndFillQueue() {
+    for (int i = 0; i < buforLength && i < static_cast<int>(carsBufor.size()); ++i)
+        carsBufor[static_cast<size_t>(i)]->Disable(true);
+    carsQueue.assign(static_cast<size_t>(carsQueueCount), nullptr);
+    Platform* platform = PlatformAt(0);
+    engine::Transform* spawn = platform ? platform->carSpawnPoint.Get() : nullptr;
+    if (!spawn) return;
+    for (int i = 0; i < carsQueueCount; ++i) {
+        Car* car = GetCarNotQueuedAndNotUsed();
+        if (!car) return;
+        carsQueue[static_cast<size_t>(i)] = car;
+        car->SetInQueue(QueueSlotPosition(*spawn, i), spawn->rotation(), i, true, false);
+    }
+}
+
+void CarsCannon::Update() {
+    GameManager* game = GameManager::Instance();
+    if (!game || game->transitionToAnotherPlatform) return;
+    const engine::Input& input = world().input();
+    if (input.GetMouseButtonUp(0))
+        if (Szlaban* barrier = CurrentSzlaban()) barrier->Close();
+    if (!inputAllowed || !game->gameIsRunning) return;
+
+    const float now = world().clock().time();
+    if (input.GetMouseButtonDown(0)) {
+        if (nextShowTime < now) {
+            ShootCar();
+        } else {
+            CancelInvoke("ShootCar");
+            Invoke("ShootCar", [this] { ShootCar(); }, nextShowTime - now);
+        }
+        return;
+    }
+    if (input.GetMouseButton(0) && nextShowTime < now) {
+        ShootCar();
+        return;
+    }
+    if (input.GetMouseButtonUp(0)) {
+        shootCarPitch = 1.0f;
+        // Seam: the combo is reset here once points exist.
+    }
+}
+
+void CarsCannon::ShootCar() {
+    nextShowTime = world().clock().time() + shotInterval;
+    const int chunk = LevelManager::currentLevelChunkID;
+    Platform* platform = PlatformAt(chunk);
+    Parking* parking = platform ? platform->parking.Get() : nullptr;
+    engine::Transform* spawn = platform ? platform->carSpawnPoint.Get() : nullptr;
+    if (!parking || !spawn) {
+        engine::Log::Error(std::string("[Kelvo] exception: ") + (platform ? "the platform has no lot or spawn point"
+                                                                          : "no platform for this chunk") +
+                           ", currentLevelChunkID = " + std::to_string(chunk));
+        return;
+    }
+    engine::Transform* place = parking->GetTargetParkingPlaceTrans();
+    if (!place) return;
+    Car* car = GetFirstCarFromQueue();
+    // A lot larger than the pool allows: the queue has run dry, so nothing is launched.
+    if (!car) return;
+    if (Szlaban* barrier = platform->szlaban.Get()) barrier->Open();
+    car->Go(*spawn, *place, carsSpeed);
+    if (parking->LastParkingPlace()) {
+        inputAllowed = false;
+        car->OnCarPark.Join(this, &CarsCannon::ExitAllCars);
+    }
+    parking->SwitchToNextParkingPlace();
+    ++parkedCars;
+    FallingBallSfxManager* sfx = FallingBallSfxManager::Instance();
+    if (sfx) sfx->PlaySound(FallingBallSfxManager::ClipType::shootCar, 1.0f, shootCarPitch);
+    shootCarPitch += 0.025f;
+    // Seam: the combo grows here once points exist.
+    if (sfx && sfx->vibrationEnabled()) sfx->SlightVibration();
+}
+
+Car* CarsCannon::GetFirstCarFromQueue() {
+    if (carsQueue.empty() || !carsQueue.front()) return nullptr;
+    Car* front = carsQueue.front();
+    Car* replacement = GetCarNotQueuedAndNotUsed();
+    Platform* platform = PlatformAt(LevelManager::currentLevelChunkID);
+    engine::Transform* spawn = platform ? platform->carSpawnPoint.Get() : nullptr;
+    const int count = static_cast<int>(carsQueue.size());
+    for (int i = 0; i < count; ++i) {
+        Car* next = i + 1 < count ? carsQueue[static_cast<size_t>(i + 1)] : replacement;
+        carsQueue[static_cast<size_t>(i)] = next;
+        // An empty slot moves nothing: the queue shrinks from the back when the pool is spent.
+        if (!next || !spawn) continue;
+        const bool last = i + 1 == count;
+        next->SetInQueue(QueueSlotPosition(*spawn, i), spawn->rotation(), i, last, !last);
+    }
+    return front;
+}
+
+} // namespace Tarvik

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/math/MathTypes.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Text;
+}
+
+namespace Tarvik {
+
+class Car;
+class Platform;
+class GuiRectAnim;
+class ScenePrefabsManager;
+class Szlaban;
+
+// The player's control over a run: the pool of cars, the queue behind the current
+// platform's spawn point, the launches, and the exit of parked cars to the next platform.
+class CarsCannon : public engine::Component {
+public:
+    static CarsCannon* Instance();
+
+    float carsSpeed = 50.0f;
+    float exitCarsInterval = 0.33f;
+    float shotInterval = 0.15f;
+    std::vector<Car*> carsQueue;
+    int carsQueueCount = 10;
+    float queueCarDistance = 5.5f;
+    engine::Ref<engine::Entity> firstCarObject;
+    int buforLength = 32;
+    std::vector<Car*> carsBufor;
+    std::array<std::string, 6> wowTxts{"哇哦!", "很好!", "真棒!", "完美!", "太完美了", "难以置信"};
+    engine::Ref<engine::Text> wowTxtText;
+    GuiRectAnim* wowTxtAnim = nullptr;
+    float maxEndTransitDelay = 1.5f;
+    engine::Ref<ScenePrefabsManager> currentScenePrefabsManager;
+    bool bypasFirst = true;
+    float nextShowTime = 0.0f;
+    float shootCarPitch = 1.0f;
+    int parkedCars = 0;
+    int crashedCars = 0;
+
+    bool allowInput() const { return inputAllowed; }
+    void SetAllowInput(bool value) { inputAllowed = value; }
+
+    Szlaban* CurrentSzlaban() const;
+    engine::Transform* CurrentCameraTarget() const;
+    engine::Transform* NextCameraTarget() const;
+    bool LastChunk() const;
+    int GetParkedCars() const;
+    engine::Vector3 GetSceneCenterPos() const;
+    void DisableRoadInForFirstPlatform();
+    void ShootCar();
+    void SetRandomCarBodys();
+    Car* GetCarNotQueuedAndNotUsed();
+    bool IsInQueue(const Car& car) const;
+    Car* GetFirstCarFromQueue();
+
+    void ExitAllCars(Car& car);
+    void SwitchToNextChunk();
+    Car* GetClosestCarWaitingForExit(const engine::Vector3& pos) const;
+    void ClearCarsQueue();
+    void AddToNextQueue(Car& car, int chunkID);
+    void FillQueueIfNeed();
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine StartUpCor();
+    engine::Routine InputDelayCor();
+    engine::Routine ExitCarsCor();
+    void BuildPool();
+    void JoinEvents();
+    void LeaveEvents();
+    void ResetCarsAndFillQueue();
+    void LeaveExitHandlers();
+
+    void HandleLevelLoadStarts();
+    void HandleLevelLoadIsDone();
+    void HandleLevelUnload();
+    void HandleStartTransit();
+    void HandleGameOver();
+    void HandleGameContinue();
+    void HandleGameWin();
+
+    // The platform of a chunk number in the loaded layout, or null.
+    Platform* PlatformAt(int chunk) const;
+    engine::Vector3 QueueSlotPosition(const engine::Transform& spawnPoint, int slot) const;
+
+    bool inputAllowed = false;
+    bool joined = false;
+};
+
+} // namespace Tarvik

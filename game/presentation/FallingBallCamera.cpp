@@ -1,0 +1,181 @@
+#include "game/presentation/FallingBallCamera.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/math/QuaternionMath.h"
+#include "engine/math/VectorMath.h"
+#include "engine/render/RenderSettings.h"
+#include "game/cars/CarsCannon.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+
+#include <algorithm>
+
+namespace Tarvik {
+
+namespace {
+
+float Factor(float value) {
+    return std::clamp(value, 0.0f, 1.0f);
+}
+
+} // namespace
+
+void FallingBallCamera::Start() {
+    trans = &transform();
+    targetTrans = nullptr;
+    state = State::mainMenu;
+    joinedLevels = LevelManager::Instance();
+    if (LevelManager* levels = joinedLevels.Get()) {
+        levels->OnLevelLoadStarts.Join(this, &FallingBallCamera::HandleLevelLoadStarts);
+        levels->OnLevelLoadIsDone.Join(this, &FallingBallCamera::HandleLevelLoadIsDone);
+        levels->OnLevelNextChunk.Join(this, &FallingBallCamera::HandleLevelNextChunk);
+    }
+    joinedGame = GameManager::Instance();
+    if (GameManager* game = joinedGame.Get()) {
+        game->OnGameOver.Join(this, &FallingBallCamera::HandleGameOver);
+        game->OnGameWin.Join(this, &FallingBallCamera::HandleGameWin);
+        game->OnGameRun.Join(this, &FallingBallCamera::HandleLevelRun);
+        game->OnStartTransitToAnotherPlatform.Join(this, &FallingBallCamera::HandleStartTransitionToAnotherPlatform);
+        game->OnEndTransitToAnotherPlatform.Join(this, &FallingBallCamera::HandleEndTransitionToAnotherPlatform);
+    }
+}
+
+void FallingBallCamera::OnDestroy() {
+    if (GameManager* game = joinedGame.Get()) {
+        game->OnGameOver.LeaveAll(this);
+        game->OnGameWin.LeaveAll(this);
+        game->OnGameRun.LeaveAll(this);
+        game->OnStartTransitToAnotherPlatform.LeaveAll(this);
+        game->OnEndTransitToAnotherPlatform.LeaveAll(this);
+    }
+    if (LevelManager* levels = joinedLevels.Get()) {
+        levels->OnLevelLoadStarts.LeaveAll(this);
+        levels->OnLevelLoadIsDone.LeaveAll(this);
+        levels->OnLevelNextChunk.LeaveAll(this);
+    }
+}
+
+void FallingBallCamera::Debug(const char* line) const {
+    if (showDebug) engine::Log::Error(line);
+}
+
+void FallingBallCamera::SetFog(float start, float end) {
+    engine::RenderSettings& settings = engine::RenderSettings::Of(world());
+    settings.fogStartDistance = start;
+    settings.fogEndDistance = end;
+}
+
+void FallingBallCamera::HandleLevelLoadStarts() {
+    Debug("Camera :: HandleLevelLoadStarts");
+    gameWin = false;
+    SetFog(fogStart, fogEnd);
+}
+
+void FallingBallCamera::HandleLevelLoadIsDone() {
+    Debug("Camera :: HandleLevelLoadIsDone");
+    CarsCannon* cannon = CarsCannon::Instance();
+    targetTrans = cannon ? cannon->CurrentCameraTarget() : nullptr;
+    state = State::mainMenu;
+    // Seam: the background and fog colours take the colour theme's main-menu colour here once themes exist.
+    if (transitRoutine) StopRoutine(transitRoutine);
+    transitRoutine = 0;
+    SET_POS = SET_ROT = true;
+}
+
+void FallingBallCamera::HandleLevelNextChunk() {
+    Debug("Camera :: HandleLevelNextChunk");
+}
+
+void FallingBallCamera::HandleGameOver() {
+    Debug("Camera :: HandleGameOver");
+    SET_POS = SET_ROT = true;
+    state = State::gameOver;
+}
+
+void FallingBallCamera::HandleGameWin() {
+    Debug("Camera :: HandleGameWin");
+    if (gameWin) return;
+    gameWin = true;
+    StartRoutine(GameWinCor());
+}
+
+void FallingBallCamera::HandleLevelRun() {
+    Debug("Camera :: HandleLevelRun");
+    state = State::gamePlay;
+    // Seam: the background and fog colours take the colour theme's gameplay colour here once themes exist.
+    SET_POS = SET_ROT = true;
+}
+
+void FallingBallCamera::HandleStartTransitionToAnotherPlatform() {
+    Debug("Camera :: HandleStartTransitionToAnotherPlatform");
+    if (CarsCannon* cannon = CarsCannon::Instance()) {
+        engine::Transform* next = cannon->NextCameraTarget();
+        targetTrans = next ? next : cannon->CurrentCameraTarget();
+    }
+    state = State::transitToNextChunk;
+    transitCameraSpeed = stateSpeed[static_cast<size_t>(State::transitToNextChunk)];
+    if (transitRoutine) StopRoutine(transitRoutine);
+    transitRoutine = StartRoutine(TransitionCor());
+}
+
+void FallingBallCamera::HandleEndTransitionToAnotherPlatform() {
+    Debug("Camera :: HandleEndTransitionToAnotherPlatform");
+    CarsCannon* cannon = CarsCannon::Instance();
+    targetTrans = cannon ? cannon->CurrentCameraTarget() : nullptr;
+    if (targetTrans) state = State::gamePlay;
+}
+
+engine::Routine FallingBallCamera::TransitionCor() {
+    SET_POS = SET_ROT = false; // hold still while the first cars leave
+    co_await engine::WaitForSecondsRealtime(transitCameraDelay);
+    SET_POS = SET_ROT = true;
+    co_await engine::WaitForSecondsRealtime(6.0f);
+    SET_POS = SET_ROT = false;
+    transitRoutine = 0;
+}
+
+engine::Routine FallingBallCamera::GameWinCor() {
+    co_await engine::WaitForSecondsRealtime(0.75f);
+    CarsCannon* cannon = CarsCannon::Instance();
+    gameWinTargetPos = cannon ? cannon->GetSceneCenterPos() : engine::Vector3{0.0f};
+    gameWinTargetPos.y = 360.0f;
+    SetFog(fogStartGameWin, fogEndGameWin);
+    if (cannon) cannon->DisableRoadInForFirstPlatform();
+    state = State::gameWin;
+    winRotEuler = engine::QuaternionMath::EulerAngles(transform().rotation());
+    winRotEuler.x = 90.0f;
+}
+
+void FallingBallCamera::LateUpdate() {
+    const float dt = world().clock().unscaledDeltaTime();
+    engine::Transform& camera = transform();
+    if (state == State::gameWin) {
+        const float f = Factor(dt * stateSpeed[static_cast<size_t>(State::gameWin)]);
+        camera.SetPosition(engine::VectorMath::Lerp(camera.position(), gameWinTargetPos, f));
+        camera.SetRotation(engine::QuaternionMath::Nlerp(camera.rotation(),
+                                                         engine::QuaternionMath::Euler(winRotEuler), f));
+        return;
+    }
+    engine::Transform* target = targetTrans.Get();
+    if (!target) return;
+    const size_t index = static_cast<size_t>(state);
+    GameManager* game = joinedGame.Get();
+    const bool inTransit = game && game->transitionToAnotherPlatform;
+    if (SET_POS) {
+        const engine::Vector3 goal = target->TransformPoint(deltaPos[index]);
+        if (inTransit) {
+            camera.SetPosition(engine::VectorMath::Lerp(camera.position(), goal, Factor(dt * transitCameraSpeed)));
+            transitCameraSpeed += transitCameraSpeedAcceleration * dt;
+        } else {
+            camera.SetPosition(engine::VectorMath::Lerp(camera.position(), goal, Factor(dt * stateSpeed[index])));
+        }
+    }
+    if (SET_ROT) {
+        const engine::Quaternion goal = target->rotation() * engine::QuaternionMath::Euler(deltaRot[index]);
+        const float rate = inTransit ? transitCameraSpeed : stateSpeed[index];
+        camera.SetRotation(engine::QuaternionMath::Nlerp(camera.rotation(), goal, Factor(dt * rate)));
+    }
+}
+
+} // namespace Tarvik

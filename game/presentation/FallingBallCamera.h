@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/math/MathTypes.h"
+
+#include <array>
+#include <cstdint>
+
+namespace Tarvik {
+
+class GameManager;
+class LevelManager;
+
+// Places the main camera for every phase of a level: it follows the current platform (the
+// next one while the cars move over) in the pose of its state, and climbs to a top-down view
+// of the whole level after a win. Everything runs on real time.
+class FallingBallCamera : public engine::Component {
+public:
+    enum class State : std::int32_t { mainMenu = 0, gamePlay = 1, gameOver = 2, gameWin = 3, transitToNextChunk = 4 };
+    static constexpr int stateCount = 5;
+
+    bool showDebug = false;
+    engine::Ref<engine::Transform> trans;
+    engine::Ref<engine::Transform> targetTrans;
+    float fogStart = 150.0f;
+    float fogEnd = 420.0f;
+    float fogStartGameWin = 380.0f;
+    float fogEndGameWin = 900.0f;
+    State state = State::mainMenu;
+    std::array<engine::Vector3, stateCount> deltaPos{};
+    std::array<engine::Vector3, stateCount> deltaRot{};
+    std::array<float, stateCount> stateSpeed{2.0f, 2.0f, 2.0f, 1.0f, 1.0f};
+    float transitCameraSpeed = 1.0f;
+    float transitCameraSpeedAcceleration = 4.0f;
+    float transitCameraDelay = 1.0f;
+    engine::Vector3 gameWinTargetPos{0.0f};
+    bool gameWin = false;
+    engine::Vector3 winRotEuler{0.0f};
+    bool SET_POS = true;
+    bool SET_ROT = true;
+
+    void Start() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void HandleLevelLoadStarts();
+    void HandleLevelLoadIsDone();
+    void HandleLevelNextChunk();
+    void HandleGameOver();
+    void HandleGameWin();
+    void HandleLevelRun();
+    void HandleStartTransitionToAnotherPlatform();
+    void HandleEndTransitionToAnotherPlatform();
+    engine::Routine TransitionCor();
+    engine::Routine GameWinCor();
+    void Debug(const char* line) const;
+    void SetFog(float start, float end);
+
+    engine::Ref<GameManager> joinedGame;
+    engine::Ref<LevelManager> joinedLevels;
+    engine::RoutineId transitRoutine = 0;
+};
+
+} // namespace Tarvik

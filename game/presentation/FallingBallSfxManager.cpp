@@ -1,0 +1,96 @@
+#include "game/presentation/FallingBallSfxManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/device/Vibration.h"
+#include "engine/settings/SettingsStore.h"
+#include "game/core/InstanceLookup.h"
+
+namespace Tarvik {
+
+FallingBallSfxManager* FallingBallSfxManager::Instance() {
+    static engine::Ref<FallingBallSfxManager> cache;
+    return FindQuietly(cache);
+}
+
+void FallingBallSfxManager::Start() {
+    audioSources.assign(clips.size(), nullptr);
+    for (size_t i = 0; i < clips.size(); ++i) {
+        audioSources[i] = &entity().AddComponent<engine::AudioSource>();
+        audioSources[i]->clip = clips[i];
+    }
+    RefreshSfxIndicators();
+    RefreshVibrationIndicators();
+}
+
+void FallingBallSfxManager::PlaySound(ClipType clip) { PlaySound(clip, 1.0f, 1.0f); }
+
+void FallingBallSfxManager::PlaySound(ClipType clip, float volume, float pitch) {
+    if (!sfxEnabled()) return;
+    const auto index = static_cast<size_t>(clip);
+    if (index >= audioSources.size() || !audioSources[index]) {
+        // A scene with fewer clips than types, or a call before Start: nothing to play it on.
+        engine::Log::Error("FallingBallSfxManager: no audio source for clip " +
+                           std::to_string(static_cast<int>(clip)));
+        return;
+    }
+    engine::AudioSource& source = *audioSources[index];
+    source.SetVolume(volume);
+    source.SetPitch(pitch);
+    source.Play();
+}
+
+bool FallingBallSfxManager::sfxEnabled() const { return ReadSwitch(sfxKey); }
+
+void FallingBallSfxManager::SetSfxEnabled(bool value) { WriteSwitch(sfxKey, value); }
+
+bool FallingBallSfxManager::vibrationEnabled() const { return ReadSwitch(vibrationKey); }
+
+void FallingBallSfxManager::SetVibrationEnabled(bool value) { WriteSwitch(vibrationKey, value); }
+
+// The click plays before the switch flips, so turning sound off is still heard and turning it on is not.
+void FallingBallSfxManager::SwitchSoundEnabled() {
+    PlaySound(ClipType::switchSound);
+    SetSfxEnabled(!sfxEnabled());
+    RefreshSfxIndicators();
+}
+
+void FallingBallSfxManager::SwitchVibrationEnabled() {
+    PlaySound(ClipType::switchSound);
+    SetVibrationEnabled(!vibrationEnabled());
+    RefreshVibrationIndicators();
+    if (vibrationEnabled()) SlightVibration();
+}
+
+void FallingBallSfxManager::SlightVibration() {
+    engine::Vibration& motor = engine::Vibration::Current();
+    motor.Cancel();
+    motor.Vibrate(slightPulseMilliseconds, slightPulseAmplitude);
+}
+
+void FallingBallSfxManager::RefreshSfxIndicators() {
+    ShowIndicators(sfxOnEntities, sfxOffEntities, sfxEnabled());
+}
+
+void FallingBallSfxManager::RefreshVibrationIndicators() {
+    ShowIndicators(vibrationOnEntities, vibrationOffEntities, vibrationEnabled());
+}
+
+void FallingBallSfxManager::ShowIndicators(const std::vector<engine::Ref<engine::Entity>>& onEntities,
+                                           const std::vector<engine::Ref<engine::Entity>>& offEntities,
+                                           bool on) {
+    for (const engine::Ref<engine::Entity>& entity : onEntities)
+        if (entity) entity->SetActive(on);
+    for (const engine::Ref<engine::Entity>& entity : offEntities)
+        if (entity) entity->SetActive(!on);
+}
+
+// Only an exact 1 is on, so a damaged value reads as off and the next press repairs it.
+bool FallingBallSfxManager::ReadSwitch(const std::string& key) {
+    return engine::SettingsStore::Current().GetInt(key, 1) == 1;
+}
+
+void FallingBallSfxManager::WriteSwitch(const std::string& key, bool on) {
+    engine::SettingsStore::Current().SetInt(key, on ? 1 : 0);
+}
+
+} // namespace Tarvik

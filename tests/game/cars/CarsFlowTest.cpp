@@ -1,0 +1,281 @@
+#include "tests/game/core/MainSceneWorld.h"
+
+#include "engine/math/QuaternionMath.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/cars/Car.h"
+#include "game/cars/CarsCannon.h"
+#include "game/track/Parking.h"
+#include "game/track/Train.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace Tarvik::testing {
+namespace {
+
+using Board = BoardManager::Board;
+
+// The real main scene from start-up on, with the launcher's pool and queue.
+class CarsFlowTest : public MainSceneWorld {
+protected:
+    explicit CarsFlowTest(int level = 0) : MainSceneWorld(level) { cannon = CarsCannon::Instance(); }
+
+    // Start-up done (input open at 1.8 s), then a tap in the middle starts the run; that tap also
+    // launches the first car.
+    void StartRun() {
+        StepSeconds(2.0);
+        Press(540.0f, 960.0f);
+        Step();
+        Release();
+        Step();
+        ASSERT_TRUE(game->gameIsRunning);
+    }
+    void Hold() { Press(540.0f, 960.0f); }
+
+    Platform& Current() { return PlatformOf(LevelManager::currentLevelChunkID); }
+    Parking& Lot() { return *Current().parking; }
+
+    // Stops every train where it stands and takes it off the track's danger list.
+    void DisarmTrains() {
+        for (const auto& link : Layout()->levelPlatforms)
+            for (const auto& train : link->trains1)
+                if (train) train->enabledTrain = false;
+    }
+
+    // The first piece of a train on the current platform: its renderer, or null.
+    static engine::MeshRenderer* FirstPiece(Train& train) {
+        if (!train.meshRendsA.empty() && train.meshRendsA[0]) return train.meshRendsA[0].Get();
+        if (!train.meshRendsB.empty() && train.meshRendsB[0]) return train.meshRendsB[0].Get();
+        return nullptr;
+    }
+
+    // Turns a train's first piece onto the current platform's road and stops it there.
+    Train* ParkTrainOnTheRoad() {
+        Platform& platform = Current();
+        for (const auto& candidate : platform.trains1) {
+            if (!candidate || !FirstPiece(*candidate)) continue;
+            Train& train = *candidate;
+            const engine::Vector3 centre = train.transform().position();
+            const engine::Vector3 toSpawn = platform.carSpawnPoint->position() - centre;
+            const engine::Vector3 toPiece = FirstPiece(train)->bounds().center - centre;
+            const float turn = (std::atan2(toSpawn.x, toSpawn.z) - std::atan2(toPiece.x, toPiece.z)) * 57.29578f;
+            train.SetEnabled(false); // no more turning
+            train.transform().Rotate({0.0f, turn, 0.0f});
+            return &train;
+        }
+        ADD_FAILURE() << "the platform has no train";
+        return nullptr;
+    }
+
+    std::vector<Car*> CarsInState(Car::State state) {
+        std::vector<Car*> found;
+        for (Car* car : cannon->carsBufor)
+            if (car->entity().activeSelf() && car->state == state && car->enabled()) found.push_back(car);
+        return found;
+    }
+
+    CarsCannon* cannon = nullptr;
+};
+
+TEST_F(CarsFlowTest, StartUpShowsLoadingThenTheMenuAndOpensInput) {
+    Step();
+    EXPECT_TRUE(boards->CurrentBoardIs(Board::loadingScreen));
+    EXPECT_EQ(cannon->carsBufor.size(), 32u);
+    StepSeconds(1.1);
+    EXPECT_TRUE(boards->CurrentBoardIs(Board::loadingScreen));
+    StepSeconds(0.15);
+    EXPECT_TRUE(boards->CurrentBoardIs(Board::mainMenu));
+    StepSeconds(0.45); // 1.7 s
+    EXPECT_FALSE(cannon->allowInput());
+    StepSeconds(0.15);
+    EXPECT_TRUE(cannon->allowInput());
+
+    // The queue of 10 stands behind the first spawn point, 5.5 apart.
+    const engine::Transform& spawn = *PlatformOf(0).carSpawnPoint;
+    for (int i = 0; i < cannon->carsQueueCount; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(cannon->carsQueue[i], nullptr);
+        const engine::Vector3 slot = spawn.position() - spawn.forward() * (5.5f * static_cast<float>(i));
+        EXPECT_LT(glm::distance(cannon->carsQueue[i]->transform().position(), slot), 1e-3f);
+    }
+}
+
+TEST_F(CarsFlowTest, HoldingFillsEveryLotMovesOnAndWinsLevelZero) {
+    StartRun();
+    DisarmTrains();
+    int nextChunks = 0, wins = 0;
+    levels->OnLevelNextChunk.Join([&] { ++nextChunks; });
+    game->OnGameWin.Join([&] { ++wins; });
+    Hold();
+    for (int frame = 0; frame < 60 * 60 && !game->gameWin; ++frame) Step();
+    Release();
+    EXPECT_TRUE(game->gameWin);
+    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(nextChunks, 3);
+    EXPECT_EQ(LevelManager::currentLevelChunkID, 4);
+    EXPECT_EQ(cannon->crashedCars, 0);
+    EXPECT_EQ(cannon->parkedCars, Layout()->GetCarsAmountInAllPlatform()) << "every place of the level, once";
+}
+
+TEST_F(CarsFlowTest, ATenPlaceLotSendsSevenCarsOutAThirdOfASecondApartAndMovesTheRest) {
+    FinishLoad();
+    Lot().InitParking(Parking::ParkingType::_10);
+    DisarmTrains();
+    StartRun();
+    Hold();
+    std::vector<float> exits; // real time of each car's first frame on its way out
+    std::vector<Car*> leaving;
+    int movedAtOnce = -1;
+    game->OnStartTransitToAnotherPlatform.Join([&] { movedAtOnce = 0; });
+    for (int frame = 0; frame < 60 * 20 && (exits.size() < 7 || movedAtOnce <= 0); ++frame) {
+        Step();
+        if (movedAtOnce == 0)
+            for (Car* car : cannon->carsQueue) movedAtOnce += car != nullptr;
+        for (Car* car : cannon->carsBufor)
+            if (car->state == Car::State::lerpRotationToExit && car->enabled() &&
+                std::find(leaving.begin(), leaving.end(), car) == leaving.end()) {
+                leaving.push_back(car);
+                exits.push_back(world.clock().realtimeSinceStartup());
+            }
+    }
+    Release();
+    ASSERT_EQ(exits.size(), 7u);
+    for (size_t i = 1; i < exits.size(); ++i) EXPECT_NEAR(exits[i] - exits[i - 1], 0.33f, 1.5f / 60.0f);
+    EXPECT_EQ(movedAtOnce, 3) << "the three cars farthest out go straight into the new queue";
+    StepSeconds(3.0);
+    EXPECT_FALSE(game->transitionToAnotherPlatform);
+    EXPECT_EQ(LevelManager::currentLevelChunkID, 1);
+    for (Car* car : cannon->carsQueue) EXPECT_NE(car, nullptr) << "the new queue is full";
+}
+
+class CrashTest : public CarsFlowTest {
+protected:
+    CrashTest() : CarsFlowTest(5) {}
+};
+
+TEST_F(CrashTest, ACarDrivenIntoAnEnabledTrainEndsTheRunAndAContinueGivesThePlaceBack) {
+    StepSeconds(2.0);
+    ASSERT_NE(ParkTrainOnTheRoad(), nullptr);
+    const int placeBefore = Lot().currentParkingOrderIndex;
+    StartRun(); // the tap launches the first car, straight into the train
+    StepSeconds(2.0);
+    EXPECT_TRUE(game->gameOver);
+    EXPECT_EQ(cannon->crashedCars, 1);
+    EXPECT_EQ(cannon->GetParkedCars(), 0);
+    EXPECT_TRUE(boards->CurrentBoardIs(Board::continueGamePopup));
+    EXPECT_FALSE(cannon->allowInput());
+    EXPECT_EQ(Lot().currentParkingOrderIndex, placeBefore + 1);
+
+    game->ContinueLevelAfterGameOver();
+    EXPECT_EQ(Lot().currentParkingOrderIndex, placeBefore) << "the crashed car's place is handed out again";
+    EXPECT_EQ(cannon->parkedCars, 0);
+    EXPECT_EQ(cannon->crashedCars, 0);
+    StepSeconds(0.95);
+    EXPECT_FALSE(cannon->allowInput());
+    StepSeconds(0.1);
+    EXPECT_TRUE(cannon->allowInput());
+}
+
+TEST_F(CrashTest, AnExplodedTrainLetsCarsThroughAndAParkedCarIgnoresTrains) {
+    StepSeconds(2.0);
+    Train* train = ParkTrainOnTheRoad();
+    ASSERT_NE(train, nullptr);
+    train->Explode();
+    StartRun();
+    StepSeconds(2.0);
+    EXPECT_FALSE(game->gameOver);
+    EXPECT_EQ(cannon->crashedCars, 0);
+
+    // A live train reaching a parked car: the car stays parked, the run goes on.
+    std::vector<Car*> parked;
+    for (Car* car : cannon->carsBufor)
+        if (car->waitForExit) parked.push_back(car);
+    ASSERT_EQ(parked.size(), 1u);
+    for (const auto& other : Current().trains1)
+        if (other && other.Get() != train && FirstPiece(*other)) {
+            parked[0]->transform().SetPosition(FirstPiece(*other)->bounds().center);
+            break;
+        }
+    StepSeconds(0.2);
+    EXPECT_FALSE(game->gameOver);
+    EXPECT_TRUE(parked[0]->waitForExit);
+}
+
+TEST_F(CarsFlowTest, HoldingLaunchesEveryShotIntervalAndPressesWaitForIt) {
+    FinishLoad();
+    Lot().InitParking(Parking::ParkingType::_10);
+    DisarmTrains();
+    StartRun(); // one car launched by the tap
+    StepSeconds(0.5);
+    std::vector<float> launches;
+    int last = cannon->parkedCars;
+    auto watch = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Step();
+            if (cannon->parkedCars != last) launches.push_back(world.clock().time());
+            last = cannon->parkedCars;
+        }
+    };
+    // Two presses 0.05 s apart: the first launches at once, the second waits for the interval.
+    Press(540.0f, 960.0f);
+    watch(1);
+    Release();
+    watch(2);
+    Press(540.0f, 960.0f);
+    watch(1);
+    Release();
+    watch(20);
+    ASSERT_EQ(launches.size(), 2u);
+    EXPECT_NEAR(launches[1] - launches[0], 0.15f, 1.01f / 60.0f);
+
+    launches.clear();
+    StepSeconds(0.5);
+    Hold();
+    watch(40);
+    Release();
+    ASSERT_GE(launches.size(), 4u);
+    for (size_t i = 1; i < launches.size(); ++i) {
+        EXPECT_GT(launches[i] - launches[i - 1], 0.15f);
+        EXPECT_LE(launches[i] - launches[i - 1], 0.15f + 1.01f / 60.0f);
+    }
+}
+
+TEST_F(CarsFlowTest, TheSecondLaunchOnATwoPlaceLotClosesInputUntilTheTransitEnds) {
+    StartRun(); // first of the two places
+    DisarmTrains();
+    StepSeconds(0.3);
+    EXPECT_TRUE(cannon->allowInput());
+    Hold();
+    Step();
+    Release();
+    Step();
+    EXPECT_FALSE(cannon->allowInput());
+    EXPECT_EQ(cannon->parkedCars, 2);
+    Hold();
+    StepSeconds(0.5);
+    EXPECT_EQ(cannon->parkedCars, 2) << "no third car on a full lot";
+    Release();
+}
+
+TEST_F(CarsFlowTest, AThirtyTwoPlaceLotRunsTheQueueDryWithoutEmptyLaunches) {
+    FinishLoad();
+    Lot().InitParking(Parking::ParkingType::_32MAX);
+    DisarmTrains();
+    StartRun();
+    engine::LogCapture capture;
+    Hold();
+    for (int frame = 0; frame < 60 * 12 && !game->transitionToAnotherPlatform; ++frame) Step();
+    Release();
+    EXPECT_TRUE(game->transitionToAnotherPlatform) << "every place was filled";
+    EXPECT_EQ(cannon->parkedCars, 32);
+    EXPECT_TRUE(capture.ContainsError("[Kelvo] GetCarNotQueued ::: BŁĄD: All cars in bufor are in queue?!"))
+        << "32 places and a queue of 10 need more than 32 cars";
+    StepSeconds(4.0);
+    EXPECT_FALSE(game->gameOver);
+    EXPECT_EQ(LevelManager::currentLevelChunkID, 1);
+    for (Car* car : cannon->carsQueue) EXPECT_NE(car, nullptr);
+}
+
+} // namespace
+} // namespace Tarvik::testing
