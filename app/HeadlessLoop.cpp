@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "app/RunStats.h"
 #include "engine/core/World.h"
+#include "game/autoplay/AutoPlayer.h"
 
 #include <chrono>
 
@@ -20,6 +21,7 @@ long RunHeadless(Game& game, std::optional<double> seconds, RunStats* stats) {
         if (stats)
             stats->RecordStep(
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        if (Tarvik::AutoPlayer* bot = game.bot()) bot->Play(world);
         ++frames;
     }
     return frames;

@@ -28,7 +28,10 @@ int main(int argc, char** argv) {
             engine::Log::Error("No window could be opened; run with --headless for a run without one");
             status = 1;
         } else {
-            frontEnd.Run(game.world(), options.seconds, [&stats](double us) { stats.RecordStep(us); });
+            frontEnd.Run(game.world(), options.seconds, [&](double us) {
+                stats.RecordStep(us);
+                if (Tarvik::AutoPlayer* bot = game.bot()) bot->Play(game.world());
+            });
             if (!options.screenshot.empty() && !frontEnd.SaveScreenshot(options.screenshot)) status = 1;
         }
     }

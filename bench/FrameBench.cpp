@@ -20,6 +20,7 @@ namespace bench {
 namespace {
 
 constexpr double step = 1.0 / 60.0;
+constexpr int warmUpFrames = 600;
 
 struct BotRun {
     std::vector<double> stepMicroseconds;
@@ -55,8 +56,9 @@ BotRun PlayLevel(int level, double seconds) {
     uint64_t steadyAllocs = 0;
     int steadyFrames = 0;
     for (int i = 0; i < frames && !world.quitRequested(); ++i) {
-        // The allocation count is read only on frames of plain driving, judged before the step.
-        const bool driving = CarsDriving(world);
+        // The allocation count is read only on frames of plain driving, judged before and after the
+        // step, once the first seconds (pools and lists reaching their working size) are over.
+        const bool driving = i >= warmUpFrames && CarsDriving(world);
         const uint64_t allocsBefore = AllocationCount();
         const auto start = std::chrono::steady_clock::now();
         world.Step(step);
@@ -66,6 +68,7 @@ BotRun PlayLevel(int level, double seconds) {
             ++steadyFrames;
         }
         run.stepMicroseconds.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        bot.Play(world);
     }
     run.steadyAllocsPerFrame = steadyFrames ? static_cast<double>(steadyAllocs) / steadyFrames : 0.0;
     return run;

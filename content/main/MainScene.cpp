@@ -1,7 +1,9 @@
 #include "content/main/MainScene.h"
 
 #include "content/cars/CarTemplate.h"
+#include "content/audio/GameClips.h"
 #include "content/main/BoardsBuilder.h"
+#include "content/main/SoundSwitches.h"
 #include "content/main/UiKit.h"
 #include "engine/math/QuaternionMath.h"
 #include "engine/render/Camera.h"
@@ -17,6 +19,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/presentation/FallingBallCamera.h"
+#include "game/presentation/FallingBallSfxManager.h"
+#include "game/ui/BoardAnim.h"
 #include "game/ui/GuiRectAnim.h"
 
 namespace content::MainScene {
@@ -71,7 +75,9 @@ void BuildSkidmarks(engine::World& world) {
     material->SetInt("_ZWrite", 0);
     material->renderQueue = engine::RenderQueue::transparent;
     marks.AddComponent<engine::MeshRenderer>().materials.push_back(material);
-    marks.AddComponent<Tarvik::Skidmarks>();
+    // Room for the drifts of the last eight cars or so (four wheels, fifteen points each): older
+    // strips give way, and the mesh rebuilt while cars drift stays small.
+    marks.AddComponent<Tarvik::Skidmarks>().maxMarks = 512;
 }
 
 // The praise caption of a cleared platform: it comes in from the left and leaves to the right.
@@ -100,6 +106,10 @@ void Build(engine::World& world, engine::Scene&) {
     engine::Entity& levelEntity = world.CreateEntity("LevelManager");
     auto& levels = levelEntity.AddComponent<Tarvik::LevelManager>();
     BoardsBuilder::Build(world, canvas.transform(), boards, levels);
+
+    auto& sfx = world.CreateEntity("SfxManager").AddComponent<Tarvik::FallingBallSfxManager>();
+    sfx.clips = GameClips::Make();
+    SoundSwitches::Build(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)], sfx);
 
     auto& cannon = world.CreateEntity("CarsCannon").AddComponent<Tarvik::CarsCannon>();
     cannon.firstCarObject = world.Instantiate(CarTemplate::path);

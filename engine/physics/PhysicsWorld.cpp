@@ -169,20 +169,24 @@ void PhysicsWorld::RebuildShape(Collider& volume, const glm::vec3& scale) {
 // Only the volume's origin is needed: the parent's matrix (shared by the
 // siblings, usually clean) places it without rebuilding this node's own
 // matrix, which nothing else may ask for this frame.
-// The volume's centre goes through the whole placement, mirrors included; its axes are the
-// placement's, turned into a proper rotation (every shape of ours is symmetric, so flipping one
-// axis of a mirrored placement changes nothing of its extent).
+// The volume's centre goes through the whole placement, mirrors included. Its axes are the
+// placement's rotation; a mirrored placement's axes are made a proper rotation by flipping one
+// (every shape of ours is symmetric, so that changes nothing of its extent).
 void PhysicsWorld::Place(Collider& volume, const glm::vec3& /*scale*/) {
-    const glm::mat4& toWorld = volume.transform().localToWorldMatrix();
+    const Transform& transform = volume.transform();
+    const glm::mat4& toWorld = transform.localToWorldMatrix();
     const glm::vec3 origin = glm::vec3(toWorld * glm::vec4(volume.center(), 1.0f));
-    glm::mat3 axes;
-    for (int i = 0; i < 3; ++i) {
-        const glm::vec3 column = glm::vec3(toWorld[i]);
-        const float length = glm::length(column);
-        axes[i] = length > 1e-8f ? column / length : glm::vec3(i == 0, i == 1, i == 2);
+    glm::quat rotation = transform.rotation();
+    if (glm::determinant(glm::mat3(toWorld)) < 0.0f) {
+        glm::mat3 axes;
+        for (int i = 0; i < 3; ++i) {
+            const glm::vec3 column = glm::vec3(toWorld[i]);
+            const float length = glm::length(column);
+            axes[i] = length > 1e-8f ? column / length : glm::vec3(i == 0, i == 1, i == 2);
+        }
+        axes[0] = -axes[0];
+        rotation = glm::quat_cast(axes);
     }
-    if (glm::determinant(axes) < 0.0f) axes[0] = -axes[0];
-    const glm::quat rotation = glm::quat_cast(axes);
     volume.object->setWorldTransform(btTransform(BulletMath::ToBullet(rotation), BulletMath::ToBullet(origin)));
 }
 

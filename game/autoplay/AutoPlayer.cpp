@@ -73,9 +73,7 @@ bool SideHitsPath(const Pieces& pieces, const Renderers& renderers, const engine
 } // namespace
 
 AutoPlayer& AutoPlayer::Install(engine::World& world) {
-    auto& player = world.services().Own<AutoPlayer>(std::make_unique<AutoPlayer>());
-    world.AddFrameSystem(&player);
-    return player;
+    return world.services().Own<AutoPlayer>(std::make_unique<AutoPlayer>());
 }
 
 bool AutoPlayer::PathIsClear(const Platform& platform, const engine::Vector3& from, const engine::Vector3& forward,
@@ -95,7 +93,7 @@ bool AutoPlayer::PathIsClear(const Platform& platform, const engine::Vector3& fr
 
 bool AutoPlayer::FindScene() {
     if (game && cannon && boards && levels) return true;
-    engine::World& world = engine::World::Current();
+    const engine::World& world = engine::World::Current();
     game = world.FindObjectOfType<GameManager>();
     cannon = world.FindObjectOfType<CarsCannon>();
     boards = world.FindObjectOfType<BoardManager>();
@@ -104,12 +102,19 @@ bool AutoPlayer::FindScene() {
     game->OnGameWin.Join(this, &AutoPlayer::HandleWin);
     game->OnGameOver.Join(this, &AutoPlayer::HandleOver);
     levels->OnLevelLoadIsDone.Join(this, &AutoPlayer::HandleLoadDone);
+    levels->OnLevelLoadStarts.Join(this, &AutoPlayer::HandleLoadStarts);
     return true;
 }
 
 void AutoPlayer::HandleLoadDone() {
     askedToGoOn = false;
     lastParkedCars = 0;
+}
+
+// The next level's number is saved as its load begins: a run told to win N levels ends there,
+// so the save says where the next run starts.
+void AutoPlayer::HandleLoadStarts() {
+    if (levelsToWin > 0 && levelsWon >= levelsToWin) doneAfterThisLoad = true;
 }
 
 void AutoPlayer::CountLaunches() {
@@ -137,10 +142,10 @@ bool AutoPlayer::LaunchNowIsSafe() const {
     return PathIsClear(*platform, from, spawn->forward(), cannon->carsSpeed);
 }
 
-void AutoPlayer::AfterLateUpdate(engine::World& world) {
+void AutoPlayer::Play(engine::World& world) {
     if (!FindScene()) return;
     CountLaunches();
-    if (levelsToWin > 0 && levelsWon >= levelsToWin) {
+    if (doneAfterThisLoad) {
         Touch(world, false);
         world.RequestQuit();
         return;

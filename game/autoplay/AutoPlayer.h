@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/FrameSystem.h"
 #include "engine/core/Ref.h"
 #include "engine/math/MathTypes.h"
 
@@ -16,15 +15,16 @@ class GameManager;
 class LevelManager;
 class Platform;
 
-// A player that only touches the screen: at the end of every frame it looks at the
-// scene as it stands (the front car, the trains of the current platform, their
+// A player that only touches the screen: between two frames it looks at the scene as it
+// stands (the front car, the trains of the current platform, their
 // speeds) and holds the finger down for the next frame only when a car launched
 // then would cross every rail between train pieces. It taps the main menu to start,
 // and after a crash or a win asks the state controller to go on as a player's
 // button press would.
-class AutoPlayer : public engine::FrameSystem {
+class AutoPlayer {
 public:
-    // Installed on the world and owned by it.
+    // Owned by the world; the loop that steps the world calls Play after every step, as a
+    // player's hand acts between frames (its thinking is not the game's frame cost).
     static AutoPlayer& Install(engine::World& world);
 
     int levelsToWin = 0; // stop (ask the world to quit) after this many wins; 0 plays on
@@ -32,7 +32,7 @@ public:
     int crashes = 0;
     long carsLaunched = 0;
 
-    void AfterLateUpdate(engine::World& world) override;
+    void Play(engine::World& world);
 
     // True when a car launched from `from` along `forward` at `speed` would clear every
     // enabled train of the platform, judged from where the trains are now and how they turn.
@@ -47,6 +47,7 @@ private:
     void HandleWin() { ++levelsWon; }
     void HandleOver() { ++crashes; }
     void HandleLoadDone();
+    void HandleLoadStarts();
 
     engine::Ref<GameManager> game;
     engine::Ref<CarsCannon> cannon;
@@ -55,6 +56,7 @@ private:
     bool touching = false;
     bool askedToGoOn = false; // a restart or the next level was asked for and has not loaded yet
     int lastParkedCars = 0;
+    bool doneAfterThisLoad = false; // the last level to win is won and the next one's number saved
 };
 
 } // namespace Tarvik

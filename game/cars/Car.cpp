@@ -27,12 +27,12 @@ using engine::Vector3;
 namespace {
 
 constexpr float parkDistance = 0.03f;
-constexpr float aimTurnSpeed = 60.0f;       // degrees per second
-constexpr float exitFacedAngle = 0.25f;     // degrees
-constexpr float glideSpeed = 25.0f;         // units, and degrees per angle, per second
+constexpr float aimTurnSpeed = 60.0f;   // degrees per second
+constexpr float exitFacedAngle = 0.25f; // degrees
+constexpr float glideSpeed = 25.0f;     // units, and degrees per angle, per second
 constexpr float handOverDistance = 0.1f;
 constexpr float skidStartIntensity = 0.1f;
-constexpr float skidIntensityRate = 6.0f;   // per second: full opacity within 0.15 s
+constexpr float skidIntensityRate = 6.0f; // per second: full opacity within 0.15 s
 
 float LauncherCarsSpeed() {
     CarsCannon* cannon = CarsCannon::Instance();
@@ -42,8 +42,7 @@ float LauncherCarsSpeed() {
 } // namespace
 
 Car::Car()
-    : bodyR(Q::Euler(11.0f, -90.0f, 0.0f)),
-      bodyL(Q::Euler(-11.0f, -90.0f, 0.0f)),
+    : bodyR(Q::Euler(11.0f, -90.0f, 0.0f)), bodyL(Q::Euler(-11.0f, -90.0f, 0.0f)),
       bodyIdent(Q::Euler(0.0f, -90.0f, 0.0f)) {}
 
 void Car::Init() {
@@ -61,7 +60,8 @@ void Car::CollectBodies() {
     engine::Transform* bodies = body.Get();
     if (!bodies) return;
     for (int i = 0; i < bodies->childCount(); ++i)
-        if (CarBody* carBody = bodies->GetChild(i)->entity().GetComponent<CarBody>()) carBodys.push_back(carBody);
+        if (CarBody* carBody = bodies->GetChild(i)->entity().GetComponent<CarBody>())
+            carBodys.push_back(carBody);
 }
 
 // The first stop-light slot found gets a material of its own; every other stop-light slot of every
@@ -165,7 +165,7 @@ void Car::LerpToTransform(engine::Transform& t, int chunkID) {
 engine::Routine Car::LerpToTransformCor(engine::Ref<engine::Transform> target, int chunkID) {
     while (engine::Transform* t = target.Get()) {
         const float step = glideSpeed * world().clock().unscaledDeltaTime();
-        // Angle by angle, without wrapping: a turn across 0/360 goes the long way, as designed.
+        // Angle by angle, without wrapping: a turn across 0/360 goes the long way round.
         Vector3 angles = Q::EulerAngles(transform().rotation());
         const Vector3 goal = Q::EulerAngles(t->rotation());
         for (int axis = 0; axis < 3; ++axis)
@@ -181,9 +181,7 @@ engine::Routine Car::LerpToTransformCor(engine::Ref<engine::Transform> target, i
     }
 }
 
-int Car::CoinMultiplier() const {
-    return enabledBody ? enabledBody->myCoinMultiplier : 1;
-}
+int Car::CoinMultiplier() const { return enabledBody ? enabledBody->myCoinMultiplier : 1; }
 
 void Car::Update() {
     const float dt = world().clock().deltaTime();
@@ -234,7 +232,8 @@ void Car::UpdateParkingSlide(float dt) {
     transform().SetPositionAndRotation(position, Q::Nlerp(transform().rotation(), place->rotation(), t));
     const float distance = V::Distance(position, place->position());
     if (distance > driftDistance)
-        BlendDriftAndLean(bDriftR ? driftR : driftL, dt * driftFactor, bDriftR ? bodyR : bodyL, dt * driftFactor);
+        BlendDriftAndLean(bDriftR ? driftR : driftL, dt * driftFactor, bDriftR ? bodyR : bodyL,
+                          dt * driftFactor);
     else if (distance < parkDistance)
         Park(*place);
     else
@@ -270,13 +269,15 @@ void Car::UpdateExitForward(float dt) {
 void Car::UpdateQueueGlide(float dt) {
     const float distance = V::Distance(transform().position(), inQueuePos);
     if (distance > 10.0f) {
-        const Vector3 position =
-            V::MoveTowards(transform().position(), inQueuePos, dt * lerpSpeed * lerpToQueueSpeedFactorMultiplier);
-        transform().SetPositionAndRotation(position, Q::Nlerp(transform().rotation(), inQueueRot, dt * lerpSpeed * 6.0f));
+        const Vector3 position = V::MoveTowards(transform().position(), inQueuePos,
+                                                dt * lerpSpeed * lerpToQueueSpeedFactorMultiplier);
+        transform().SetPositionAndRotation(
+            position, Q::Nlerp(transform().rotation(), inQueueRot, dt * lerpSpeed * 6.0f));
     } else if (distance > 0.1f) {
         if (distance < 1.33f) LightStopLights();
         const Vector3 position = V::Lerp(transform().position(), inQueuePos, dt * lerpSpeed);
-        transform().SetPositionAndRotation(position, Q::Nlerp(transform().rotation(), inQueueRot, dt * lerpSpeed * 2.0f));
+        transform().SetPositionAndRotation(
+            position, Q::Nlerp(transform().rotation(), inQueueRot, dt * lerpSpeed * 2.0f));
     }
 }
 
@@ -299,7 +300,8 @@ void Car::ResetDriftAndLean() {
 void Car::BlendDriftAndLean(const Quaternion& drift, float driftT, const Quaternion& lean, float leanT) {
     if (engine::Transform* parent = carParent.Get())
         parent->SetLocalRotation(Q::Nlerp(parent->localRotation(), drift, driftT));
-    if (engine::Transform* bodies = body.Get()) bodies->SetLocalRotation(Q::Nlerp(bodies->localRotation(), lean, leanT));
+    if (engine::Transform* bodies = body.Get())
+        bodies->SetLocalRotation(Q::Nlerp(bodies->localRotation(), lean, leanT));
 }
 
 void Car::SetColliderEnabled(bool value) {

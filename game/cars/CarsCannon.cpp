@@ -153,7 +153,7 @@ void CarsCannon::HandleGameWin() {
 }
 
 void CarsCannon::LeaveExitHandlers() {
-    for (Car* car : carsBufor) car->OnCarPark.Leave(this, &CarsCannon::ExitAllCars);
+    for (Car* car : carsBufor) car->OnCarPark.LeaveAll(this);
 }
 
 engine::Routine CarsCannon::InputDelayCor() {
@@ -293,7 +293,8 @@ void CarsCannon::ShootCar() {
     car->Go(*spawn, *place, carsSpeed);
     if (parking->LastParkingPlace()) {
         inputAllowed = false;
-        car->OnCarPark.Join(this, &CarsCannon::ExitAllCars);
+        // A callback holding only the launcher fits inside the event's slot: no allocation mid-run.
+        car->OnCarPark.Join([this](Car& parked) { ExitAllCars(parked); }, this);
     }
     parking->SwitchToNextParkingPlace();
     ++parkedCars;

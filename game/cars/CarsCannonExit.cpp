@@ -26,7 +26,7 @@ constexpr int carsDrivingOut = 7;
 } // namespace
 
 void CarsCannon::ExitAllCars(Car& car) {
-    car.OnCarPark.Leave(this, &CarsCannon::ExitAllCars);
+    car.OnCarPark.LeaveAll(this);
     const int chunk = LevelManager::currentLevelChunkID;
     const ScenePrefabsManager* layout = currentScenePrefabsManager.Get();
     const int platforms = layout ? static_cast<int>(layout->levelPlatforms.size()) : 0;

@@ -38,8 +38,20 @@ void Skidmarks::ZeroMeshArrays() {
     const size_t ring = skidmarks.size();
     vertices.assign(4 * ring, Vector3{0.0f});
     colors.assign(4 * ring, engine::Color{0.0f});
-    uvs.assign(4 * ring, engine::Vector2{0.0f});
-    triangles.assign(6 * ring, 0u);
+    // A quad's corners and indices depend on its number alone, so they are laid down once here;
+    // quads not drawn yet have all four corners at the origin and cover nothing.
+    uvs.resize(4 * ring);
+    triangles.resize(6 * ring);
+    for (size_t quad = 0; quad < ring; ++quad) {
+        const size_t v = 4 * quad;
+        uvs[v] = v200;
+        uvs[v + 1] = v210;
+        uvs[v + 2] = v201;
+        uvs[v + 3] = v211;
+        const auto first = static_cast<std::uint32_t>(v);
+        const std::uint32_t corners[6] = {first, first + 2, first + 1, first + 2, first + 3, first + 1};
+        std::copy(std::begin(corners), std::end(corners), triangles.begin() + static_cast<std::ptrdiff_t>(6 * quad));
+    }
 }
 
 MarkSection& Skidmarks::Section(int markNumber) {
@@ -77,6 +89,8 @@ int Skidmarks::AddSkidMark(const Vector3& pos, float intensity, int lastIndex) {
 
 void Skidmarks::ClearSkidmarks() {
     numMarks = 0;
+    marksAtLastRebuild = 0;
+    quadsAtLastRebuild = 0;
     ZeroMeshArrays();
     HandArraysToMesh();
     mesh->Clear();
@@ -90,13 +104,22 @@ void Skidmarks::RebuildMesh() {
     updated = false;
     const int ring = static_cast<int>(skidmarks.size());
     const int filled = std::min(numMarks, ring);
-    int quad = 0;
-    for (int slot = 0; slot < filled; ++slot) {
+    // Until the ring wraps, sections never change once their quad is written (a strip's first
+    // point only gets its edges from the second, whose quad is new): only new slots add quads,
+    // and they come last. After the wrap old quads drop out, so everything is walked again.
+    const bool appendOnly = numMarks <= ring && marksAtLastRebuild <= numMarks;
+    const int firstSlot = appendOnly ? marksAtLastRebuild : 0;
+    int quad = appendOnly ? quadsAtLastRebuild : 0;
+    const int firstQuad = quad;
+    for (int slot = firstSlot; slot < filled; ++slot) {
         const MarkSection& cur = skidmarks[static_cast<size_t>(slot)];
         // Drawn only while its previous point is newer than the oldest mark still in the ring.
-        if (cur.lastIndex != -1 && cur.lastIndex > numMarks - ring) WriteQuad(quad++, Section(cur.lastIndex), cur);
+        if (cur.lastIndex != -1 && cur.lastIndex > numMarks - ring)
+            WriteQuad(quad++, skidmarks[static_cast<size_t>(cur.lastIndex % ring)], cur);
     }
-    HandArraysToMesh();
+    marksAtLastRebuild = numMarks;
+    quadsAtLastRebuild = quad;
+    HandQuadsToMesh(firstQuad, quad);
 }
 
 void Skidmarks::WriteQuad(int quad, const MarkSection& last, const MarkSection& cur) {
@@ -107,14 +130,19 @@ void Skidmarks::WriteQuad(int quad, const MarkSection& last, const MarkSection& 
     vertices[v + 3] = cur.posr;
     colors[v] = colors[v + 1] = engine::Color{0.0f, 0.0f, 0.0f, last.intensity};
     colors[v + 2] = colors[v + 3] = engine::Color{0.0f, 0.0f, 0.0f, cur.intensity};
-    uvs[v] = v200;
-    uvs[v + 1] = v210;
-    uvs[v + 2] = v201;
-    uvs[v + 3] = v211;
-    const size_t t = 6 * static_cast<size_t>(quad);
-    const auto first = static_cast<std::uint32_t>(v);
-    const std::uint32_t corners[6] = {first, first + 2, first + 1, first + 2, first + 3, first + 1};
-    std::copy(std::begin(corners), std::end(corners), triangles.begin() + static_cast<std::ptrdiff_t>(t));
+}
+
+// Only the quads of this rebuild changed; the rest of the mesh's arrays already hold what ours
+// hold (entries past the last quad keep earlier rebuilds' contents on both sides).
+void Skidmarks::HandQuadsToMesh(int firstQuad, int quads) {
+    if (mesh->vertexCount() != static_cast<int>(vertices.size())) {
+        HandArraysToMesh();
+        return;
+    }
+    const auto from = static_cast<std::ptrdiff_t>(4 * firstQuad), to = static_cast<std::ptrdiff_t>(4 * quads);
+    std::copy(vertices.begin() + from, vertices.begin() + to, mesh->EditVertices().begin() + from);
+    std::copy(colors.begin() + from, colors.begin() + to, mesh->EditColors().begin() + from);
+    mesh->RecalculateBounds();
 }
 
 // The array sizes never change between clears, so the mesh keeps its storage and takes the new

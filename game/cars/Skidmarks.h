@@ -28,6 +28,8 @@ public:
     std::vector<engine::Color> colors;
     std::vector<engine::Vector2> uvs;
     std::vector<std::uint32_t> triangles;
+    int marksAtLastRebuild = 0;
+    int quadsAtLastRebuild = 0;
     int maxMarks = 1024;
     float markWidth = 0.275f;
     float groundOffset = 0.02f;
@@ -57,6 +59,7 @@ private:
     void RebuildMesh();
     void WriteQuad(int quad, const MarkSection& last, const MarkSection& cur);
     void HandArraysToMesh();
+    void HandQuadsToMesh(int firstQuad, int quads);
 };
 
 } // namespace Tarvik

@@ -39,13 +39,28 @@ void FallingBallSfxManager::PlaySound(ClipType clip, float volume, float pitch) 
     source.Play();
 }
 
-bool FallingBallSfxManager::sfxEnabled() const { return ReadSwitch(sfxKey); }
+namespace {
 
-void FallingBallSfxManager::SetSfxEnabled(bool value) { WriteSwitch(sfxKey, value); }
+// Read on every launch: made once, so a read builds no key string.
+const std::string& SfxKeyText() {
+    static const std::string key = FallingBallSfxManager::sfxKey;
+    return key;
+}
 
-bool FallingBallSfxManager::vibrationEnabled() const { return ReadSwitch(vibrationKey); }
+const std::string& VibrationKeyText() {
+    static const std::string key = FallingBallSfxManager::vibrationKey;
+    return key;
+}
 
-void FallingBallSfxManager::SetVibrationEnabled(bool value) { WriteSwitch(vibrationKey, value); }
+} // namespace
+
+bool FallingBallSfxManager::sfxEnabled() const { return ReadSwitch(SfxKeyText()); }
+
+void FallingBallSfxManager::SetSfxEnabled(bool value) { WriteSwitch(SfxKeyText(), value); }
+
+bool FallingBallSfxManager::vibrationEnabled() const { return ReadSwitch(VibrationKeyText()); }
+
+void FallingBallSfxManager::SetVibrationEnabled(bool value) { WriteSwitch(VibrationKeyText(), value); }
 
 // The click plays before the switch flips, so turning sound off is still heard and turning it on is not.
 void FallingBallSfxManager::SwitchSoundEnabled() {

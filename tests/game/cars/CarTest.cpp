@@ -135,7 +135,8 @@ TEST_F(CarDriveTest, DriftsAndLeansTowardsTheSideThePlaceFaces) {
         EXPECT_GT(c.right ? drift : -drift, 5.0f);
         EXPECT_LE(std::abs(drift), 30.0f + angleTolerance);
         const Quaternion lean = car.body->localRotation();
-        EXPECT_LT(Q::Angle(lean, c.right ? car.bodyR : car.bodyL), Q::Angle(lean, c.right ? car.bodyL : car.bodyR));
+        EXPECT_LT(Q::Angle(lean, c.right ? car.bodyR : car.bodyL),
+                  Q::Angle(lean, c.right ? car.bodyL : car.bodyR));
     }
 }
 
@@ -169,7 +170,8 @@ TEST_F(CarDriveTest, ADriftingCarLeavesOneStripPerWheelThatFadesIn) {
 }
 
 TEST_F(CarDriveTest, TheSlidePlaysTheDriftSoundQuietlyAtNormalPitch) {
-    auto& audio = world.services().Own<engine::AudioBackend>(std::make_unique<engine::RecordingAudioBackend>());
+    auto& audio =
+        world.services().Own<engine::AudioBackend>(std::make_unique<engine::RecordingAudioBackend>());
     auto& sfx = world.CreateEntity("Sfx").AddComponent<FallingBallSfxManager>();
     for (int i = 0; i < FallingBallSfxManager::clipTypeCount; ++i)
         sfx.clips.push_back(engine::AudioClip::Create(
@@ -354,9 +356,9 @@ TEST_F(CarExitTest, QueueGlideFactorFollowsTheIndexAndDoublesForAShift) {
         float factor;
     };
     const Case cases[] = {
-        {"front slot", 0, false, 8.0f},        {"fourth slot", 3, false, 11.0f},
+        {"front slot", 0, false, 8.0f},          {"fourth slot", 3, false, 11.0f},
         {"fourth slot shifted", 3, true, 22.0f}, {"fifth slot", 4, false, 50.0f},
-        {"eighth slot", 7, false, 50.0f},      {"eighth slot shifted", 7, true, 100.0f},
+        {"eighth slot", 7, false, 50.0f},        {"eighth slot shifted", 7, true, 100.0f},
     };
     world.clock().SetTimeScale(0.0f); // the glide runs on real time
     for (const Case& c : cases) {
@@ -452,7 +454,8 @@ TEST_F(CarHandOverTest, GlidesOntoTheOrganiserOnRealTimeAndJoinsTheNextQueueWith
         for (int i = 0; i < c.calls; ++i) car.LerpToTransform(organizer, 2);
         EXPECT_FALSE(car.carCollider->enabled());
         EXPECT_EQ(car.state, State::lerpToTransformCorutine);
-        EXPECT_NEAR(V::Distance(before, car.transform().position()), 25.0f * dt * static_cast<float>(c.calls), 1e-4f)
+        EXPECT_NEAR(V::Distance(before, car.transform().position()), 25.0f * dt * static_cast<float>(c.calls),
+                    1e-4f)
             << "each start takes its first step at once";
 
         bool wasNear = false;
@@ -468,7 +471,8 @@ TEST_F(CarHandOverTest, GlidesOntoTheOrganiserOnRealTimeAndJoinsTheNextQueueWith
         EXPECT_TRUE(wasNear) << "handed over only once within 0.1 of the organiser";
         ASSERT_EQ(cannon->carsQueue[0], &car);
         EXPECT_EQ(car.state, State::lerpToQueuePos);
-        const engine::Transform& nextSpawn = *cannon->currentScenePrefabsManager->levelPlatforms[2]->carSpawnPoint;
+        const engine::Transform& nextSpawn =
+            *cannon->currentScenePrefabsManager->levelPlatforms[2]->carSpawnPoint;
         EXPECT_LT(V::Distance(car.inQueuePos, nextSpawn.position()), 1e-4f) << "queued on platform 2";
         world.clock().SetTimeScale(1.0f);
     }
@@ -480,7 +484,8 @@ TEST_F(CarHandOverTest, TurnsEachEulerAngleOnItsOwnWithoutWrapping) {
     car.transform().SetRotation(Q::Euler(0.0f, 350.0f, 0.0f));
     Step();
     car.LerpToTransform(organizer, 1);
-    EXPECT_NEAR(Yaw(car.transform().rotation()), 350.0f - 25.0f * dt, 1e-2f) << "the long way, down through 180";
+    EXPECT_NEAR(Yaw(car.transform().rotation()), 350.0f - 25.0f * dt, 1e-2f)
+        << "the long way, down through 180";
     Step();
     EXPECT_NEAR(Yaw(car.transform().rotation()), 350.0f - 50.0f * dt, 1e-2f);
 }
@@ -503,19 +508,19 @@ class CarBodyTest : public CarTestWorld {};
 
 TEST_F(CarBodyTest, SetCarBodyShowsOneSkinAndTakesItsCapsuleWheelsAndCoins) {
     Car& car = MakeCar();
-    ASSERT_EQ(car.carBodys.size(), std::size(bodySpecs));
+    ASSERT_EQ(car.carBodys.size(), std::size(skins));
     const int order[] = {1, 0, 1};
     for (int shown : order) {
-        SCOPED_TRACE(bodySpecs[shown].name);
+        SCOPED_TRACE(skins[shown].name);
         car.SetCarBody(shown);
-        const BodySpec& spec = bodySpecs[shown];
+        const Skin& skin = skins[shown];
         ASSERT_EQ(car.enabledBody, car.carBodys[shown]);
         const engine::CapsuleCollider& capsule = *car.carCollider;
-        EXPECT_EQ(capsule.center(), Vector3(0.0f, 0.0f, spec.centerZ));
-        EXPECT_FLOAT_EQ(capsule.radius(), spec.radius);
-        EXPECT_FLOAT_EQ(capsule.height(), spec.height);
-        EXPECT_EQ(car.skidmarksID, std::vector<int>(static_cast<size_t>(spec.wheels), -1));
-        EXPECT_EQ(car.CoinMultiplier(), spec.coins);
+        EXPECT_EQ(capsule.center(), Vector3(0.0f, 0.0f, skin.centerZ));
+        EXPECT_FLOAT_EQ(capsule.radius(), skin.radius);
+        EXPECT_FLOAT_EQ(capsule.height(), skin.height);
+        EXPECT_EQ(car.skidmarksID, std::vector<int>(static_cast<size_t>(skin.wheels), -1));
+        EXPECT_EQ(car.CoinMultiplier(), skin.coins);
         for (size_t i = 0; i < car.carBodys.size(); ++i) {
             SCOPED_TRACE(i);
             const CarBody& body = *car.carBodys[i];
@@ -525,8 +530,8 @@ TEST_F(CarBodyTest, SetCarBodyShowsOneSkinAndTakesItsCapsuleWheelsAndCoins) {
             const engine::Transform* parent = body.transform().parent();
             EXPECT_EQ(parent, isShown ? car.body.Get() : body.disabledBodyParent.Get());
             if (isShown) {
-                EXPECT_LT(V::Distance(body.transform().localPosition(), bodySpecs[i].localPos), 1e-5f);
-                EXPECT_LT(Q::Angle(body.transform().localRotation(), Q::Euler(0.0f, bodySpecs[i].localYaw, 0.0f)),
+                EXPECT_LT(V::Distance(body.transform().localPosition(), skins[i].localPos), 1e-5f);
+                EXPECT_LT(Q::Angle(body.transform().localRotation(), Q::Euler(0.0f, skins[i].localYaw, 0.0f)),
                           angleTolerance);
             }
         }
@@ -542,7 +547,8 @@ TEST_F(CarBodyTest, EveryStopLightSlotOfEveryBodySharesTheCarsOwnMaterial) {
         EXPECT_NE(car->myStopLightMaterial, stopLight) << "an instance of its own, not the template's";
         int slots = 0;
         for (CarBody* body : car->carBodys)
-            for (const auto& material : body->bodyTrans->entity().GetComponent<engine::MeshRenderer>()->materials) {
+            for (const auto& material :
+                 body->bodyTrans->entity().GetComponent<engine::MeshRenderer>()->materials) {
                 if (material == paint) continue;
                 EXPECT_EQ(material, car->myStopLightMaterial);
                 ++slots;

@@ -35,7 +35,7 @@ protected:
     static constexpr float dt = 1.0f / 60.0f;
 
     // One skin of the test car. The model faces +x; Body's -90 degree yaw turns it to the car's +z.
-    struct BodySpec {
+    struct Skin {
         const char* name;
         int wheels;
         float height, radius, centerZ;
@@ -44,7 +44,7 @@ protected:
         engine::Vector3 localPos;
         float localYaw;
     };
-    static constexpr BodySpec bodySpecs[] = {
+    static constexpr Skin skins[] = {
         {"Sedan", 4, 4.2f, 1.1f, 0.3f, 1, true, {0.0f, 0.1f, 0.0f}, 0.0f},
         {"Trike", 3, 3.0f, 0.8f, -0.2f, 3, false, {0.2f, 0.0f, -0.1f}, 5.0f},
     };
@@ -83,7 +83,7 @@ protected:
         bodies.transform().SetLocalRotation(engine::QuaternionMath::Euler(0.0f, -90.0f, 0.0f));
         engine::Entity& hidden = world.CreateEntity("DisabledBodies", &root.transform());
         hidden.SetActive(false);
-        for (const BodySpec& spec : bodySpecs) MakeBody(spec, bodies.transform(), hidden.transform());
+        for (const Skin& skin : skins) MakeBody(skin, bodies.transform(), hidden.transform());
         car.body = &bodies.transform();
         car.carParent = &parent.transform();
         car.Init();
@@ -149,33 +149,33 @@ private:
         return zone;
     }
 
-    void MakeBody(const BodySpec& spec, engine::Transform& bodies, engine::Transform& hidden) {
-        engine::Entity& entity = world.CreateEntity(spec.name, &bodies);
-        entity.transform().SetLocalPosition(spec.localPos);
-        entity.transform().SetLocalRotation(engine::QuaternionMath::Euler(0.0f, spec.localYaw, 0.0f));
+    void MakeBody(const Skin& skin, engine::Transform& bodies, engine::Transform& hidden) {
+        engine::Entity& entity = world.CreateEntity(skin.name, &bodies);
+        entity.transform().SetLocalPosition(skin.localPos);
+        entity.transform().SetLocalRotation(engine::QuaternionMath::Euler(0.0f, skin.localYaw, 0.0f));
         CarBody& body = entity.AddComponent<CarBody>();
         engine::Entity& mesh = world.CreateEntity("Mesh", &entity.transform());
         auto& renderer = mesh.AddComponent<engine::MeshRenderer>();
         // The second skin has two stop-light slots around its paint.
-        if (spec.wheels == 4)
+        if (skin.wheels == 4)
             renderer.materials = {paint, stopLight};
         else
             renderer.materials = {stopLight, paint, stopLight};
         body.bodyTrans = &mesh.transform();
-        for (int i = 0; i < spec.wheels; ++i) {
+        for (int i = 0; i < skin.wheels; ++i) {
             engine::Entity& wheel = world.CreateEntity("Wheel" + std::to_string(i), &entity.transform());
             wheel.transform().SetLocalPosition({i < 2 ? 1.3f : -1.3f, 0.0f, i % 2 == 0 ? 0.8f : -0.8f});
             body.wheelsTrans.emplace_back(wheel.transform());
         }
-        if (spec.glow) {
+        if (skin.glow) {
             engine::Entity& glow = world.CreateEntity("Glow", &entity.transform());
             glow.SetActive(false);
             body.glowObject = &glow;
         }
-        body.capsuleColliderHeight = spec.height;
-        body.capsuleColliderRadius = spec.radius;
-        body.capsuleColliderCenterZ = spec.centerZ;
-        body.myCoinMultiplier = spec.coins;
+        body.capsuleColliderHeight = skin.height;
+        body.capsuleColliderRadius = skin.radius;
+        body.capsuleColliderCenterZ = skin.centerZ;
+        body.myCoinMultiplier = skin.coins;
         body.disabledBodyParent = &hidden;
     }
 };

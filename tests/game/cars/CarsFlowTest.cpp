@@ -1,5 +1,9 @@
 #include "tests/game/core/MainSceneWorld.h"
 
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/device/RecordingVibration.h"
+#include "engine/device/Vibration.h"
 #include "engine/math/QuaternionMath.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/cars/Car.h"
@@ -231,14 +235,29 @@ TEST_F(CarsFlowTest, HoldingLaunchesEveryShotIntervalAndPressesWaitForIt) {
 
     launches.clear();
     StepSeconds(0.5);
+    auto& audio = static_cast<engine::RecordingAudioBackend&>(engine::AudioBackend::In(world));
+    audio.Clear();
     Hold();
     watch(40);
     Release();
+    Step();
     ASSERT_GE(launches.size(), 4u);
     for (size_t i = 1; i < launches.size(); ++i) {
         EXPECT_GT(launches[i] - launches[i - 1], 0.15f);
         EXPECT_LE(launches[i] - launches[i - 1], 0.15f + 1.01f / 60.0f);
     }
+    // Each launch of the burst sounds 0.025 higher (the delayed launch above left it at 1.025);
+    // lifting the finger sets it back to 1.
+    std::vector<float> pitches;
+    for (const engine::PlayedSound& sound : audio.Played())
+        if (sound.clip == "shootCar") pitches.push_back(sound.pitch);
+    ASSERT_EQ(pitches.size(), launches.size());
+    for (size_t i = 0; i < pitches.size(); ++i) EXPECT_NEAR(pitches[i], 1.025f + 0.025f * i, 1e-5f) << i;
+    EXPECT_FLOAT_EQ(cannon->shootCarPitch, 1.0f);
+
+    // And every launch gives one short pulse while vibration is on.
+    const auto& pulses = static_cast<engine::RecordingVibration&>(engine::Vibration::In(world)).Pulses();
+    EXPECT_GE(pulses.size(), launches.size());
 }
 
 TEST_F(CarsFlowTest, TheSecondLaunchOnATwoPlaceLotClosesInputUntilTheTransitEnds) {

@@ -119,7 +119,8 @@ TEST_F(SkidmarksTest, VertexAlphaFollowsEachPointsIntensityClampedToOne) {
     };
     const Point points[] = {{0.1f, 0.1f}, {0.2f, 0.2f}, {0.55f, 0.55f}, {1.7f, 1.0f}};
     int last = -1;
-    for (int i = 0; i < 4; ++i) last = marks->AddSkidMark({0.0f, 0.0f, static_cast<float>(i)}, points[i].intensity, last);
+    for (int i = 0; i < 4; ++i)
+        last = marks->AddSkidMark({0.0f, 0.0f, static_cast<float>(i)}, points[i].intensity, last);
     Step();
     const auto& colors = Mesh().colors();
     for (int quad = 0; quad < 3; ++quad) {
@@ -161,7 +162,8 @@ TEST_F(SkidmarksTest, TheRingWrapsAtTheLimitAndDropsQuadsWhosePreviousPointWasOv
     for (int quad = 1; quad < 1022; ++quad) {
         SCOPED_TRACE(quad);
         ASSERT_NEAR(vertices[static_cast<size_t>(4 * quad)].z, spacing * static_cast<float>(quad + 1), 1e-3f);
-        ASSERT_NEAR(vertices[static_cast<size_t>(4 * quad + 2)].z, spacing * static_cast<float>(quad + 2), 1e-3f);
+        ASSERT_NEAR(vertices[static_cast<size_t>(4 * quad + 2)].z, spacing * static_cast<float>(quad + 2),
+                    1e-3f);
     }
 }
 
@@ -181,7 +183,9 @@ TEST_F(SkidmarksTest, ClearingEmptiesTheMeshAtOnceAndNumberingStartsAgain) {
     Step();
     EXPECT_EQ(Vertex(0).x, halfWidth);
     EXPECT_EQ(Vertex(4), Vector3(0.0f)) << "the old strip's quads were wiped with the arrays";
-    EXPECT_EQ(Mesh().triangles().at(6), 0u);
+    // The second quad's triangles now only reach corners at the origin: it covers nothing.
+    for (int corner = 6; corner < 12; ++corner)
+        EXPECT_EQ(Mesh().vertices().at(Mesh().triangles().at(corner)), Vector3(0.0f)) << corner;
 }
 
 TEST_F(SkidmarksTest, FixedHeightReplacesThePointsHeight) {

@@ -1,0 +1,65 @@
+#include "content/main/SoundSwitches.h"
+
+#include "content/main/UiKit.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/presentation/FallingBallSfxManager.h"
+#include "game/ui/BoardAnim.h"
+#include "game/ui/GuiRectAnim.h"
+
+#include <string>
+#include <vector>
+
+namespace content::SoundSwitches {
+
+using engine::Vector2;
+using UiKit::Rgba;
+
+namespace {
+
+struct Indicators {
+    engine::Entity* on;
+    engine::Entity* off;
+};
+
+// A round-cornered square button with its label and two indicator badges, one shown at a time.
+engine::Button& Switch(engine::World& world, Tarvik::BoardAnim& board, const std::string& name,
+                       const std::string& label, const Vector2& at, Indicators& indicators) {
+    engine::RectTransform& rect = UiKit::Rect(world, name, board.transform(), {150.0f, 150.0f}, at);
+    UiKit::AddImage(rect, Rgba(255, 255, 255, 0.9f));
+    auto& button = rect.entity().AddComponent<engine::Button>();
+    UiKit::AddText(UiKit::Rect(world, "Label", rect.transform(), {150.0f, 60.0f}, {0.0f, 30.0f}), label, 40,
+                   Rgba(40, 44, 60));
+    auto badge = [&](const char* badgeName, const char* text, const engine::Color& color) {
+        engine::RectTransform& mark = UiKit::Rect(world, badgeName, rect.transform(), {110.0f, 50.0f}, {0.0f, -35.0f});
+        UiKit::AddImage(mark, color).raycastTarget = false;
+        UiKit::AddText(UiKit::Rect(world, "Text", mark.transform(), {110.0f, 50.0f}), text, 36, Rgba(255, 255, 255));
+        return &mark.entity();
+    };
+    indicators.on = badge("On", "开", Rgba(76, 175, 80));
+    indicators.off = badge("Off", "关", Rgba(150, 150, 150));
+
+    auto& slide = rect.entity().AddComponent<Tarvik::GuiRectAnim>();
+    slide.myDirection = Tarvik::GuiRectAnim::AnimDirection::up;
+    slide.speed = 3.0f;
+    board.controllsAnims.push_back(&slide);
+    return button;
+}
+
+} // namespace
+
+void Build(engine::World& world, Tarvik::BoardAnim& mainMenu, Tarvik::FallingBallSfxManager& sfx) {
+    Indicators sound{}, vibration{};
+    engine::Button& soundButton = Switch(world, mainMenu, "SoundSwitch", "音效", {-430.0f, 830.0f}, sound);
+    engine::Button& vibrationButton = Switch(world, mainMenu, "VibrationSwitch", "振动", {-260.0f, 830.0f}, vibration);
+    sfx.sfxOnEntities = {sound.on};
+    sfx.sfxOffEntities = {sound.off};
+    sfx.vibrationOnEntities = {vibration.on};
+    sfx.vibrationOffEntities = {vibration.off};
+    soundButton.onClick.Join(&sfx, &Tarvik::FallingBallSfxManager::SwitchSoundEnabled);
+    vibrationButton.onClick.Join(&sfx, &Tarvik::FallingBallSfxManager::SwitchVibrationEnabled);
+}
+
+} // namespace content::SoundSwitches
