@@ -9,6 +9,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/core/LevelManager.h"
+#include "platform/device/DesktopVibration.h"
 #include "platform/openal/OpenAlAudioBackend.h"
 
 namespace app {
@@ -20,6 +21,8 @@ Game::Game(const AppOptions& options) : gameWorld(std::make_unique<engine::World
     // Headless runs keep the recording back end; a window gets real sound when there is a device.
     if (!options.headless)
         if (auto audio = platform::OpenAlAudioBackend::Open()) w.services().Own<engine::AudioBackend>(std::move(audio));
+    if (!options.headless) // a window logs the pulses a phone would feel
+        w.services().Own<engine::Vibration>(std::make_unique<platform::DesktopVibration>());
     // Buttons hear the finger before Update; host answers reach the game on the main thread.
     engine::UiInput::Install(w);
     engine::HostDispatchSystem::Install(w);

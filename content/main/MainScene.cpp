@@ -80,9 +80,10 @@ void BuildSkidmarks(engine::World& world) {
     marks.AddComponent<Tarvik::Skidmarks>().maxMarks = 512;
 }
 
-// The praise caption of a cleared platform: it comes in from the left and leaves to the right.
-Tarvik::GuiRectAnim& BuildPraiseCaption(engine::World& world, engine::Transform& canvas, Tarvik::CarsCannon& cannon) {
-    engine::RectTransform& rect = UiKit::Rect(world, "WowTxt", canvas, {900.0f, 180.0f}, {0.0f, 420.0f});
+// The praise caption of a cleared platform, on the gameplay board: it comes in from the left and
+// leaves to the right.
+Tarvik::GuiRectAnim& BuildPraiseCaption(engine::World& world, engine::Transform& board, Tarvik::CarsCannon& cannon) {
+    engine::RectTransform& rect = UiKit::Rect(world, "WowTxt", board, {900.0f, 180.0f}, {0.0f, 420.0f});
     cannon.wowTxtText = &UiKit::AddText(rect, "", 110, UiKit::Rgba(255, 214, 64));
     auto& anim = rect.entity().AddComponent<Tarvik::GuiRectAnim>();
     anim.myDirection = Tarvik::GuiRectAnim::AnimDirection::left;
@@ -113,7 +114,8 @@ void Build(engine::World& world, engine::Scene&) {
 
     auto& cannon = world.CreateEntity("CarsCannon").AddComponent<Tarvik::CarsCannon>();
     cannon.firstCarObject = world.Instantiate(CarTemplate::path);
-    cannon.wowTxtAnim = &BuildPraiseCaption(world, canvas.transform(), cannon);
+    engine::Transform& gameplayBoard = boards.boards[static_cast<int>(Tarvik::BoardManager::Board::gameplay)]->transform();
+    cannon.wowTxtAnim = &BuildPraiseCaption(world, gameplayBoard, cannon);
     BuildSkidmarks(world);
 }
 

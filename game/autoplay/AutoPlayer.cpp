@@ -37,10 +37,11 @@ float Yaw(const engine::Vector3& v) {
     return std::atan2(v.x, v.z) * 57.2957795f;
 }
 
-// Whether one piece, now at `pieceNow` and turning about `centre` at `rate` degrees a
-// second, comes within the car's clearance anywhere along the sampled path.
-bool PieceHitsPath(const engine::Vector3& centre, const engine::Vector3& pieceNow, float rate,
-                   const engine::Vector3& from, const engine::Vector3& forward, float speed) {
+// Whether one piece, now at `pieceNow` and turning about `centre` in any of `motions`, comes
+// within the car's clearance anywhere along the sampled path.
+bool PieceHitsPath(const engine::Vector3& centre, const engine::Vector3& pieceNow,
+                   const std::vector<TrainMotion>& motions, const engine::Vector3& from,
+                   const engine::Vector3& forward, float speed) {
     const engine::Vector3 offset = pieceNow - centre;
     const float radius = std::hypot(offset.x, offset.z);
     const float angleNow = Yaw(offset);
@@ -52,22 +53,32 @@ bool PieceHitsPath(const engine::Vector3& centre, const engine::Vector3& pieceNo
         // Crossing a rail the car moves (mostly) along the radius: the along-clearance is radial.
         if (std::fabs(carRadius - radius) > clearAlong) continue;
         const float t = s / speed + launchLatency;
-        const float apart = WrapDegrees(angleNow + rate * t - Yaw(fromCentre));
-        if (std::fabs(apart) * 0.0174533f * radius < clearAcross) return true;
+        const float carAngle = Yaw(fromCentre);
+        for (const TrainMotion& motion : motions) {
+            const float apart = WrapDegrees(angleNow + motion.Offset(t) - carAngle);
+            if (std::fabs(apart) * 0.0174533f * radius < clearAcross) return true;
+        }
     }
     return false;
 }
 
 template <class Pieces, class Renderers>
-bool SideHitsPath(const Pieces& pieces, const Renderers& renderers, const engine::Vector3& centre, float rate,
-                  const engine::Vector3& from, const engine::Vector3& forward, float speed) {
+bool SideHitsPath(const Pieces& pieces, const Renderers& renderers, const engine::Vector3& centre,
+                  const std::vector<TrainMotion>& motions, const engine::Vector3& from,
+                  const engine::Vector3& forward, float speed) {
     for (size_t i = 0; i < pieces.size() && i < renderers.size(); ++i) {
         const engine::Entity* piece = pieces[i].Get();
         const engine::MeshRenderer* renderer = renderers[i].Get();
         if (!piece || !renderer || !piece->activeInHierarchy()) continue;
-        if (PieceHitsPath(centre, renderer->bounds().center, rate, from, forward, speed)) return true;
+        if (PieceHitsPath(centre, renderer->bounds().center, motions, from, forward, speed)) return true;
     }
     return false;
+}
+
+bool MayReverse(const Train& train) {
+    const int type = train.trainTypeID;
+    return type >= 0 && type < Train::typeCount && train.twoWays[static_cast<size_t>(type)] &&
+           LevelManager::currentLevelID() >= 19;
 }
 
 } // namespace
@@ -77,18 +88,31 @@ AutoPlayer& AutoPlayer::Install(engine::World& world) {
 }
 
 bool AutoPlayer::PathIsClear(const Platform& platform, const engine::Vector3& from, const engine::Vector3& forward,
-                             float speed) {
+                             float speed, float gameTime) {
     if (speed <= 0.0f) return true;
+    const float horizon = glm::distance(from, platform.transform().position()) / speed + 2.0f * launchLatency;
     for (const auto& ref : platform.trains1) {
         const Train* train = ref.Get();
         if (!train || !train->enabledTrain || !train->entity().activeInHierarchy()) continue;
         const engine::Vector3 centre = train->transform().position();
-        const float rate = train->trainVelocity.y;
-        if (SideHitsPath(train->childsA, train->meshRendsA, centre, rate, from, forward, speed) ||
-            SideHitsPath(train->childsB, train->meshRendsB, centre, rate, from, forward, speed))
+        watch.Motions(*train, gameTime, horizon, motions);
+        if (SideHitsPath(train->childsA, train->meshRendsA, centre, motions, from, forward, speed) ||
+            SideHitsPath(train->childsB, train->meshRendsB, centre, motions, from, forward, speed))
             return false;
     }
     return true;
+}
+
+// Every running train of the level is watched, so its history is known when its platform comes up.
+void AutoPlayer::WatchTrains(float gameTime) {
+    const ScenePrefabsManager* layout = cannon->currentScenePrefabsManager.Get();
+    if (!layout) return;
+    for (const auto& platform : layout->levelPlatforms) {
+        if (!platform) continue;
+        for (const auto& ref : platform->trains1)
+            if (Train* train = ref.Get(); train && train->entity().activeInHierarchy())
+                watch.Observe(*train, gameTime, MayReverse(*train));
+    }
 }
 
 bool AutoPlayer::FindScene() {
@@ -108,6 +132,7 @@ bool AutoPlayer::FindScene() {
 
 void AutoPlayer::HandleLoadDone() {
     askedToGoOn = false;
+    watch.Clear();
     lastParkedCars = 0;
 }
 
@@ -131,7 +156,7 @@ void AutoPlayer::Touch(engine::World& world, bool down) {
     world.input().ReportPointer(down, {screen.width * 0.5f, screen.height * 0.5f});
 }
 
-bool AutoPlayer::LaunchNowIsSafe() const {
+bool AutoPlayer::LaunchNowIsSafe() {
     const ScenePrefabsManager* layout = cannon->currentScenePrefabsManager.Get();
     const int chunk = LevelManager::currentLevelChunkID;
     if (!layout || chunk < 0 || chunk >= static_cast<int>(layout->levelPlatforms.size())) return false;
@@ -139,12 +164,14 @@ bool AutoPlayer::LaunchNowIsSafe() const {
     const engine::Transform* spawn = platform ? platform->carSpawnPoint.Get() : nullptr;
     if (!spawn || cannon->carsQueue.empty() || !cannon->carsQueue.front()) return false;
     const engine::Vector3 from = cannon->carsQueue.front()->transform().position();
-    return PathIsClear(*platform, from, spawn->forward(), cannon->carsSpeed);
+    return PathIsClear(*platform, from, spawn->forward(), cannon->carsSpeed,
+                       engine::World::Current().clock().time());
 }
 
 void AutoPlayer::Play(engine::World& world) {
     if (!FindScene()) return;
     CountLaunches();
+    WatchTrains(world.clock().time());
     if (doneAfterThisLoad) {
         Touch(world, false);
         world.RequestQuit();

@@ -2,6 +2,9 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/MathTypes.h"
+#include "game/autoplay/TrainWatch.h"
+
+#include <vector>
 
 namespace engine {
 class World;
@@ -35,15 +38,17 @@ public:
     void Play(engine::World& world);
 
     // True when a car launched from `from` along `forward` at `speed` would clear every
-    // enabled train of the platform, judged from where the trains are now and how they turn.
-    static bool PathIsClear(const Platform& platform, const engine::Vector3& from, const engine::Vector3& forward,
-                            float speed);
+    // enabled train of the platform, judged from where the trains are now and every way they
+    // may turn until the car is past them.
+    bool PathIsClear(const Platform& platform, const engine::Vector3& from, const engine::Vector3& forward,
+                     float speed, float gameTime);
 
 private:
     bool FindScene();
     void CountLaunches();
     void Touch(engine::World& world, bool down);
-    bool LaunchNowIsSafe() const;
+    bool LaunchNowIsSafe();
+    void WatchTrains(float gameTime);
     void HandleWin() { ++levelsWon; }
     void HandleOver() { ++crashes; }
     void HandleLoadDone();
@@ -56,6 +61,8 @@ private:
     bool touching = false;
     bool askedToGoOn = false; // a restart or the next level was asked for and has not loaded yet
     int lastParkedCars = 0;
+    TrainWatch watch;
+    std::vector<TrainMotion> motions; // reused
     bool doneAfterThisLoad = false; // the last level to win is won and the next one's number saved
 };
 

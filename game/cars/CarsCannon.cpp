@@ -162,6 +162,8 @@ engine::Routine CarsCannon::InputDelayCor() {
 }
 
 Platform* CarsCannon::PlatformAt(int chunk) const {
+    // Listeners of the level load may ask before this launcher's own handler has found the layout.
+    if (!currentScenePrefabsManager) currentScenePrefabsManager = world().FindObjectOfType<ScenePrefabsManager>();
     const ScenePrefabsManager* layout = currentScenePrefabsManager.Get();
     if (!layout || chunk < 0 || chunk >= static_cast<int>(layout->levelPlatforms.size())) return nullptr;
     return layout->levelPlatforms[static_cast<size_t>(chunk)].Get();

@@ -41,7 +41,7 @@ public:
     engine::Ref<engine::Text> wowTxtText;
     GuiRectAnim* wowTxtAnim = nullptr;
     float maxEndTransitDelay = 1.5f;
-    engine::Ref<ScenePrefabsManager> currentScenePrefabsManager;
+    mutable engine::Ref<ScenePrefabsManager> currentScenePrefabsManager; // found again when stale
     bool bypasFirst = true;
     float nextShowTime = 0.0f;
     float shootCarPitch = 1.0f;

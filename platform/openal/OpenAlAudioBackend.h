@@ -15,15 +15,19 @@ namespace platform {
 // OpenAlClipBuffers), gain = volume, pitch = pitch. Released voices keep their source and are
 // handed out again, so steady play creates no sources.
 //
-// Pitch is kept as given but clamped to minPitch..maxPitch: OpenAL Soft plays far outside any
-// useful range (6 really plays at 6x), and a pitch of 0 would hold a voice "playing" forever.
-// A NaN pitch plays at 1. Volume is clamped to 0..1.
+// Pitch is kept as given but clamped to minPitch..maxPitch. OpenAL takes any pitch from 0 up, and
+// OpenAL Soft really plays it (6 plays at 6x) up to its mixer's step limit of 10 clip samples per
+// output sample in current releases (255 in older ones). Past that it plays at the limit while the
+// source still reports the pitch it was given, so maxPitch is that limit and what is read back is
+// what plays. Our clips are 44.1 kHz and its devices run at 44.1 or 48 kHz, so a pitch of 10 is
+// always within the limit.
+// A pitch of 0 would hold a voice "playing" forever; a NaN pitch plays at 1. Volume is clamped to 0..1.
 //
 // Only one back end may be open at a time: AL calls go to the process's current context.
 class OpenAlAudioBackend : public engine::AudioBackend {
 public:
     static constexpr float minPitch = 0.01f;
-    static constexpr float maxPitch = 8.0f;
+    static constexpr float maxPitch = 10.0f;
 
     // The default device with a current context, or null when there is none: sound is then
     // off (logged once) and the caller keeps the silent recording back end.

@@ -107,6 +107,9 @@ TEST_F(OpenAlBackendTest, PitchAndVolumeAreClampedToTheirRanges) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
         {"in range", 1.025f, 1.025f, 1.0f},
+        {"raised launch pitch", 6.0f, 6.0f, 1.0f},
+        {"at the mixer's limit", 10.0f, 10.0f, 1.0f},
+        {"just above it", 10.5f, 10.0f, 1.0f},
         {"far above", 20.0f, OpenAlAudioBackend::maxPitch, 1.0f},
         {"small", 0.5f, 0.5f, 0.5f},
         {"zero", 0.0f, OpenAlAudioBackend::minPitch, 0.0f},

@@ -18,6 +18,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // OpenAL Soft reads its driver choice and config once, at its first call in a process, and
@@ -150,6 +151,92 @@ TEST(OpenAlDeviceTest, WaveWriterRecordsTheToneAtItsPitch) {
     EXPECT_GT(peak, 32767 / 4);
     // A 440 Hz tone at pitch 1.5 comes out at 660 Hz (a wrong buffer rate or a lost pitch would not).
     EXPECT_NEAR(LoudFrequency(wave, peak / 4), 660.0, 660.0 * 0.05);
+}
+
+// Tones one after the other with a short silence between them, each at its pitch.
+[[noreturn]] void PlayPitchesIntoWaveFile(const fs::path& config, const std::vector<float>& pitches) {
+    unsetenv("ALSOFT_DRIVERS");
+    setenv("ALSOFT_CONF", config.c_str(), 1);
+    auto backend = OpenAlAudioBackend::Open();
+    if (!backend) std::_Exit(noWaveDriver);
+    auto tone = ToneSynth::Tone("a", 440.0f, 1.0f, 0.8f);
+    const int voice = backend->AllocateVoice();
+    for (float pitch : pitches) {
+        backend->Play(voice, *tone, 1.0f, pitch, false);
+        for (int i = 0; i < 300 && backend->IsPlaying(voice); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    backend.reset();
+    std::_Exit(0);
+}
+
+// The frequency of each loud stretch of a recording, in order; a quiet run of 20 ms or more parts
+// two stretches (far longer than the half wave of any tone played here).
+std::vector<double> StretchFrequencies(const WaveFile& wave, int threshold) {
+    const auto& s = wave.firstChannel;
+    const size_t gap = static_cast<size_t>(wave.rate / 50);
+    std::vector<std::pair<size_t, size_t>> stretches; // first and last loud sample of each
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (std::abs(s[i]) <= threshold) continue;
+        if (stretches.empty() || i - stretches.back().second > gap)
+            stretches.emplace_back(i, i);
+        else
+            stretches.back().second = i;
+    }
+    std::vector<double> frequencies;
+    for (const auto& [first, last] : stretches) {
+        int changes = 0;
+        for (size_t i = first + 1; i <= last; ++i) changes += (s[i - 1] < 0) != (s[i] < 0) ? 1 : 0;
+        frequencies.push_back(changes / 2.0 / (static_cast<double>(last - first + 1) / wave.rate));
+    }
+    return frequencies;
+}
+
+TEST(OpenAlDeviceTest, HighPitchesPlayAsGivenUpToTheClamp) {
+    struct Case {
+        const char* name;
+        float pitch;
+        double heardHz;
+    };
+    // 6 is what the launch sound reaches after 200 cars in a row; far above the limit, OpenAL Soft
+    // would play up to 255x on its own, so without the clamp 40 would be heard at 17.6 kHz.
+    const Case cases[] = {
+        {"raised launch pitch", 6.0f, 440.0 * 6},
+        {"far above the limit", 40.0f, 440.0 * OpenAlAudioBackend::maxPitch},
+    };
+    const fs::path dir = SharedScratch("TARVIK_OPENAL_PITCH_DIR");
+    ASSERT_FALSE(dir.empty());
+    const fs::path config = dir / "alsoft.conf";
+    const fs::path output = dir / "out.wav";
+    std::ofstream(config) << "[general]\ndrivers=wave\nsample-type=int16\n[wave]\nfile=" << output.string()
+                          << "\n";
+    std::vector<float> pitches;
+    for (const Case& c : cases) pitches.push_back(c.pitch);
+    int status = -1;
+    {
+        FreshProcess fresh;
+        auto finished = [&status](int s) {
+            status = s;
+            return WIFEXITED(s) && (WEXITSTATUS(s) == 0 || WEXITSTATUS(s) == noWaveDriver);
+        };
+        EXPECT_EXIT(PlayPitchesIntoWaveFile(config, pitches), finished, "");
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == noWaveDriver) {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "OpenAL Soft's wave writer did not open a device";
+    }
+    const WaveFile wave = ReadWave(output);
+    fs::remove_all(dir);
+    unsetenv("TARVIK_OPENAL_PITCH_DIR");
+    ASSERT_EQ(wave.bits, 16);
+    ASSERT_GT(wave.rate, 0);
+    const std::vector<double> heard = StretchFrequencies(wave, 32767 / 16);
+    ASSERT_EQ(heard.size(), std::size(cases));
+    for (size_t i = 0; i < heard.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_NEAR(heard[i], cases[i].heardHz, cases[i].heardHz * 0.03);
+    }
 }
 
 [[noreturn]] void OpenWithoutDevice() {

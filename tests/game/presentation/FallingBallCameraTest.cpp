@@ -1,0 +1,117 @@
+#include "tests/game/core/MainSceneWorld.h"
+
+#include "engine/math/QuaternionMath.h"
+#include "engine/render/RenderSettings.h"
+#include "game/cars/CarsCannon.h"
+#include "game/presentation/FallingBallCamera.h"
+#include "game/track/Train.h"
+
+#include <glm/gtx/norm.hpp>
+
+namespace Tarvik::testing {
+namespace {
+
+using State = FallingBallCamera::State;
+
+class FallingBallCameraTest : public MainSceneWorld {
+protected:
+    FallingBallCameraTest() { camera = world.FindObjectOfType<FallingBallCamera>(); }
+
+    engine::Vector3 Position() const { return camera->transform().position(); }
+    engine::Vector3 Goal(State state, int chunk) {
+        return PlatformOf(chunk).transform().TransformPoint(camera->deltaPos[static_cast<size_t>(state)]);
+    }
+    void StartRun() {
+        StepSeconds(2.0);
+        for (const auto& link : Layout()->levelPlatforms)
+            for (const auto& train : link->trains1)
+                if (train) train->enabledTrain = false;
+        Press(540.0f, 960.0f);
+        Step();
+        Release();
+        Step();
+    }
+
+    FallingBallCamera* camera = nullptr;
+};
+
+TEST_F(FallingBallCameraTest, FollowsTheFirstPlatformInTheMenuThenInPlay) {
+    FinishLoad();
+    EXPECT_EQ(camera->state, State::mainMenu);
+    EXPECT_EQ(camera->targetTrans.Get(), &PlatformOf(0).transform());
+    StepSeconds(3.0); // a rate of 2 a second leaves well under a thousandth of the way
+    EXPECT_LT(glm::distance(Position(), Goal(State::mainMenu, 0)), 0.5f);
+
+    StartRun();
+    EXPECT_EQ(camera->state, State::gamePlay);
+    StepSeconds(3.0);
+    EXPECT_LT(glm::distance(Position(), Goal(State::gamePlay, 0)), 0.5f);
+    const engine::Quaternion goal =
+        PlatformOf(0).transform().rotation() * engine::QuaternionMath::Euler(camera->deltaRot[1]);
+    EXPECT_LT(engine::QuaternionMath::Angle(camera->transform().rotation(), goal), 0.5f);
+}
+
+TEST_F(FallingBallCameraTest, ATransitHoldsAGlidesToTheNextPlatformAndFreezesAtSevenSeconds) {
+    StartRun();
+    StepSeconds(2.0);
+    bool started = false;
+    game->OnStartTransitToAnotherPlatform.Join([&] { started = true; });
+    Press(540.0f, 960.0f); // level 0's first lot has two places: the held finger fills it
+    for (int i = 0; i < 600 && !started; ++i) Step();
+    Release();
+    ASSERT_TRUE(started);
+    EXPECT_EQ(camera->state, State::transitToNextChunk);
+    EXPECT_EQ(camera->targetTrans.Get(), &PlatformOf(1).transform());
+
+    const float transitStart = world.clock().realtimeSinceStartup();
+    const engine::Vector3 held = Position();
+    StepSeconds(0.95);
+    EXPECT_EQ(Position(), held) << "the camera holds still for the first second";
+    StepSeconds(0.3);
+    EXPECT_GT(glm::distance(Position(), held), 1.0f) << "then it glides";
+
+    for (int i = 0; i < 600 && game->transitionToAnotherPlatform; ++i) Step();
+    EXPECT_EQ(camera->state, State::gamePlay) << "the transit ended on the new platform";
+    EXPECT_EQ(camera->targetTrans.Get(), &PlatformOf(1).transform());
+    while (world.clock().realtimeSinceStartup() < transitStart + 7.1f) Step(); // past the 1 s hold + 6 s glide
+    const engine::Vector3 frozen = Position();
+    StepSeconds(1.0);
+    EXPECT_EQ(Position(), frozen) << "after the glide the camera stays put";
+    EXPECT_FALSE(camera->SET_POS);
+
+    game->GameOver(); // a lost run moves it again, towards the game-over pose
+    StepSeconds(3.0);
+    EXPECT_LT(glm::distance(Position(), Goal(State::gameOver, 1)), 0.5f);
+}
+
+TEST_F(FallingBallCameraTest, AWinClimbsToTheTopViewOnceAndSetsTheWinFog) {
+    StartRun();
+    game->GameWin();
+    StepSeconds(0.7);
+    EXPECT_NE(camera->state, State::gameWin) << "0.75 s after the win";
+    StepSeconds(0.1);
+    EXPECT_EQ(camera->state, State::gameWin);
+    const engine::Vector3 target = camera->gameWinTargetPos;
+    EXPECT_FLOAT_EQ(target.y, 360.0f);
+    const engine::Vector3 centre = Layout()->GetSceneCenterPos();
+    EXPECT_FLOAT_EQ(target.x, centre.x);
+    EXPECT_FLOAT_EQ(target.z, centre.z);
+    EXPECT_FLOAT_EQ(engine::RenderSettings::Of(world).fogEndDistance, camera->fogEndGameWin);
+    EXPECT_FALSE(PlatformOf(0).roadIn->activeSelf());
+
+    game->OnGameWin.Raise(); // a second win event changes nothing
+    StepSeconds(10.0);
+    EXPECT_EQ(camera->gameWinTargetPos, target);
+    EXPECT_LT(glm::distance(Position(), target), 0.5f);
+    EXPECT_NEAR(engine::QuaternionMath::EulerAngles(camera->transform().rotation()).x, 90.0f, 0.5f);
+}
+
+TEST_F(FallingBallCameraTest, ARateOfOneFrameOrMoreJumpsStraightToTheGoal) {
+    FinishLoad();
+    camera->stateSpeed[static_cast<size_t>(State::mainMenu)] = 60.0f; // rate x dt = 1
+    Step();
+    EXPECT_LT(glm::distance(Position(), Goal(State::mainMenu, 0)), 1e-3f);
+}
+
+} // namespace
+} // namespace Tarvik::testing
