@@ -29,26 +29,66 @@ std::shared_ptr<engine::Material> Unlit(const std::string& name, const engine::C
     return Make(name, color, "LIGHTING_UNLIT");
 }
 
-#define TARVIK_SHARED(function, expression)                                                                      \
-    std::shared_ptr<engine::Material> function() {                                                               \
-        static const auto material = expression;                                                                  \
-        return material;                                                                                           \
-    }
+std::shared_ptr<engine::Material> Ground() {
+    static const auto material = Lit("Ground", Rgb(120, 196, 98));
+    return material;
+}
 
-TARVIK_SHARED(Ground, Lit("Ground", Rgb(120, 196, 98)))
-TARVIK_SHARED(GroundEdge, Lit("GroundEdge", Rgb(92, 150, 74)))
-TARVIK_SHARED(Road, Lit("Road", Rgb(74, 78, 90)))
-TARVIK_SHARED(RoadLine, Unlit("RoadLine", Rgb(245, 245, 235)))
-TARVIK_SHARED(Ballast, Lit("Ballast", Rgb(140, 112, 86)))
-TARVIK_SHARED(Steel, Lit("Steel", Rgb(196, 202, 212)))
-TARVIK_SHARED(Lot, Lit("Lot", Rgb(98, 104, 118)))
-TARVIK_SHARED(LotLine, Unlit("LotLine", Rgb(250, 214, 64)))
-TARVIK_SHARED(BarrierPost, Lit("BarrierPost", Rgb(60, 60, 66)))
-TARVIK_SHARED(BarrierArm, Lit("BarrierArm", Rgb(236, 64, 52)))
-TARVIK_SHARED(GlowRed, Unlit("GlowRed", Rgb(255, 48, 40)))
-TARVIK_SHARED(GlowGreen, Unlit("GlowGreen", Rgb(64, 255, 96)))
+std::shared_ptr<engine::Material> GroundEdge() {
+    static const auto material = Lit("GroundEdge", Rgb(92, 150, 74));
+    return material;
+}
 
-#undef TARVIK_SHARED
+std::shared_ptr<engine::Material> Road() {
+    static const auto material = Lit("Road", Rgb(74, 78, 90));
+    return material;
+}
+
+std::shared_ptr<engine::Material> RoadLine() {
+    static const auto material = Unlit("RoadLine", Rgb(245, 245, 235));
+    return material;
+}
+
+std::shared_ptr<engine::Material> Ballast() {
+    static const auto material = Lit("Ballast", Rgb(140, 112, 86));
+    return material;
+}
+
+std::shared_ptr<engine::Material> Steel() {
+    static const auto material = Lit("Steel", Rgb(196, 202, 212));
+    return material;
+}
+
+std::shared_ptr<engine::Material> Lot() {
+    static const auto material = Lit("Lot", Rgb(98, 104, 118));
+    return material;
+}
+
+std::shared_ptr<engine::Material> LotLine() {
+    static const auto material = Unlit("LotLine", Rgb(250, 214, 64));
+    return material;
+}
+
+std::shared_ptr<engine::Material> BarrierPost() {
+    static const auto material = Lit("BarrierPost", Rgb(60, 60, 66));
+    return material;
+}
+
+std::shared_ptr<engine::Material> BarrierArm() {
+    static const auto material = Lit("BarrierArm", Rgb(236, 64, 52));
+    return material;
+}
+
+std::shared_ptr<engine::Material> GlowRed() {
+    static const auto material = Unlit("GlowRed", Rgb(255, 48, 40));
+    return material;
+}
+
+std::shared_ptr<engine::Material> GlowGreen() {
+    static const auto material = Unlit("GlowGreen", Rgb(64, 255, 96));
+    return material;
+}
+
 
 std::shared_ptr<engine::Material> Wagon(int trainType) {
     static const std::array<std::shared_ptr<engine::Material>, 4> wagons = {
