@@ -19,5 +19,6 @@ void RunEngineSuite();
 void RunWorkloadSuite();
 void RunLevelSuite();
 void RunFrameSuite();
+void RunRenderSuite();
 
 } // namespace bench

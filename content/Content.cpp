@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/cars/CarTemplate.h"
+#include "content/effects/Effects.h"
 #include "content/level/LevelsScene.h"
 #include "content/level/PlatformTemplate.h"
 #include "content/main/MainScene.h"
@@ -13,6 +14,7 @@ void RegisterContent(engine::World& world) {
     world.scenes().Register(LevelsScene::name, LevelsScene::Build);
     PlatformTemplate::Register(world);
     CarTemplate::Register(world);
+    Effects::Register(world);
 }
 
 } // namespace content

@@ -2,6 +2,8 @@
 
 #include "engine/render/MeshRenderer.h"
 
+#include <vector>
+
 namespace content::SceneKit {
 
 engine::Entity& Child(engine::World& world, const std::string& name, engine::Transform& parent,
@@ -25,6 +27,13 @@ engine::Entity& MeshChild(engine::World& world, const std::string& name, engine:
                           const engine::Vector3& localPosition, float yawDegrees) {
     engine::Entity& entity = Child(world, name, parent, localPosition, yawDegrees);
     AddMesh(entity, std::move(mesh), std::move(material));
+    return entity;
+}
+
+engine::Entity& MakeStatic(engine::Entity& entity) {
+    std::vector<engine::MeshRenderer*> renderers;
+    entity.GetComponents(renderers);
+    for (engine::MeshRenderer* renderer : renderers) renderer->isStatic = true;
     return entity;
 }
 

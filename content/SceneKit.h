@@ -27,4 +27,8 @@ engine::Entity& MeshChild(engine::World& world, const std::string& name, engine:
                           std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> material,
                           const engine::Vector3& localPosition = engine::Vector3{0.0f}, float yawDegrees = 0.0f);
 
+// Marks the entity's mesh renderers static: nothing about them moves or changes after the level is
+// built (they may still be switched on and off), so the renderer may draw them merged.
+engine::Entity& MakeStatic(engine::Entity& entity);
+
 } // namespace content::SceneKit

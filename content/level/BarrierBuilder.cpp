@@ -12,6 +12,7 @@ namespace content::BarrierBuilder {
 namespace Dim = PlatformDimensions;
 using engine::Vector3;
 using SceneKit::Child;
+using SceneKit::MakeStatic;
 using SceneKit::MeshChild;
 
 namespace {
@@ -37,8 +38,10 @@ void BuildPost(engine::World& world, engine::Transform& watch, Tarvik::Szlaban& 
     const float postX = Dim::roadWidth * 0.5f + 1.2f;
     engine::Entity& post = Child(world, "Post", watch, {postX, 0.0f, (Dim::barrierPostZ - Dim::crossingNearZ) / watchStretch});
     post.transform().SetLocalScale({1.0f, 1.0f, 1.0f / watchStretch});
-    MeshChild(world, "Pole", post.transform(), engine::MeshBuilder::Box({0.5f, 4.4f, 0.5f}, {0.0f, 2.2f, 0.0f}),
-              Palette::BarrierPost());
+    // Only the pole stands still: the arm turns on its joint.
+    MakeStatic(MeshChild(world, "Pole", post.transform(),
+                         engine::MeshBuilder::Box({0.5f, 4.4f, 0.5f}, {0.0f, 2.2f, 0.0f}),
+                         Palette::BarrierPost()));
 
     engine::Entity& joint = Child(world, "Joint", post.transform(), {0.0f, 2.0f, 0.0f});
     MeshChild(world, "Arm", joint.transform(),

@@ -13,6 +13,7 @@ namespace content::ParkingBuilder {
 
 namespace Dim = PlatformDimensions;
 using SceneKit::Child;
+using SceneKit::MakeStatic;
 using SceneKit::MeshChild;
 
 namespace {
@@ -36,7 +37,8 @@ void BuildColumn(engine::World& world, engine::Transform& group, float x) {
         const float z = (static_cast<float>(k) - (Dim::placesPerColumn - 1) * 0.5f) * Dim::placeSpacingZ;
         engine::Entity& place = Child(world, "Place" + std::to_string(k), group, {x, 0.0f, z}, yaw);
         // The bay is drawn along the car's length, which is the marker's forward axis.
-        MeshChild(world, "Bay", place.transform(), BayMesh(), Palette::LotLine(), {0.0f, 0.08f, 0.0f}, -90.0f);
+        MakeStatic(MeshChild(world, "Bay", place.transform(), BayMesh(), Palette::LotLine(),
+                             {0.0f, 0.08f, 0.0f}, -90.0f));
     }
 }
 
@@ -49,6 +51,9 @@ Tarvik::Parking& Build(engine::World& world, engine::Transform& platform) {
     engine::Entity& margin = MeshChild(world, "ParkingMargin", platform,
                                        engine::MeshBuilder::Ring(Dim::lotRadius - 0.5f, Dim::lotRadius, 48),
                                        Palette::LotLine(), {0.0f, 0.09f, 0.0f});
+    // The lot scales both once as the level is set up; after that they stay put.
+    MakeStatic(circle);
+    MakeStatic(margin);
 
     engine::Entity& lot = Child(world, "Parking", circle.transform(), {0.0f, 0.0f, 0.0f});
     for (float side : {-1.0f, 1.0f}) {

@@ -2,6 +2,7 @@
 
 #include "content/Palette.h"
 #include "content/SceneKit.h"
+#include "content/effects/Effects.h"
 #include "content/level/BarrierBuilder.h"
 #include "content/level/ParkingBuilder.h"
 #include "content/level/PlatformDimensions.h"
@@ -25,6 +26,7 @@ namespace content::PlatformTemplate {
 namespace Dim = PlatformDimensions;
 using engine::Vector3;
 using SceneKit::Child;
+using SceneKit::MakeStatic;
 using SceneKit::MeshChild;
 
 namespace {
@@ -34,8 +36,8 @@ void BuildRoadStrip(engine::World& world, engine::Transform& parent, const std::
     const float length = to - from, middle = (from + to) * 0.5f;
     auto road = engine::MeshBuilder::Box({Dim::roadWidth, 0.1f, length}, {0.0f, 0.0f, middle});
     auto line = engine::MeshBuilder::Box({0.25f, 0.02f, length}, {0.0f, 0.06f, middle});
-    MeshChild(world, name, parent, road, Palette::Road(), {0.0f, 0.03f, 0.0f});
-    MeshChild(world, name + "Line", parent, line, Palette::RoadLine(), {0.0f, 0.03f, 0.0f});
+    MakeStatic(MeshChild(world, name, parent, road, Palette::Road(), {0.0f, 0.03f, 0.0f}));
+    MakeStatic(MeshChild(world, name + "Line", parent, line, Palette::RoadLine(), {0.0f, 0.03f, 0.0f}));
 }
 
 void BuildGroundAndRails(engine::World& world, Tarvik::Platform& platform) {
@@ -47,6 +49,7 @@ void BuildGroundAndRails(engine::World& world, Tarvik::Platform& platform) {
         engine::Entity& ground = MeshChild(world, "Ground" + std::to_string(i), centre, disc,
                                            i == 0 ? Palette::Ground() : Palette::GroundEdge(),
                                            {0.0f, top - 1.0f, 0.0f});
+        MakeStatic(ground);
         platform.platformSizes.push_back(&ground);
 
         const float r = Dim::railRadius[i];
@@ -54,10 +57,12 @@ void BuildGroundAndRails(engine::World& world, Tarvik::Platform& platform) {
                                          engine::MeshBuilder::Ring(r - Dim::ballastWidth * 0.5f,
                                                                    r + Dim::ballastWidth * 0.5f, 64),
                                          Palette::Ballast(), {0.0f, 1.06f, 0.0f});
+        MakeStatic(rail);
         for (float side : {-1.0f, 1.0f}) {
             const float at = r + side * Dim::railGauge * 0.5f;
-            MeshChild(world, side < 0 ? "SteelIn" : "SteelOut", rail.transform(),
-                      engine::MeshBuilder::Ring(at - 0.12f, at + 0.12f, 64), Palette::Steel(), {0.0f, 0.05f, 0.0f});
+            MakeStatic(MeshChild(world, side < 0 ? "SteelIn" : "SteelOut", rail.transform(),
+                                 engine::MeshBuilder::Ring(at - 0.12f, at + 0.12f, 64), Palette::Steel(),
+                                 {0.0f, 0.05f, 0.0f}));
         }
         platform.rails.push_back(&rail);
     }
@@ -111,8 +116,13 @@ void BuildFireworks(engine::World& world, Tarvik::Platform& platform) {
     auto& particles = fireworks.AddComponent<Tarvik::PlatformParticles>();
     const std::array<Vector3, 4> spots = {Vector3{-14, 0, -14}, Vector3{14, 0, -14}, Vector3{-14, 0, 14},
                                           Vector3{14, 0, 14}};
+    const std::array<engine::Color, 4> fireworkColors = {engine::Color{1.0f, 0.35f, 0.3f, 1.0f},
+                                                         engine::Color{1.0f, 0.85f, 0.2f, 1.0f},
+                                                         engine::Color{0.35f, 0.8f, 1.0f, 1.0f},
+                                                         engine::Color{0.7f, 1.0f, 0.4f, 1.0f}};
     for (size_t i = 0; i < spots.size(); ++i) {
         engine::Entity& effect = Child(world, "Firework" + std::to_string(i), fireworks.transform(), spots[i]);
+        Effects::AddFirework(effect, fireworkColors[i]);
         effect.SetActive(false);
         particles.particlesObjs.push_back(&effect);
     }

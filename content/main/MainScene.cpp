@@ -1,6 +1,7 @@
 #include "content/main/MainScene.h"
 
 #include "content/cars/CarTemplate.h"
+#include "content/effects/Effects.h"
 #include "content/audio/GameClips.h"
 #include "content/main/BoardsBuilder.h"
 #include "content/main/SoundSwitches.h"
@@ -20,6 +21,7 @@
 #include "game/core/LevelManager.h"
 #include "game/presentation/FallingBallCamera.h"
 #include "game/presentation/FallingBallSfxManager.h"
+#include "game/scoring/ExplosionManager.h"
 #include "game/ui/BoardAnim.h"
 #include "game/ui/GuiRectAnim.h"
 
@@ -117,6 +119,9 @@ void Build(engine::World& world, engine::Scene&) {
     engine::Transform& gameplayBoard = boards.boards[static_cast<int>(Tarvik::BoardManager::Board::gameplay)]->transform();
     cannon.wowTxtAnim = &BuildPraiseCaption(world, gameplayBoard, cannon);
     BuildSkidmarks(world);
+
+    auto& explosions = world.CreateEntity("ExplosionManager").AddComponent<Tarvik::ExplosionManager>();
+    explosions.firstExplosion = world.Instantiate(Effects::explosionPath);
 }
 
 } // namespace content::MainScene

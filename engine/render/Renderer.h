@@ -17,6 +17,9 @@ namespace engine {
 class Renderer : public Component {
 public:
     std::vector<std::shared_ptr<Material>> materials;
+    // Placement, mesh and materials stay as they are once the level is built (the renderer may
+    // still be switched off or its entity deactivated), so a back end may merge it with other static ones.
+    bool isStatic = false;
 
     // Slot 0, or null.
     std::shared_ptr<Material> sharedMaterial() const;

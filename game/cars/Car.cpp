@@ -13,6 +13,7 @@
 #include "game/cars/Skidmarks.h"
 #include "game/core/GameManager.h"
 #include "game/presentation/FallingBallSfxManager.h"
+#include "game/scoring/ExplosionManager.h"
 #include "game/track/Train.h"
 
 #include <algorithm>
@@ -328,7 +329,8 @@ void Car::OnCollisionEnter(engine::Collider& other) {
     const Train* train = other.entity().GetComponentInParent<Train>();
     if (!train || !train->enabledTrain) return;
     Disable(true);
-    // Seam: an explosion is shown at the car's position with sound volume 1 once the explosions pool exists.
+    if (ExplosionManager* explosions = ExplosionManager::Instance())
+        explosions->ShowExplosion(transform().position(), 1.0f);
     if (GameManager* game = GameManager::Instance()) game->GameOver();
     // Seam: the near-miss caption is cancelled here once the combo exists.
     if (CarsCannon* cannon = CarsCannon::Instance()) cannon->crashedCars += 1;

@@ -8,13 +8,16 @@
 
 namespace Tarvik {
 
-// The fireworks of a platform, one effect per child.
+// The fireworks of a platform, one effect per child, switched on one by one in random order.
 class PlatformParticles : public engine::Component {
 public:
     std::vector<engine::Ref<engine::Entity>> particlesObjs;
 
-    // Seam: the fireworks sound and the one-by-one activation land with the effects.
-    void ShowParticles() {}
+    void Awake() override;
+    void ShowParticles();
+
+private:
+    engine::Routine ShowParticlesCor();
 };
 
 } // namespace Tarvik

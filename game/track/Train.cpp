@@ -8,6 +8,7 @@
 #include "engine/random/Random.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/scoring/ExplosionManager.h"
 
 #include <algorithm>
 #include <string>
@@ -243,8 +244,9 @@ engine::Routine Train::ExplodeSideCor(bool sideB) {
     for (int i = static_cast<int>(side.pieces.size()) - 1; i >= 0; --i) {
         engine::Entity* piece = side.pieces[static_cast<size_t>(i)].Get();
         if (!piece || !piece->activeSelf()) continue;
-        // Seam: the explosions pool shows an explosion at the piece's renderer centre, silent, once it
-        // exists.
+        const engine::MeshRenderer* renderer = side.renderers[static_cast<size_t>(i)].Get();
+        if (ExplosionManager* explosions = ExplosionManager::Instance())
+            explosions->ShowExplosion(renderer ? renderer->bounds().center : piece->transform().position(), 0.0f);
         piece->SetActive(false);
         co_await engine::WaitForSecondsRealtime(explosionStep);
     }

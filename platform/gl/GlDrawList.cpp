@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <cstdlib>
 
 namespace platform {
 
@@ -39,18 +40,37 @@ void GlDrawList::Collect(const engine::World& world, const engine::Camera& camer
 void GlDrawList::AddMeshes(const engine::World& world, const engine::Vector3& eye) {
     meshRenderers.clear();
     world.FindObjectsOfType(meshRenderers);
-    for (const engine::MeshRenderer* renderer : meshRenderers) {
-        if (!renderer->isActiveAndEnabled() || !renderer->mesh) continue;
-        const engine::Matrix4& placement = renderer->transform().localToWorldMatrix();
-        engine::Vector3 centre(placement * engine::Vector4(renderer->mesh->bounds().center, 1.0f));
-        float distance = glm::distance(eye, centre);
-        int slots = std::min(static_cast<int>(renderer->materials.size()), renderer->mesh->subMeshCount());
-        for (int slot = 0; slot < slots; ++slot) {
-            const engine::Material* material = renderer->materials[static_cast<size_t>(slot)].get();
-            if (!material) continue;
-            list.push_back({Kind::mesh, renderer, material, slot, material->effectiveRenderQueue(),
-                            GlShaderVariants::KeyOf(material->keywords()), distance});
+    batches.Begin();
+    for (const engine::MeshRenderer* renderer : meshRenderers)
+        if (renderer->isActiveAndEnabled() && renderer->mesh) AddMesh(*renderer, eye);
+    batches.End();
+    AddStaticBatches(eye);
+}
+
+void GlDrawList::AddMesh(const engine::MeshRenderer& renderer, const engine::Vector3& eye) {
+    const engine::Matrix4& placement = renderer.transform().localToWorldMatrix();
+    engine::Vector3 centre(placement * engine::Vector4(renderer.mesh->bounds().center, 1.0f));
+    float distance = glm::distance(eye, centre);
+    int slots = std::min(static_cast<int>(renderer.materials.size()), renderer.mesh->subMeshCount());
+    for (int slot = 0; slot < slots; ++slot) {
+        const engine::Material* material = renderer.materials[static_cast<size_t>(slot)].get();
+        if (!material) continue;
+        if (renderer.isStatic && !getenv("TARVIK_NOBATCH") && GlStaticBatches::Batchable(*material)) {
+            batches.Add(renderer, slot);
+            continue;
         }
+        list.push_back({Kind::mesh, &renderer, material, slot, material->effectiveRenderQueue(),
+                        GlShaderVariants::KeyOf(material->keywords()), distance, nullptr});
+    }
+}
+
+void GlDrawList::AddStaticBatches(const engine::Vector3& eye) {
+    for (const auto& batch : batches.batches()) {
+        if (batch->mesh->triangleCount() == 0) continue;
+        const engine::Material& material = *batch->material;
+        float distance = glm::distance(eye, batch->mesh->bounds().center);
+        list.push_back({Kind::staticBatch, nullptr, &material, 0, material.effectiveRenderQueue(),
+                        GlShaderVariants::KeyOf(material.keywords()), distance, batch.get()});
     }
 }
 
@@ -65,7 +85,7 @@ void GlDrawList::AddOthers(const engine::World& world, const engine::Vector3& ey
         // Without a material of their own these are see-through by nature: draw them with the blended.
         int queue = material ? material->effectiveRenderQueue() : engine::RenderQueue::transparent;
         float distance = glm::distance(eye, component->transform().position());
-        list.push_back({kind, component, material, 0, queue, 0, distance});
+        list.push_back({kind, component, material, 0, queue, 0, distance, nullptr});
     }
 }
 

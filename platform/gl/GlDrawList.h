@@ -2,6 +2,7 @@
 
 #include "engine/math/MathTypes.h"
 #include "platform/gl/GlShaderVariants.h"
+#include "platform/gl/GlStaticBatches.h"
 
 #include <vector>
 
@@ -21,9 +22,12 @@ namespace platform {
 // What one frame draws in the world, in draw order: render queue first; inside an opaque queue
 // (below 3000) by program, then material, then front to back, so state changes stay few and early
 // depth rejects the rest; from 3000 on back to front by distance from the camera, as blending needs.
+//
+// Static mesh renderers (Renderer::isStatic) with opaque materials are not listed one by one: they
+// go to the static batches, and each batch is one item.
 class GlDrawList {
 public:
-    enum class Kind { mesh, sprite, text, particles };
+    enum class Kind { mesh, staticBatch, sprite, text, particles };
 
     struct Item {
         Kind kind = Kind::mesh;
@@ -33,19 +37,24 @@ public:
         int queue = 0;
         GlShaderVariants::Key program = 0;
         float distance = 0.0f;
+        const GlStaticBatches::Batch* batch = nullptr; // for Kind::staticBatch
     };
 
     void Collect(const engine::World& world, const engine::Camera& camera);
     const std::vector<Item>& items() const { return list; }
+    const GlStaticBatches& staticBatches() const { return batches; }
 
     static bool Before(const Item& a, const Item& b);
 
 private:
     void AddMeshes(const engine::World& world, const engine::Vector3& eye);
+    void AddMesh(const engine::MeshRenderer& renderer, const engine::Vector3& eye);
+    void AddStaticBatches(const engine::Vector3& eye);
     template <class T>
     void AddOthers(const engine::World& world, const engine::Vector3& eye, Kind kind, std::vector<T*>& found);
 
     std::vector<Item> list;
+    GlStaticBatches batches;
     // Kept between frames so that collecting does not allocate once the scene has settled.
     std::vector<engine::MeshRenderer*> meshRenderers;
     std::vector<engine::SpriteRenderer*> spriteRenderers;

@@ -61,7 +61,7 @@ engine::Camera* GlRenderer::MainCamera(const engine::World& world) {
 void GlRenderer::Render(engine::World& world, int drawableWidth, int drawableHeight) {
     width = drawableWidth;
     height = drawableHeight;
-    meshDraws = triangles = backgroundDraws = 0;
+    meshDraws = triangles = backgroundDraws = staticBatchDraws = 0;
     batchDrawsAtStart = batch.drawCalls();
     if (!ready || width <= 0 || height <= 0) return;
     glViewport(0, 0, width, height);
@@ -96,6 +96,7 @@ void GlRenderer::DrawScene(engine::World& world, const engine::Camera& camera, f
     glFrontFace(GL_CW);
     for (const GlDrawList::Item& item : drawList.items()) {
         if (item.kind == GlDrawList::Kind::mesh) DrawMesh(item, frame);
+        else if (item.kind == GlDrawList::Kind::staticBatch) DrawStaticBatch(item, frame);
         else DrawQuads(item, frame);
     }
     CloseBatch();
@@ -161,16 +162,27 @@ void GlRenderer::UseMaterial(const engine::Material& material) {
 }
 
 void GlRenderer::DrawMesh(const GlDrawList::Item& item, const FrameUniforms& frame) {
+    const auto& renderer = static_cast<const engine::MeshRenderer&>(*item.component);
+    DrawSubMesh(item, renderer.mesh, item.subMesh, renderer.transform().localToWorldMatrix(), frame);
+}
+
+// The batch's vertices are in world space already.
+void GlRenderer::DrawStaticBatch(const GlDrawList::Item& item, const FrameUniforms& frame) {
+    const int before = meshDraws;
+    DrawSubMesh(item, item.batch->mesh, 0, engine::Matrix4(1.0f), frame);
+    staticBatchDraws += meshDraws - before;
+}
+
+void GlRenderer::DrawSubMesh(const GlDrawList::Item& item, const std::shared_ptr<const engine::Mesh>& mesh,
+                             int subMesh, const engine::Matrix4& model, const FrameUniforms& frame) {
     CloseBatch();
     GlShaderProgram* program = variants.Get(item.program);
     if (!program) return;
-    const auto& renderer = static_cast<const engine::MeshRenderer&>(*item.component);
-    const GlMeshCache::Entry& entry = meshes.Get(renderer.mesh);
-    const GlMeshCache::Range& range = entry.subMeshes[static_cast<size_t>(item.subMesh)];
+    const GlMeshCache::Entry& entry = meshes.Get(mesh);
+    const GlMeshCache::Range& range = entry.subMeshes[static_cast<size_t>(subMesh)];
     if (range.count == 0) return;
     UseProgram(*program, frame);
     UseMaterial(*item.material);
-    const engine::Matrix4& model = renderer.transform().localToWorldMatrix();
     glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
     // A mirrored placement turns the winding round; its front faces must stay the ones drawn.
     glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
@@ -201,12 +213,20 @@ void GlRenderer::DrawQuads(const GlDrawList::Item& item, const FrameUniforms& fr
     case GlDrawList::Kind::particles:
         worldQuads.Particles(static_cast<const engine::ParticleSystem&>(*item.component), frame.right, frame.up);
         break;
-    case GlDrawList::Kind::mesh: break;
+    case GlDrawList::Kind::mesh:
+    case GlDrawList::Kind::staticBatch: break;
     }
 }
 
 RenderStats GlRenderer::stats() const {
-    return {meshDraws + backgroundDraws + batchDraws, triangles, meshes.uploadCount(), variants.compiledCount()};
+    RenderStats result;
+    result.drawCalls = meshDraws + backgroundDraws + batchDraws;
+    result.triangles = triangles;
+    result.meshUploads = meshes.uploadCount();
+    result.shaderVariants = variants.compiledCount();
+    result.staticBatches = staticBatchDraws;
+    result.staticRebuilds = drawList.staticBatches().rebuildCount();
+    return result;
 }
 
 bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& outWidth, int& outHeight) {

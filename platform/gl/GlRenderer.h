@@ -13,6 +13,7 @@
 #include "platform/gl/SdlTtfFont.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -27,11 +28,15 @@ struct RenderStats {
     int triangles = 0;      // of meshes, last frame
     int meshUploads = 0;    // since Init
     int shaderVariants = 0; // compiled so far
+    int staticBatches = 0;  // drawn last frame, one draw call each (counted in drawCalls too)
+    int staticRebuilds = 0; // since Init
 };
 
 // Draws a world with OpenGL 3.3 core (the shaders also build as GLSL ES 3.00): the main camera's
 // background, the scene's meshes, sprites, 3D text and particles in render queue order, then the UI
 // canvases on top. Needs a current GL context for its whole life, from Init to destruction.
+//
+// Static mesh renderers with opaque materials are drawn merged, one call per material (GlStaticBatches).
 //
 // Lighting: one white directional light from above, in front of the scene, plus
 // RenderSettings' ambient light and linear fog. Faces are culled as Mesh.h winds them (clockwise
@@ -55,6 +60,9 @@ private:
 
     void DrawScene(engine::World& world, const engine::Camera& camera, float aspect);
     void DrawMesh(const GlDrawList::Item& item, const FrameUniforms& frame);
+    void DrawStaticBatch(const GlDrawList::Item& item, const FrameUniforms& frame);
+    void DrawSubMesh(const GlDrawList::Item& item, const std::shared_ptr<const engine::Mesh>& mesh,
+                     int subMesh, const engine::Matrix4& model, const FrameUniforms& frame);
     void DrawQuads(const GlDrawList::Item& item, const FrameUniforms& frame);
     void UseProgram(GlShaderProgram& program, const FrameUniforms& frame);
     void UseMaterial(const engine::Material& material);
@@ -76,7 +84,7 @@ private:
 
     bool ready = false;
     int width = 0, height = 0;
-    int meshDraws = 0, triangles = 0, backgroundDraws = 0;
+    int meshDraws = 0, triangles = 0, backgroundDraws = 0, staticBatchDraws = 0;
     int batchDrawsAtStart = 0, batchDraws = 0;
     bool batchOpen = false;
     GlBlendState blend;

@@ -131,7 +131,7 @@ void OpenAlAudioBackend::SetPitch(int voice, float pitch) {
 }
 
 float OpenAlAudioBackend::ClampPitch(float pitch) {
-    return std::isnan(pitch) ? 1.0f : std::max(pitch, minPitch);
+    return std::isnan(pitch) ? 1.0f : std::clamp(pitch, minPitch, maxPitch);
 }
 
 float OpenAlAudioBackend::ClampVolume(float volume) {

@@ -19,7 +19,7 @@ namespace platform {
 // OpenAL Soft really plays it (6 plays at 6x) up to its mixer's step limit of 10 clip samples per
 // output sample in current releases (255 in older ones). Past that it plays at the limit while the
 // source still reports the pitch it was given, so maxPitch is that limit and what is read back is
-// what plays. Our clips are 44.1 kHz and its devices run at 44.1 or 48 kHz, so a pitch of 10 is
+// what plays. Our clips are 44.1 kHz and its devices default to 44.1 or 48 kHz, so a pitch of 10 is
 // always within the limit.
 // A pitch of 0 would hold a voice "playing" forever; a NaN pitch plays at 1. Volume is clamped to 0..1.
 //

@@ -199,8 +199,8 @@ TEST(OpenAlDeviceTest, HighPitchesPlayAsGivenUpToTheClamp) {
         float pitch;
         double heardHz;
     };
-    // 6 is what the launch sound reaches after 200 cars in a row; far above the limit, OpenAL Soft
-    // would play up to 255x on its own, so without the clamp 40 would be heard at 17.6 kHz.
+    // 6 is what the launch sound reaches after 200 cars in a row. Far above the limit, OpenAL Soft
+    // 1.19 plays up to 255x on its own, so without the clamp 40 would be heard at 17.6 kHz there.
     const Case cases[] = {
         {"raised launch pitch", 6.0f, 440.0 * 6},
         {"far above the limit", 40.0f, 440.0 * OpenAlAudioBackend::maxPitch},

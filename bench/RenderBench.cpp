@@ -1,0 +1,159 @@
+#include "bench/Report.h"
+#include "bench/Suites.h"
+#include "content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Font.h"
+#include "engine/settings/MemorySettingsStore.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "platform/gl/GlRenderer.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+namespace {
+
+constexpr int windowWidth = 540;
+constexpr int windowHeight = 960;
+constexpr double step = 1.0 / 60.0;
+constexpr double longestRun = 40.0;     // game seconds, in case no transit comes
+constexpr double afterTransit = 3.0;    // game seconds drawn on the next platform
+
+// A shown window with its own GL context; the swap interval is off so vsync does not pace the timing.
+struct BenchWindow {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool started = false;
+
+    ~BenchWindow() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // Empty when the window is up, else why not.
+    std::string Open() {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return std::string("SDL video does not start: ") + SDL_GetError();
+        started = true;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        window = SDL_CreateWindow("tarvik-bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
+                                  windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+        if (!window) return std::string("no window: ") + SDL_GetError();
+        context = SDL_GL_CreateContext(window);
+        if (!context) return std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        SDL_GL_SetSwapInterval(0);
+        return {};
+    }
+};
+
+// Watches the game for the end of its first move to the next platform.
+struct TransitWatch {
+    bool seen = false;
+    double endedAt = -1.0;
+
+    void Look(engine::World& world) {
+        auto* game = world.FindObjectOfType<Tarvik::GameManager>();
+        const bool moving = game && game->transitionToAnotherPlatform;
+        if (moving) seen = true;
+        if (seen && !moving && endedAt < 0.0) endedAt = world.clock().timeAsDouble();
+    }
+    bool Done(engine::World& world) const {
+        return endedAt >= 0.0 && world.clock().timeAsDouble() >= endedAt + afterTransit;
+    }
+};
+
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0.0;
+    const auto rank = static_cast<std::ptrdiff_t>(fraction * static_cast<double>(values.size() - 1));
+    const auto at = values.begin() + rank;
+    std::nth_element(values.begin(), at, values.end());
+    return *at;
+}
+
+struct RenderRun {
+    std::vector<double> frameMs;
+    std::vector<double> drawCalls;
+    double transitEndedAt = -1.0;
+    platform::RenderStats last;
+};
+
+void PlayAndDraw(BenchWindow& window, platform::GlRenderer& renderer, RenderRun& run) {
+    engine::World world;
+    world.screen() = {windowWidth, windowHeight};
+    world.services().Own<engine::SettingsStore>(std::make_unique<engine::MemorySettingsStore>());
+    engine::SettingsStore::In(world).SetInt(Tarvik::LevelManager::levelKey, 40);
+    world.services().Set<engine::Font>(&renderer.font());
+    content::RegisterContent(world);
+    Tarvik::AutoPlayer& bot = Tarvik::AutoPlayer::Install(world);
+    world.scenes().LoadScene(content::mainSceneName);
+
+    TransitWatch transit;
+    int drawableWidth = 0, drawableHeight = 0;
+    SDL_GL_GetDrawableSize(window.window, &drawableWidth, &drawableHeight);
+    while (!world.quitRequested() && world.clock().timeAsDouble() < longestRun && !transit.Done(world)) {
+        SDL_PumpEvents();
+        world.Step(step);
+        bot.Play(world);
+        transit.Look(world);
+        const auto start = std::chrono::steady_clock::now();
+        renderer.Render(world, drawableWidth, drawableHeight);
+        SDL_GL_SwapWindow(window.window);
+        // The software rasteriser works behind the calls: wait for it so its work is counted.
+        glFinish();
+        const auto end = std::chrono::steady_clock::now();
+        run.frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        run.drawCalls.push_back(renderer.stats().drawCalls);
+    }
+    run.transitEndedAt = transit.endedAt;
+    run.last = renderer.stats();
+    world.services().Set<engine::Font>(nullptr);
+}
+
+} // namespace
+
+// What drawing a frame of level 40 costs through the GL renderer in a 540×960 window, from the
+// start through the first move to the next platform, the bot playing.
+void RunRenderSuite() {
+    BenchWindow window;
+    const std::string failure = window.Open();
+    if (!failure.empty()) {
+        std::printf("# render: skipped, %s\n", failure.c_str());
+        return;
+    }
+    platform::GlRenderer renderer;
+    if (!renderer.Init()) {
+        std::printf("# render: skipped, the renderer does not start on this context\n");
+        return;
+    }
+    RenderRun run;
+    PlayAndDraw(window, renderer, run);
+    const size_t frames = run.frameMs.size();
+    if (run.transitEndedAt < 0.0)
+        std::printf("# render: %zu frames, no transit within %.0f s of game time\n", frames, longestRun);
+    else
+        std::printf("# render: %zu frames, the first transit ended at %.1f s of game time\n", frames,
+                    run.transitEndedAt);
+    std::printf("# render: %d static batches in the last frame, %d batch rebuilds in the run\n",
+                run.last.staticBatches, run.last.staticRebuilds);
+    Figure("render_median_ms", Percentile(run.frameMs, 0.5), "ms");
+    Figure("render_p99_ms", Percentile(run.frameMs, 0.99), "ms");
+    Figure("draw_calls", Percentile(run.drawCalls, 0.5), "calls");
+}
+
+} // namespace bench

@@ -1,0 +1,81 @@
+#include "content/effects/Effects.h"
+
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderQueue.h"
+#include "game/scoring/Explosion.h"
+
+#include <memory>
+#include <string>
+
+namespace content::Effects {
+
+namespace {
+
+std::shared_ptr<engine::Material> ParticleMaterial(const std::string& name) {
+    auto material = std::make_shared<engine::Material>(name);
+    material->EnableKeyword("LIGHTING_UNLIT");
+    material->EnableKeyword("USE_COLOR");
+    material->SetInt("_SrcBlend", 5);  // source alpha
+    material->SetInt("_DstBlend", 10); // one minus source alpha
+    material->SetInt("_ZWrite", 0);
+    material->renderQueue = engine::RenderQueue::transparent;
+    return material;
+}
+
+engine::ParticleSystem& Burst(engine::Entity& entity, const engine::Color& color, int count, float speed, float size,
+                              float lifetime) {
+    auto& burst = entity.AddComponent<engine::ParticleSystem>(count);
+    burst.looping = false;
+    burst.playOnAwake = false;
+    burst.duration = lifetime;
+    burst.burstCount = count;
+    burst.emissionRate = 0.0f;
+    burst.startSpeed = speed;
+    burst.startSize = size;
+    burst.startLifetime = lifetime;
+    burst.startColor = color;
+    burst.shape = engine::ParticleShape::sphere;
+    burst.shapeRadius = 0.8f;
+    burst.useUnscaledTime = true;
+    static const auto material = ParticleMaterial("Explosion");
+    burst.material = material;
+    return burst;
+}
+
+} // namespace
+
+engine::Entity& BuildExplosion(engine::World& world, engine::Transform* parent) {
+    engine::Entity& root = world.CreateEntity("Explosion", parent);
+    Burst(root, {1.0f, 0.62f, 0.12f, 1.0f}, 40, 14.0f, 1.6f, 0.7f);
+    engine::Entity& smoke = world.CreateEntity("Smoke", &root.transform());
+    Burst(smoke, {0.25f, 0.25f, 0.28f, 0.8f}, 24, 5.0f, 2.6f, 1.2f).gravity = {0.0f, 3.0f, 0.0f};
+    root.AddComponent<Tarvik::Explosion>();
+    return root;
+}
+
+void Register(engine::World& world) {
+    world.templates().Register(explosionPath, BuildExplosion);
+}
+
+void AddFirework(engine::Entity& effect, const engine::Color& color) {
+    effect.transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f}); // the cone opens along +z: point it up
+    auto& sparks = effect.AddComponent<engine::ParticleSystem>(120);
+    sparks.looping = true;
+    sparks.playOnAwake = true;
+    sparks.duration = 0.9f;
+    sparks.burstCount = 30;
+    sparks.emissionRate = 0.0f;
+    sparks.startSpeed = 16.0f;
+    sparks.startSize = 0.9f;
+    sparks.startLifetime = 0.9f;
+    sparks.startColor = color;
+    sparks.gravity = {0.0f, -14.0f, 0.0f};
+    sparks.shape = engine::ParticleShape::cone;
+    sparks.coneAngle = 35.0f;
+    sparks.useUnscaledTime = true;
+    static const auto material = ParticleMaterial("Firework");
+    sparks.material = material;
+}
+
+} // namespace content::Effects

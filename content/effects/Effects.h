@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/core/World.h"
+#include "engine/math/MathTypes.h"
+
+namespace content::Effects {
+
+constexpr const char* explosionPath = "Prefabs/Explosion";
+
+// A burst of fire and smoke: the explosion pool's template (inactive until shown).
+engine::Entity& BuildExplosion(engine::World& world, engine::Transform* parent);
+void Register(engine::World& world);
+
+// Makes `effect` a firework: sparks of `color` shot upwards again and again while it is active.
+void AddFirework(engine::Entity& effect, const engine::Color& color);
+
+} // namespace content::Effects

@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Checks the sound of a bot run written to a WAV file: it lasts long enough and is not silent,
+with loud moments at more than one place (one launch after another, not a single click).
+
+OpenAL Soft's wave writer uses the extensible header, which Python's `wave` module reads only from
+3.12 on, so the RIFF chunks are read here with struct; samples must be 16-bit PCM.
+
+Usage: CheckWave.py FILE.wav MIN_SECONDS [--describe]   (--describe prints the loudness per second)
+"""
+
+import array
+import struct
+import sys
+
+PCM, EXTENSIBLE = 0x0001, 0xFFFE
+# A sound the game plays at full volume peaks far above this; dither or a stray click stays below.
+MIN_PEAK = 32767 // 8
+# Loud moments at least this far apart: the bot launches car after car.
+MIN_LOUD_SPAN_SECONDS = 1.0
+
+
+class WaveError(Exception):
+    pass
+
+
+def ReadWave(path):
+    """(rate, samples of the first channel) of a 16-bit PCM WAV file."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if len(data) < 12 or data[:4] != b"RIFF" or data[8:12] != b"WAVE":
+        raise WaveError("not a RIFF WAVE file")
+    fmt, samples, at = None, None, 12
+    while at + 8 <= len(data):
+        kind, size = struct.unpack("<4sI", data[at:at + 8])
+        body = data[at + 8:at + 8 + size]
+        if kind == b"fmt ":
+            fmt = struct.unpack("<HHIIHH", body[:16])
+            if fmt[0] == EXTENSIBLE and len(body) >= 26:
+                fmt = (struct.unpack("<H", body[24:26])[0],) + fmt[1:]  # the sub-format's tag
+        elif kind == b"data":
+            samples = body
+        at += 8 + size + (size & 1)
+    if fmt is None or samples is None:
+        raise WaveError("no fmt or data chunk")
+    tag, channels, rate, _, _, bits = fmt
+    if tag != PCM or bits != 16 or channels < 1:
+        raise WaveError(f"only 16-bit PCM is read (format {tag:#x}, {bits} bits, {channels} channels)")
+    frames = array.array("h")
+    frames.frombytes(samples[:len(samples) - len(samples) % (2 * channels)])
+    if sys.byteorder == "big":
+        frames.byteswap()
+    return rate, frames[0::channels]
+
+
+def PeaksPerSecond(rate, samples):
+    return [max((abs(v) for v in samples[s:s + rate]), default=0) for s in range(0, len(samples), rate)]
+
+
+def Check(path, minSeconds):
+    """(failures, summary line)."""
+    rate, samples = ReadWave(path)
+    seconds = len(samples) / rate
+    peak = max((abs(v) for v in samples), default=0)
+    loud = [i for i, v in enumerate(samples) if abs(v) >= MIN_PEAK]
+    span = (loud[-1] - loud[0]) / rate if loud else 0.0
+    summary = f"{seconds:.2f} s at {rate} Hz, peak {peak} ({peak / 32767:.0%} of full scale), " \
+              f"loud moments over {span:.2f} s"
+    failures = []
+    if seconds < minSeconds:
+        failures.append(f"the recording lasts {seconds:.2f} s, expected at least {minSeconds} s")
+    if peak < MIN_PEAK:
+        failures.append(f"the recording is (nearly) silent: peak {peak}, expected at least {MIN_PEAK}")
+    elif span < MIN_LOUD_SPAN_SECONDS:
+        failures.append(f"all loud samples lie within {span:.2f} s; expected sounds over at least "
+                        f"{MIN_LOUD_SPAN_SECONDS} s")
+    return failures, summary
+
+
+def main(argv):
+    if len(argv) not in (3, 4):
+        print(__doc__, file=sys.stderr)
+        return 2
+    try:
+        if len(argv) == 4 and argv[3] == "--describe":
+            print(PeaksPerSecond(*ReadWave(argv[1])))
+        failures, summary = Check(argv[1], float(argv[2]))
+    except (OSError, WaveError, ValueError) as error:
+        print(f"CheckWave: {argv[1]}: {error}", file=sys.stderr)
+        return 1
+    print(f"CheckWave: {summary}")
+    for failure in failures:
+        print(f"CheckWave: {failure}", file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,30 @@
+# A windowed bot run with OpenAL Soft's wave writer as the sound device: the sounds the game
+# played end up in a WAV file, which must last several seconds and not be silent (CheckWave.py).
+# The window is SDL's offscreen one (sound opens only with a window); no display is needed.
+find_program(found_python3 python3)
+if(NOT found_python3)
+  message(FATAL_ERROR "python3 not found: run scripts/setup")
+endif()
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+# Keys as in OpenAL Soft's alsoftrc.sample: the driver list and the wave writer's file.
+file(WRITE "${WORK}/alsoft.conf" "[general]\ndrivers=wave\nsample-type=int16\n[wave]\nfile=${WORK}/out.wav\n")
+# ALSOFT_DRIVERS would override the config's list, and scripts/test sets it to null: set it here.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env ALSOFT_CONF=${WORK}/alsoft.conf ALSOFT_DRIVERS=wave
+          SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+          "${TARVIK}" --bot --seconds 10 --data-dir "${WORK}"
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "tarvik exited with ${status}\n${out}\n${err}")
+endif()
+if(NOT err MATCHES "Sound on:" OR NOT EXISTS "${WORK}/out.wav")
+  message(FATAL_ERROR "OpenAL Soft's wave writer did not open or wrote no ${WORK}/out.wav\n${err}")
+endif()
+execute_process(COMMAND "${found_python3}" "${CMAKE_CURRENT_LIST_DIR}/CheckWave.py" "${WORK}/out.wav" 8
+                RESULT_VARIABLE status OUTPUT_VARIABLE checked ERROR_VARIABLE problems TIMEOUT 60)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${checked}${problems}the recording is kept: ${WORK}/out.wav")
+endif()
+message(STATUS "${checked}")
