@@ -40,7 +40,7 @@ void BuildPost(engine::World& world, engine::Transform& watch, Tarvik::Szlaban& 
     post.transform().SetLocalScale({1.0f, 1.0f, 1.0f / watchStretch});
     // Only the pole stands still: the arm turns on its joint.
     MakeStatic(MeshChild(world, "Pole", post.transform(),
-                         engine::MeshBuilder::Box({0.5f, 4.4f, 0.5f}, {0.0f, 2.2f, 0.0f}),
+                         engine::MeshBuilder::Box({0.5f, 5.4f, 0.5f}, {0.0f, 2.7f, 0.0f}),
                          Palette::BarrierPost()));
 
     engine::Entity& joint = Child(world, "Joint", post.transform(), {0.0f, 2.0f, 0.0f});
@@ -49,11 +49,11 @@ void BuildPost(engine::World& world, engine::Transform& watch, Tarvik::Szlaban& 
               Palette::BarrierArm());
     barrier.joint = &joint.transform();
 
-    barrier.glowRed = &Glow(world, post.transform(), "GlowRed", 3.9f, 1.6f, Palette::GlowRed(), 0.45f);
-    barrier.glowRedCenter = &Glow(world, post.transform(), "GlowRedCenter", 3.9f, 0.5f, Palette::GlowRed(), 1.0f);
-    barrier.glowGreen = &Glow(world, post.transform(), "GlowGreen", 3.1f, 1.6f, Palette::GlowGreen(), 0.45f);
+    barrier.glowRed = &Glow(world, post.transform(), "GlowRed", 4.6f, 3.0f, Palette::GlowRed(), 0.45f);
+    barrier.glowRedCenter = &Glow(world, post.transform(), "GlowRedCenter", 4.6f, 1.0f, Palette::GlowRed(), 1.0f);
+    barrier.glowGreen = &Glow(world, post.transform(), "GlowGreen", 3.2f, 3.0f, Palette::GlowGreen(), 0.45f);
     barrier.glowGreenCenter =
-        &Glow(world, post.transform(), "GlowGreenCenter", 3.1f, 0.5f, Palette::GlowGreen(), 1.0f);
+        &Glow(world, post.transform(), "GlowGreenCenter", 3.2f, 1.0f, Palette::GlowGreen(), 1.0f);
 }
 
 } // namespace
