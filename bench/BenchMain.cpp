@@ -15,7 +15,7 @@ const std::vector<Suite>& AllSuites() {
         {"workload", "fixed synthetic scene of cars, coins, trains and barriers", RunWorkloadSuite},
         {"level", "building one level (four platforms from the template, level 40)", RunLevelSuite},
         {"frame", "logic cost per frame of bot runs through the real main scene", RunFrameSuite},
-        {"render", "drawing level 40 in a 540x960 window through a transit (needs a display)", RunRenderSuite},
+        {"render", "drawing level 40 in a 540x960 window through a transit", RunRenderSuite},
     };
     return suites;
 }

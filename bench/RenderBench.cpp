@@ -27,8 +27,8 @@ namespace {
 constexpr int windowWidth = 540;
 constexpr int windowHeight = 960;
 constexpr double step = 1.0 / 60.0;
-constexpr double longestRun = 40.0;     // game seconds, in case no transit comes
-constexpr double afterTransit = 3.0;    // game seconds drawn on the next platform
+constexpr double longestRun = 40.0;  // game seconds, in case no transit comes
+constexpr double afterTransit = 3.0; // game seconds drawn on the next platform
 
 // A shown window with its own GL context; the swap interval is off so vsync does not pace the timing.
 struct BenchWindow {

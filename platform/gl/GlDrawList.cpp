@@ -11,35 +11,63 @@
 
 #include <algorithm>
 #include <functional>
-#include <cstdlib>
 
 namespace platform {
 
 namespace {
 
-const engine::Material* MaterialOf(const engine::Component& component) {
-    if (const auto* renderer = dynamic_cast<const engine::Renderer*>(&component))
-        return renderer->sharedMaterial().get();
-    if (const auto* particles = dynamic_cast<const engine::ParticleSystem*>(&component))
-        return particles->material.get();
-    return nullptr;
+const engine::Material* MaterialOf(const engine::SpriteRenderer& sprite) {
+    return sprite.sharedMaterial().get();
 }
+const engine::Material* MaterialOf(const engine::TextMesh&) { return nullptr; }
+const engine::Material* MaterialOf(const engine::ParticleSystem& particles) { return particles.material.get(); }
 
 } // namespace
 
-void GlDrawList::Collect(const engine::World& world, const engine::Camera& camera) {
+void GlDrawList::Gather(const engine::World& world) {
+    components.clear();
+    cameras.clear();
+    meshRenderers.clear();
+    spriteRenderers.clear();
+    textMeshes.clear();
+    particleSystems.clear();
+    world.FindObjectsOfType(components);
+    for (engine::Component* component : components) Classify(*component);
+}
+
+void GlDrawList::Classify(engine::Component& component) {
+    if (auto* renderer = dynamic_cast<engine::Renderer*>(&component)) {
+        if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(renderer))
+            meshRenderers.push_back(mesh);
+        else if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(renderer))
+            spriteRenderers.push_back(sprite);
+    } else if (auto* text = dynamic_cast<engine::TextMesh*>(&component)) {
+        textMeshes.push_back(text);
+    } else if (auto* particles = dynamic_cast<engine::ParticleSystem*>(&component)) {
+        particleSystems.push_back(particles);
+    } else if (auto* camera = dynamic_cast<engine::Camera*>(&component)) {
+        cameras.push_back(camera);
+    }
+}
+
+const engine::Camera* GlDrawList::mainCamera() const {
+    auto found = std::find_if(cameras.begin(), cameras.end(), [](const engine::Camera* camera) {
+        return camera->isMain && camera->enabled();
+    });
+    return found == cameras.end() ? nullptr : *found;
+}
+
+void GlDrawList::Collect(const engine::Camera& camera) {
     list.clear();
     engine::Vector3 eye = camera.transform().position();
-    AddMeshes(world, eye);
-    AddOthers(world, eye, Kind::sprite, spriteRenderers);
-    AddOthers(world, eye, Kind::text, textMeshes);
-    AddOthers(world, eye, Kind::particles, particleSystems);
+    AddMeshes(eye);
+    AddOthers(eye, Kind::sprite, spriteRenderers);
+    AddOthers(eye, Kind::text, textMeshes);
+    AddOthers(eye, Kind::particles, particleSystems);
     std::sort(list.begin(), list.end(), Before);
 }
 
-void GlDrawList::AddMeshes(const engine::World& world, const engine::Vector3& eye) {
-    meshRenderers.clear();
-    world.FindObjectsOfType(meshRenderers);
+void GlDrawList::AddMeshes(const engine::Vector3& eye) {
     batches.Begin();
     for (const engine::MeshRenderer* renderer : meshRenderers)
         if (renderer->isActiveAndEnabled() && renderer->mesh) AddMesh(*renderer, eye);
@@ -55,7 +83,7 @@ void GlDrawList::AddMesh(const engine::MeshRenderer& renderer, const engine::Vec
     for (int slot = 0; slot < slots; ++slot) {
         const engine::Material* material = renderer.materials[static_cast<size_t>(slot)].get();
         if (!material) continue;
-        if (renderer.isStatic && !getenv("TARVIK_NOBATCH") && GlStaticBatches::Batchable(*material)) {
+        if (renderer.isStatic && GlStaticBatches::Batchable(*material)) {
             batches.Add(renderer, slot);
             continue;
         }
@@ -75,10 +103,7 @@ void GlDrawList::AddStaticBatches(const engine::Vector3& eye) {
 }
 
 template <class T>
-void GlDrawList::AddOthers(const engine::World& world, const engine::Vector3& eye, Kind kind,
-                           std::vector<T*>& found) {
-    found.clear();
-    world.FindObjectsOfType(found);
+void GlDrawList::AddOthers(const engine::Vector3& eye, Kind kind, const std::vector<T*>& found) {
     for (const T* component : found) {
         if (!component->isActiveAndEnabled()) continue;
         const engine::Material* material = MaterialOf(*component);

@@ -25,6 +25,9 @@ namespace platform {
 //
 // Static mesh renderers (Renderer::isStatic) with opaque materials are not listed one by one: they
 // go to the static batches, and each batch is one item.
+//
+// Gather finds what can be drawn in one walk over the world (a scan per type would cast every
+// component once per type); Collect then lists it for the camera.
 class GlDrawList {
 public:
     enum class Kind { mesh, staticBatch, sprite, text, particles };
@@ -40,22 +43,27 @@ public:
         const GlStaticBatches::Batch* batch = nullptr; // for Kind::staticBatch
     };
 
-    void Collect(const engine::World& world, const engine::Camera& camera);
+    void Gather(const engine::World& world);
+    // The first enabled main camera gathered, or null.
+    const engine::Camera* mainCamera() const;
+    void Collect(const engine::Camera& camera);
     const std::vector<Item>& items() const { return list; }
     const GlStaticBatches& staticBatches() const { return batches; }
 
     static bool Before(const Item& a, const Item& b);
 
 private:
-    void AddMeshes(const engine::World& world, const engine::Vector3& eye);
+    void Classify(engine::Component& component);
+    void AddMeshes(const engine::Vector3& eye);
     void AddMesh(const engine::MeshRenderer& renderer, const engine::Vector3& eye);
     void AddStaticBatches(const engine::Vector3& eye);
-    template <class T>
-    void AddOthers(const engine::World& world, const engine::Vector3& eye, Kind kind, std::vector<T*>& found);
+    template <class T> void AddOthers(const engine::Vector3& eye, Kind kind, const std::vector<T*>& found);
 
     std::vector<Item> list;
     GlStaticBatches batches;
     // Kept between frames so that collecting does not allocate once the scene has settled.
+    std::vector<engine::Component*> components;
+    std::vector<engine::Camera*> cameras;
     std::vector<engine::MeshRenderer*> meshRenderers;
     std::vector<engine::SpriteRenderer*> spriteRenderers;
     std::vector<engine::TextMesh*> textMeshes;

@@ -50,14 +50,6 @@ bool GlRenderer::Init() {
     return ready;
 }
 
-engine::Camera* GlRenderer::MainCamera(const engine::World& world) {
-    std::vector<engine::Camera*> cameras;
-    world.FindObjectsOfType(cameras);
-    auto found = std::find_if(cameras.begin(), cameras.end(),
-                              [](const engine::Camera* camera) { return camera->isMain && camera->enabled(); });
-    return found == cameras.end() ? nullptr : *found;
-}
-
 void GlRenderer::Render(engine::World& world, int drawableWidth, int drawableHeight) {
     width = drawableWidth;
     height = drawableHeight;
@@ -65,7 +57,8 @@ void GlRenderer::Render(engine::World& world, int drawableWidth, int drawableHei
     batchDrawsAtStart = batch.drawCalls();
     if (!ready || width <= 0 || height <= 0) return;
     glViewport(0, 0, width, height);
-    const engine::Camera* camera = MainCamera(world);
+    drawList.Gather(world);
+    const engine::Camera* camera = drawList.mainCamera();
     engine::Color clear = camera ? camera->backgroundColor : engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
     glDepthMask(GL_TRUE);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
@@ -75,18 +68,20 @@ void GlRenderer::Render(engine::World& world, int drawableWidth, int drawableHei
             background.Draw(*gradient);
             backgroundDraws = 1;
         }
-        DrawScene(world, *camera, static_cast<float>(width) / static_cast<float>(height));
+        const float aspect = static_cast<float>(width) / static_cast<float>(height);
+        DrawScene(*camera, aspect, engine::RenderSettings::Of(world));
     }
     ui.Draw(world, world.screen().width, world.screen().height);
     batchDraws = batch.drawCalls() - batchDrawsAtStart;
     meshes.Prune();
 }
 
-void GlRenderer::DrawScene(engine::World& world, const engine::Camera& camera, float aspect) {
+void GlRenderer::DrawScene(const engine::Camera& camera, float aspect,
+                           const engine::RenderSettings& settings) {
     const engine::Quaternion turn = camera.transform().rotation();
     FrameUniforms frame{camera.ProjectionMatrix(aspect) * camera.ViewMatrix(), camera.transform().position(),
-                        turn * engine::Vector3Right, turn * engine::Vector3Up, &engine::RenderSettings::Of(world)};
-    drawList.Collect(world, camera);
+                        turn * engine::Vector3Right, turn * engine::Vector3Up, &settings};
+    drawList.Collect(camera);
     currentProgram = nullptr;
     currentMaterial = nullptr;
     blend = GlBlendState::Opaque();

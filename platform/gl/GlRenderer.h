@@ -18,6 +18,7 @@
 
 namespace engine {
 class Camera;
+struct RenderSettings;
 class World;
 } // namespace engine
 
@@ -58,7 +59,7 @@ public:
 private:
     struct FrameUniforms;
 
-    void DrawScene(engine::World& world, const engine::Camera& camera, float aspect);
+    void DrawScene(const engine::Camera& camera, float aspect, const engine::RenderSettings& settings);
     void DrawMesh(const GlDrawList::Item& item, const FrameUniforms& frame);
     void DrawStaticBatch(const GlDrawList::Item& item, const FrameUniforms& frame);
     void DrawSubMesh(const GlDrawList::Item& item, const std::shared_ptr<const engine::Mesh>& mesh,
@@ -69,7 +70,6 @@ private:
     void SetBlend(const GlBlendState& state);
     void CloseBatch();
     static void SetCulling(const engine::Material& material);
-    static engine::Camera* MainCamera(const engine::World& world);
 
     SdlTtfFont ttfFont;
     GlShaderVariants variants;

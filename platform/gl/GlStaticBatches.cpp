@@ -54,6 +54,8 @@ void GlStaticBatches::DropEmpty() {
     list.erase(std::remove_if(list.begin(), list.end(), empty), list.end());
 }
 
+// All members in one pass into the scratch arrays: MeshBuilder::Append would copy the growing mesh
+// once per member, and it takes every sub-mesh of a part where a member is one sub-mesh.
 void GlStaticBatches::Rebuild(Batch& batch) {
     positions.clear();
     normals.clear();
