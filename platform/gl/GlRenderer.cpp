@@ -53,7 +53,7 @@ bool GlRenderer::Init() {
 void GlRenderer::Render(engine::World& world, int drawableWidth, int drawableHeight) {
     width = drawableWidth;
     height = drawableHeight;
-    meshDraws = triangles = backgroundDraws = staticBatchDraws = 0;
+    meshDraws = triangles = backgroundDraws = staticBatchDraws = instancedDraws = 0;
     batchDrawsAtStart = batch.drawCalls();
     if (!ready || width <= 0 || height <= 0) return;
     glViewport(0, 0, width, height);
@@ -89,8 +89,12 @@ void GlRenderer::DrawScene(const engine::Camera& camera, float aspect,
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);
-    for (const GlDrawList::Item& item : drawList.items()) {
-        if (item.kind == GlDrawList::Kind::mesh) DrawMesh(item, frame);
+    instanceGroups.Build(drawList.items());
+    instances.Upload(instanceGroups.matrices());
+    for (const GlInstanceGroups::Step& step : instanceGroups.steps()) {
+        const GlDrawList::Item& item = drawList.items()[static_cast<size_t>(step.item)];
+        if (step.instances > 0) DrawInstanced(item, step, frame);
+        else if (item.kind == GlDrawList::Kind::mesh) DrawMesh(item, frame);
         else if (item.kind == GlDrawList::Kind::staticBatch) DrawStaticBatch(item, frame);
         else DrawQuads(item, frame);
     }
@@ -170,24 +174,52 @@ void GlRenderer::DrawStaticBatch(const GlDrawList::Item& item, const FrameUnifor
 
 void GlRenderer::DrawSubMesh(const GlDrawList::Item& item, const std::shared_ptr<const engine::Mesh>& mesh,
                              int subMesh, const engine::Matrix4& model, const FrameUniforms& frame) {
-    CloseBatch();
-    GlShaderProgram* program = variants.Get(item.program);
-    if (!program) return;
-    const GlMeshCache::Entry& entry = meshes.Get(mesh);
-    const GlMeshCache::Range& range = entry.subMeshes[static_cast<size_t>(subMesh)];
-    if (range.count == 0) return;
-    UseProgram(*program, frame);
-    UseMaterial(*item.material);
+    const GlMeshCache::Range* range = BeginSubMesh(item, mesh, subMesh, item.program, frame);
+    if (!range) return;
     glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
     // A mirrored placement turns the winding round; its front faces must stay the ones drawn.
     glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
-    glUniformMatrix4fv(program->Location("uModel"), 1, GL_FALSE, &model[0][0]);
-    glUniformMatrix3fv(program->Location("uNormalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
-    glBindVertexArray(entry.vao);
-    glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(range.offset));
+    glUniformMatrix4fv(currentProgram->Location("uModel"), 1, GL_FALSE, &model[0][0]);
+    glUniformMatrix3fv(currentProgram->Location("uNormalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
+    glDrawElements(GL_TRIANGLES, range->count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(range->offset));
     glBindVertexArray(0);
     ++meshDraws;
-    triangles += range.count / 3;
+    triangles += range->count / 3;
+}
+
+// Every instance of a step shares the item's mesh and look; only the placements differ.
+void GlRenderer::DrawInstanced(const GlDrawList::Item& item, const GlInstanceGroups::Step& step,
+                               const FrameUniforms& frame) {
+    const auto& renderer = static_cast<const engine::MeshRenderer&>(*item.component);
+    const GlMeshCache::Range* range =
+        BeginSubMesh(item, renderer.mesh, item.subMesh, item.program | GlShaderVariants::instancedBit, frame);
+    if (!range) return;
+    glFrontFace(step.mirrored ? GL_CCW : GL_CW);
+    instances.Attach(step.firstInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, range->count, GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(range->offset), step.instances);
+    glBindVertexArray(0);
+    ++meshDraws;
+    ++instancedDraws;
+    triangles += range->count / 3 * step.instances;
+}
+
+// Program, material and the mesh's vertex array made current; null (nothing bound) when there is
+// nothing to draw.
+const GlMeshCache::Range* GlRenderer::BeginSubMesh(const GlDrawList::Item& item,
+                                                   const std::shared_ptr<const engine::Mesh>& mesh,
+                                                   int subMesh, GlShaderVariants::Key key,
+                                                   const FrameUniforms& frame) {
+    CloseBatch();
+    GlShaderProgram* program = variants.Get(key);
+    if (!program) return nullptr;
+    const GlMeshCache::Entry& entry = meshes.Get(mesh);
+    const GlMeshCache::Range& range = entry.subMeshes[static_cast<size_t>(subMesh)];
+    if (range.count == 0) return nullptr;
+    UseProgram(*program, frame);
+    UseMaterial(*item.material);
+    glBindVertexArray(entry.vao);
+    return &range;
 }
 
 void GlRenderer::DrawQuads(const GlDrawList::Item& item, const FrameUniforms& frame) {
@@ -221,6 +253,7 @@ RenderStats GlRenderer::stats() const {
     result.shaderVariants = variants.compiledCount();
     result.staticBatches = staticBatchDraws;
     result.staticRebuilds = drawList.staticBatches().rebuildCount();
+    result.instancedDraws = instancedDraws;
     return result;
 }
 

@@ -4,6 +4,8 @@
 #include "platform/gl/GlBlendState.h"
 #include "platform/gl/GlDrawList.h"
 #include "platform/gl/GlGlyphAtlasCache.h"
+#include "platform/gl/GlInstanceBuffer.h"
+#include "platform/gl/GlInstanceGroups.h"
 #include "platform/gl/GlMeshCache.h"
 #include "platform/gl/GlQuadBatch.h"
 #include "platform/gl/GlShaderVariants.h"
@@ -31,6 +33,7 @@ struct RenderStats {
     int shaderVariants = 0; // compiled so far
     int staticBatches = 0;  // drawn last frame, one draw call each (counted in drawCalls too)
     int staticRebuilds = 0; // since Init
+    int instancedDraws = 0; // drawn last frame, each a group of repeated meshes (counted in drawCalls too)
 };
 
 // Draws a world with OpenGL 3.3 core (the shaders also build as GLSL ES 3.00): the main camera's
@@ -38,6 +41,7 @@ struct RenderStats {
 // canvases on top. Needs a current GL context for its whole life, from Init to destruction.
 //
 // Static mesh renderers with opaque materials are drawn merged, one call per material (GlStaticBatches).
+// Moving copies of one mesh with one look are drawn instanced, one call per group (GlInstanceGroups).
 //
 // Lighting: one white directional light from above, in front of the scene, plus
 // RenderSettings' ambient light and linear fog. Faces are culled as Mesh.h winds them (clockwise
@@ -61,9 +65,14 @@ private:
 
     void DrawScene(const engine::Camera& camera, float aspect, const engine::RenderSettings& settings);
     void DrawMesh(const GlDrawList::Item& item, const FrameUniforms& frame);
+    void DrawInstanced(const GlDrawList::Item& item, const GlInstanceGroups::Step& step,
+                       const FrameUniforms& frame);
     void DrawStaticBatch(const GlDrawList::Item& item, const FrameUniforms& frame);
     void DrawSubMesh(const GlDrawList::Item& item, const std::shared_ptr<const engine::Mesh>& mesh,
                      int subMesh, const engine::Matrix4& model, const FrameUniforms& frame);
+    const GlMeshCache::Range* BeginSubMesh(const GlDrawList::Item& item,
+                                           const std::shared_ptr<const engine::Mesh>& mesh, int subMesh,
+                                           GlShaderVariants::Key key, const FrameUniforms& frame);
     void DrawQuads(const GlDrawList::Item& item, const FrameUniforms& frame);
     void UseProgram(GlShaderProgram& program, const FrameUniforms& frame);
     void UseMaterial(const engine::Material& material);
@@ -81,10 +90,12 @@ private:
     GlUiRenderer ui;
     GlWorldQuads worldQuads;
     GlDrawList drawList;
+    GlInstanceGroups instanceGroups;
+    GlInstanceBuffer instances;
 
     bool ready = false;
     int width = 0, height = 0;
-    int meshDraws = 0, triangles = 0, backgroundDraws = 0, staticBatchDraws = 0;
+    int meshDraws = 0, triangles = 0, backgroundDraws = 0, staticBatchDraws = 0, instancedDraws = 0;
     int batchDrawsAtStart = 0, batchDraws = 0;
     bool batchOpen = false;
     GlBlendState blend;

@@ -22,9 +22,14 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
+#ifdef INSTANCED
+// One placement per instance, in locations 4 to 7 (a column each).
+layout(location = 4) in mat4 aModel;
+#else
 uniform mat4 uModel;
-uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
+#endif
+uniform mat4 uViewProjection;
 uniform vec3 uLightDirection; // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -34,9 +39,16 @@ out vec4 vColor;
 out vec2 vUv;
 out vec3 vVertexLight;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+#ifdef INSTANCED
+    mat4 model = aModel;
+    mat3 normalMatrix = transpose(inverse(mat3(aModel)));
+#else
+    mat4 model = uModel;
+    mat3 normalMatrix = uNormalMatrix;
+#endif
+    vec4 world = model * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
-    vNormal = normalize(uNormalMatrix * aNormal);
+    vNormal = normalize(normalMatrix * aNormal);
     vColor = aColor;
     vUv = aUv;
     vVertexLight = uAmbient + uLightColor * max(dot(vNormal, uLightDirection), 0.0);

@@ -17,6 +17,7 @@ public:
     static std::string Assemble(std::string_view version, std::string_view defines, std::string_view body);
 
     // The surface shader; the LIGHTING_*, USE_COLOR, USE_VC and USE_TEXTURE defines pick its variant.
+    // With INSTANCED the model matrix comes per instance (locations 4-7) instead of from uModel.
     static std::string_view UniversalVertex();
     static std::string_view UniversalFragment();
     // Coloured, optionally textured quads: sprites, 3D text, particles and the UI.

@@ -39,6 +39,7 @@ std::string GlShaderVariants::Defines(Key key) {
             if (!names.empty()) names += ' ';
             names += knownKeywords[i];
         }
+    if (key & instancedBit) names += names.empty() ? "INSTANCED" : " INSTANCED";
     return names;
 }
 

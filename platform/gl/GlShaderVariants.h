@@ -22,6 +22,8 @@ namespace platform {
 class GlShaderVariants {
 public:
     using Key = std::uint32_t;
+    // Added to a material's key for the variant that draws instances (see GlShaderSources).
+    static constexpr Key instancedBit = 1u << 8;
 
     explicit GlShaderVariants(std::string_view version = GlShaderSources::desktopVersion)
         : versionLine(version) {}
