@@ -5,6 +5,7 @@
 #include "content/audio/GameClips.h"
 #include "content/main/BoardsBuilder.h"
 #include "content/main/SoundSwitches.h"
+#include "content/level/PlatformDimensions.h"
 #include "content/main/UiKit.h"
 #include "engine/math/QuaternionMath.h"
 #include "engine/render/Camera.h"
@@ -19,6 +20,7 @@
 #include "game/core/BoardManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/core/ScenePrefab.h"
 #include "game/presentation/FallingBallCamera.h"
 #include "game/presentation/FallingBallSfxManager.h"
 #include "game/scoring/ExplosionManager.h"
@@ -49,8 +51,9 @@ void BuildCamera(engine::World& world) {
     engine::Entity& camera = world.CreateEntity("Main Camera");
     // Behind and above the first platform's spawn point, looking at its lot, until the
     // first level has loaded and the follow camera takes over.
-    const engine::Vector3 spawn{0.0f, -63.0f, 80.0f};
-    const engine::Vector3 centre{36.0f, -63.0f, 45.3f};
+    const engine::Vector3 spawn = Tarvik::ScenePrefab::FirstLinkPosition();
+    const engine::Vector3 centre = spawn + engine::QuaternionMath::Euler(0.0f, Tarvik::ScenePrefab::firstLinkYaw, 0.0f) *
+                                               engine::Vector3{0.0f, 0.0f, PlatformDimensions::centreZ};
     const engine::Vector3 eye = spawn + (spawn - centre) * 0.55f + engine::Vector3{0.0f, 62.0f, 0.0f};
     camera.transform().SetPositionAndRotation(eye, engine::QuaternionMath::LookRotation(centre - eye));
     auto& view = camera.AddComponent<engine::Camera>();

@@ -99,7 +99,7 @@ void PhysicsWorld::Add(Collider& volume) {
     volume.parentSeen = volume.transform().parent();
     glm::vec3 scale = volume.transform().lossyScale();
     if (!volume.shape || volume.shapeDirty || scale != volume.builtScale) RebuildShape(volume, scale);
-    Place(volume, scale);
+    Place(volume);
     volume.syncedStamp = volume.transform().changeStamp();
     collisionWorld->addCollisionObject(volume.object.get(), volumeGroup, volumeMask);
     volume.registryIndex = volumes.size();
@@ -151,7 +151,7 @@ void PhysicsWorld::SyncVolume(Collider& volume) {
     if (transform.parent() != volume.parentSeen) Rebind(volume);
     glm::vec3 scale = transform.lossyScale();
     if (volume.shapeDirty || scale != volume.builtScale) RebuildShape(volume, scale);
-    Place(volume, scale);
+    Place(volume);
     collisionWorld->updateSingleAabb(volume.object.get());
 }
 
@@ -172,7 +172,7 @@ void PhysicsWorld::RebuildShape(Collider& volume, const glm::vec3& scale) {
 // The volume's centre goes through the whole placement, mirrors included. Its axes are the
 // placement's rotation; a mirrored placement's axes are made a proper rotation by flipping one
 // (every shape of ours is symmetric, so that changes nothing of its extent).
-void PhysicsWorld::Place(Collider& volume, const glm::vec3& /*scale*/) {
+void PhysicsWorld::Place(Collider& volume) {
     const Transform& transform = volume.transform();
     const glm::mat4& toWorld = transform.localToWorldMatrix();
     const glm::vec3 origin = glm::vec3(toWorld * glm::vec4(volume.center(), 1.0f));

@@ -73,7 +73,7 @@ private:
     void SyncVolumes();
     void SyncVolume(Collider& volume);
     void RebuildShape(Collider& volume, const glm::vec3& scale);
-    void Place(Collider& volume, const glm::vec3& scale);
+    void Place(Collider& volume);
     void Rebind(Collider& volume);
     void DetectContacts();
     void CollectTouches();

@@ -115,9 +115,8 @@ void AutoPlayer::WatchTrains(float gameTime) {
     }
 }
 
-bool AutoPlayer::FindScene() {
+bool AutoPlayer::FindScene(const engine::World& world) {
     if (game && cannon && boards && levels) return true;
-    const engine::World& world = engine::World::Current();
     game = world.FindObjectOfType<GameManager>();
     cannon = world.FindObjectOfType<CarsCannon>();
     boards = world.FindObjectOfType<BoardManager>();
@@ -169,7 +168,7 @@ bool AutoPlayer::LaunchNowIsSafe() {
 }
 
 void AutoPlayer::Play(engine::World& world) {
-    if (!FindScene()) return;
+    if (!FindScene(world)) return;
     CountLaunches();
     WatchTrains(world.clock().time());
     if (doneAfterThisLoad) {

@@ -44,7 +44,7 @@ public:
                      float speed, float gameTime);
 
 private:
-    bool FindScene();
+    bool FindScene(const engine::World& world);
     void CountLaunches();
     void Touch(engine::World& world, bool down);
     bool LaunchNowIsSafe();

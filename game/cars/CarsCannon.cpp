@@ -72,36 +72,33 @@ void CarsCannon::BuildPool() {
 }
 
 void CarsCannon::JoinEvents() {
-    if (LevelManager* levels = LevelManager::Instance()) {
+    joinedLevels = LevelManager::Instance();
+    if (LevelManager* levels = joinedLevels.Get()) {
         levels->OnLevelLoadStarts.Join(this, &CarsCannon::HandleLevelLoadStarts);
         levels->OnLevelLoadIsDone.Join(this, &CarsCannon::HandleLevelLoadIsDone);
         levels->OnLevelUnload.Join(this, &CarsCannon::HandleLevelUnload);
     }
-    if (GameManager* game = GameManager::Instance()) {
+    joinedGame = GameManager::Instance();
+    if (GameManager* game = joinedGame.Get()) {
         game->OnStartTransitToAnotherPlatform.Join(this, &CarsCannon::HandleStartTransit);
         game->OnGameOver.Join(this, &CarsCannon::HandleGameOver);
         game->OnGameContinue.Join(this, &CarsCannon::HandleGameContinue);
         game->OnGameWin.Join(this, &CarsCannon::HandleGameWin);
     }
-    joined = true;
 }
 
 void CarsCannon::LeaveEvents() {
-    if (!joined) return;
-    engine::Ref<LevelManager> levelsCache;
-    if (LevelManager* levels = FindQuietly(levelsCache)) {
+    if (LevelManager* levels = joinedLevels.Get()) {
         levels->OnLevelLoadStarts.LeaveAll(this);
         levels->OnLevelLoadIsDone.LeaveAll(this);
         levels->OnLevelUnload.LeaveAll(this);
     }
-    engine::Ref<GameManager> gameCache;
-    if (GameManager* game = FindQuietly(gameCache)) {
+    if (GameManager* game = joinedGame.Get()) {
         game->OnStartTransitToAnotherPlatform.LeaveAll(this);
         game->OnGameOver.LeaveAll(this);
         game->OnGameContinue.LeaveAll(this);
         game->OnGameWin.LeaveAll(this);
     }
-    joined = false;
 }
 
 void CarsCannon::HandleLevelLoadStarts() {

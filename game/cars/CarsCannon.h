@@ -17,6 +17,8 @@ class Text;
 namespace Tarvik {
 
 class Car;
+class GameManager;
+class LevelManager;
 class Platform;
 class GuiRectAnim;
 class ScenePrefabsManager;
@@ -98,7 +100,8 @@ private:
     engine::Vector3 QueueSlotPosition(const engine::Transform& spawnPoint, int slot) const;
 
     bool inputAllowed = false;
-    bool joined = false;
+    engine::Ref<LevelManager> joinedLevels;
+    engine::Ref<GameManager> joinedGame;
 };
 
 } // namespace Tarvik

@@ -42,16 +42,12 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    if (LevelManager* levels = LevelManager::Instance()) {
-        levels->OnLevelLoadIsDone.Join(this, &GameManager::HandleLevelLoadIsDone);
-        joinedLevelManager = true;
-    }
+    joinedLevels = LevelManager::Instance();
+    if (LevelManager* levels = joinedLevels.Get()) levels->OnLevelLoadIsDone.Join(this, &GameManager::HandleLevelLoadIsDone);
 }
 
 void GameManager::OnDestroy() {
-    if (!joinedLevelManager) return;
-    engine::Ref<LevelManager> levels;
-    if (LevelManager* found = FindQuietly(levels)) found->OnLevelLoadIsDone.Leave(this, &GameManager::HandleLevelLoadIsDone);
+    if (LevelManager* levels = joinedLevels.Get()) levels->OnLevelLoadIsDone.Leave(this, &GameManager::HandleLevelLoadIsDone);
 }
 
 void GameManager::HandleLevelLoadIsDone() {
@@ -169,10 +165,10 @@ void GameManager::CheckTapToPlay() {
 }
 
 bool GameManager::FirstBarrierIsGreen() const {
-    engine::Ref<ScenePrefabsManager> layoutCache;
-    ScenePrefabsManager* layout = FindQuietly(layoutCache);
-    if (!layout || layout->levelPlatforms.empty() || !layout->levelPlatforms[0]) return false;
-    Szlaban* barrier = layout->levelPlatforms[0]->szlaban.Get();
+    // Asked on every frame a touch is held on the main menu: the layout is searched for only when stale.
+    const ScenePrefabsManager* level = FindQuietly(layout);
+    if (!level || level->levelPlatforms.empty() || !level->levelPlatforms[0]) return false;
+    Szlaban* barrier = level->levelPlatforms[0]->szlaban.Get();
     return barrier && barrier->IsGreen();
 }
 

@@ -10,6 +10,8 @@
 namespace Tarvik {
 
 class FallingBall;
+class LevelManager;
+class ScenePrefabsManager;
 
 // Knows whether a run is going, lost or won, and whether the cars are moving to
 // the next platform. Other parts read its flags and join its events.
@@ -77,7 +79,8 @@ private:
     engine::Routine LoadNextLevelCor();
 
     engine::RoutineId loadNextLevelRoutine = 0;
-    bool joinedLevelManager = false;
+    engine::Ref<LevelManager> joinedLevels;
+    mutable engine::Ref<ScenePrefabsManager> layout; // found again when stale
 };
 
 } // namespace Tarvik

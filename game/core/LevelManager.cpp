@@ -37,17 +37,13 @@ void LevelManager::Awake() {
     if (specialChunkIndicator) specialChunkIndicatorTrans = &specialChunkIndicator->transform();
 
     LoadLevel(currentLevelID());
-    if (GameManager* game = GameManager::Instance()) {
-        game->OnGameWin.Join(this, &LevelManager::HandleGameWin);
-        joinedGameWin = true;
-    }
+    joinedGame = GameManager::Instance();
+    if (GameManager* game = joinedGame.Get()) game->OnGameWin.Join(this, &LevelManager::HandleGameWin);
     ResetChunkIndicators();
 }
 
 void LevelManager::OnDestroy() {
-    if (!joinedGameWin) return;
-    engine::Ref<GameManager> game;
-    if (GameManager* found = FindQuietly(game)) found->OnGameWin.Leave(this, &LevelManager::HandleGameWin);
+    if (GameManager* game = joinedGame.Get()) game->OnGameWin.Leave(this, &LevelManager::HandleGameWin);
 }
 
 void LevelManager::LoadLevel(int levelID) {

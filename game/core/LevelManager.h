@@ -19,6 +19,8 @@ class Transform;
 
 namespace Tarvik {
 
+class GameManager;
+
 // Owns the level number (saved) and the chunk number (the platform being played),
 // loads and unloads the level scene, and drives the level label, progress bar and
 // chunk indicators.
@@ -79,7 +81,7 @@ private:
     void RefreshChunkIndicator();
 
     std::shared_ptr<engine::AsyncOperation> loadOperation;
-    bool joinedGameWin = false;
+    engine::Ref<GameManager> joinedGame;
 };
 
 } // namespace Tarvik

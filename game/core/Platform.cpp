@@ -107,7 +107,6 @@ void Platform::SetUpTrains(int myChunkID, int railsCount, const std::vector<int>
                 type = DrawTrainType(level);
             }
         }
-        if (type < 0) amountA = amountB = 0.0f;
         trainAmounts[j] = {amountA, amountB};
         if (train) train->InitTrain(myChunkID, speed, amountA, amountB, type);
     }

@@ -15,7 +15,7 @@ void ScenePrefab::Init(ScenePrefab* prevPrefab) {
     if (previousEnd)
         Trans().SetPositionAndRotation(previousEnd->position(), previousEnd->rotation());
     else
-        Trans().SetPositionAndRotation({0.0f, -63.0f, 80.0f}, engine::QuaternionMath::Euler(0.0f, 134.0f, 0.0f));
+        Trans().SetPositionAndRotation(FirstLinkPosition(), engine::QuaternionMath::Euler(0.0f, firstLinkYaw, 0.0f));
     entity().SetActive(true);
 }
 

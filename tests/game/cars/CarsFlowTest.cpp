@@ -72,13 +72,6 @@ protected:
         return nullptr;
     }
 
-    std::vector<Car*> CarsInState(Car::State state) {
-        std::vector<Car*> found;
-        for (Car* car : cannon->carsBufor)
-            if (car->entity().activeSelf() && car->state == state && car->enabled()) found.push_back(car);
-        return found;
-    }
-
     CarsCannon* cannon = nullptr;
 };
 
