@@ -18,6 +18,8 @@
 #include "game/cars/CarsCannon.h"
 #include "game/cars/Skidmarks.h"
 #include "game/core/BoardManager.h"
+#include "game/host/SDK.h"
+#include "game/scoring/CurrencyManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/ScenePrefab.h"
@@ -105,6 +107,8 @@ void Build(engine::World& world, engine::Scene&) {
     // The state controller first: the level manager reaches it as it wakes.
     world.CreateEntity("GameManager").AddComponent<Tarvik::GameManager>();
     auto& boards = world.CreateEntity("BoardManager").AddComponent<Tarvik::BoardManager>();
+    world.CreateEntity("CurrencyManager").AddComponent<Tarvik::CurrencyManager>();
+    world.CreateEntity("SDK").AddComponent<Tarvik::SDK>();
 
     engine::Entity& canvas = world.CreateEntity("Canvas");
     canvas.AddComponent<engine::Canvas>();

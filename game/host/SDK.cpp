@@ -1,0 +1,126 @@
+#include "game/host/SDK.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/host/HostBridge.h"
+#include "game/core/GameManager.h"
+
+namespace Tarvik {
+
+namespace {
+
+constexpr float intersDelay = 0.8f;
+
+engine::HostBridge& Host() { return engine::HostBridge::Current(); }
+
+} // namespace
+
+void SDK::Awake() {
+    instance = this;
+    hasVideo = false;
+    GetChannelName();
+}
+
+void SDK::Start() {
+    // Seam: the bridge's receiving entity registers this component as its advertising listener.
+    ShowBanner();
+    if (engine::Entity* more = OppoMoreGame.Get()) more->SetActive(ChannelName == AndroidChannelName::Oppo);
+    if (engine::Entity* contact = LianXi.Get()) contact->SetActive(ChannelName != AndroidChannelName::XiaoMi);
+}
+
+void SDK::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+// Each call arms its own timer, so two calls close together each check.
+void SDK::Inters() { Invoke("InvokeInters", [this] { InvokeInters(); }, intersDelay); }
+
+void SDK::InvokeInters() {
+    if (!Host().QueryBool("getIntersFlag")) return;
+    if (Host().QueryBool("getIntersFlag")) Host().Send(3, "");
+}
+
+void SDK::ShowBanner() { Host().Send(4, "0"); }
+
+void SDK::HideBanner() { Host().Send(14, ""); }
+
+void SDK::ShowSplash() { Host().Send(11, ""); }
+
+void SDK::IsVideo() { hasVideo = Host().QueryBool("getVideoFlag"); }
+
+// Without a ready video nothing is sent and WatchVideo keeps its reason.
+void SDK::ShowVideo() {
+    if (!Host().QueryBool("getVideoFlag")) return;
+    if (Host().QueryBool("getVideoFlag")) Host().Send(5, "");
+}
+
+void SDK::RewardVideo(const std::string& code) {
+    if (code != "1") return;
+    PayReward(WatchVideo);
+    WatchVideo = rewardNone;
+    hasVideo = false;
+    IsVideo();
+}
+
+void SDK::PayReward(int reason) {
+    switch (reason) {
+    case rewardDoubleCoins:
+        // Seam: the result screen's DoubleCoinsSuccessVideoReward() is paid here.
+        break;
+    case rewardShopCoins:
+        // Seam: the shop's AddCoinsForVideo() is paid here.
+        break;
+    case rewardContinue:
+        if (GameManager* game = GameManager::Instance()) game->ContinueLevelAfterGameOver();
+        // Seam: the continue popup's StopTimer(true) follows here.
+        break;
+    default:
+        break;
+    }
+}
+
+void SDK::GetChannelName() {
+    ChannelName = ChannelFromText(Host().QueryString("reqeustChannelValue"));
+    engine::Log::Info(ChannelText(ChannelName));
+}
+
+bool SDK::GetNativeCanShow() { return Host().QueryBool("getBigNativeFlag"); }
+
+void SDK::ShowNativeAd() {
+    engine::Log::Info("ShowNativeAd");
+    if (GetNativeCanShow()) Host().Send(19, "");
+}
+
+void SDK::ClickNativeAd() {
+    if (GetNativeCanShow()) Host().Send(17, "");
+}
+
+void SDK::HideNativeAd() {
+    engine::Log::Info("HideNativeAd");
+    Host().Send(16, "");
+}
+
+void SDK::OpenMoreGame() { Host().Send(18, ""); }
+
+SDK::AndroidChannelName SDK::ChannelFromText(const std::string& text) {
+    if (text == "1005") return AndroidChannelName::XiaoMi;
+    if (text == "1007") return AndroidChannelName::Oppo;
+    if (text == "1008") return AndroidChannelName::Vivo;
+    if (text == "1012") return AndroidChannelName::HuaWei;
+    if (text == "1238") return AndroidChannelName::ESS;
+    return AndroidChannelName::Test;
+}
+
+const char* SDK::ChannelText(AndroidChannelName channel) {
+    switch (channel) {
+    case AndroidChannelName::XiaoMi: return "XiaoMi";
+    case AndroidChannelName::Oppo: return "Oppo";
+    case AndroidChannelName::Vivo: return "Vivo";
+    case AndroidChannelName::HuaWei: return "HuaWei";
+    case AndroidChannelName::ESS: return "ESS";
+    case AndroidChannelName::Test: break;
+    }
+    return "Test";
+}
+
+} // namespace Tarvik

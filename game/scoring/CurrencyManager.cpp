@@ -1,0 +1,63 @@
+#include "game/scoring/CurrencyManager.h"
+
+#include "engine/core/World.h"
+#include "engine/settings/SettingsStore.h"
+#include "game/core/GameManager.h"
+#include "game/core/InstanceLookup.h"
+#include "game/core/LevelManager.h"
+
+namespace Tarvik {
+
+CurrencyManager* CurrencyManager::Instance() {
+    static engine::Ref<CurrencyManager> cache;
+    return FindQuietly(cache);
+}
+
+void CurrencyManager::Start() {
+    joinedLevels = LevelManager::Instance();
+    if (LevelManager* levels = joinedLevels.Get())
+        levels->OnLevelLoadIsDone.Join(this, &CurrencyManager::ResetCoinsInCurrentGame);
+    joinedGame = GameManager::Instance();
+    if (GameManager* game = joinedGame.Get()) {
+        game->OnGameRestart.Join(this, &CurrencyManager::ResetCoinsInCurrentGame);
+        game->OnGameOver.Join(this, &CurrencyManager::SaveCoins);
+        game->OnGameWin.Join(this, &CurrencyManager::SaveCoins);
+    }
+    coinsValue = engine::SettingsStore::Current().GetInt(coinsKey, 0);
+}
+
+void CurrencyManager::OnDestroy() {
+    if (LevelManager* levels = joinedLevels.Get())
+        levels->OnLevelLoadIsDone.Leave(this, &CurrencyManager::ResetCoinsInCurrentGame);
+    if (GameManager* game = joinedGame.Get()) {
+        game->OnGameRestart.Leave(this, &CurrencyManager::ResetCoinsInCurrentGame);
+        game->OnGameOver.Leave(this, &CurrencyManager::SaveCoins);
+        game->OnGameWin.Leave(this, &CurrencyManager::SaveCoins);
+    }
+}
+
+void CurrencyManager::AddCoin(int value, bool inGameplay) {
+    coinsValue += value;
+    if (inGameplay) {
+        currentCoins += value;
+    } else {
+        SaveCoins();
+        engine::SettingsStore::Current().Save();
+    }
+    OnCoinsChange.Raise(coinsValue);
+}
+
+// No check that the total covers the price: callers check first.
+void CurrencyManager::SpendCoint(int value) {
+    coinsValue -= value;
+    OnCoinsChange.Raise(coinsValue);
+    SaveCoins();
+}
+
+void CurrencyManager::AddNearMiss(int value) { currentMisses += value; }
+
+void CurrencyManager::ResetCoinsInCurrentGame() { currentCoins = 0; }
+
+void CurrencyManager::SaveCoins() { engine::SettingsStore::Current().SetInt(coinsKey, coinsValue); }
+
+} // namespace Tarvik
