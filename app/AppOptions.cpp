@@ -42,6 +42,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     cli.add_flag("--bot", options.bot, "The automatic player plays: it holds the touch when a car would pass");
     cli.add_option("--levels", options.levelsToWin, "With --bot: stop after N won levels")
         ->check(CLI::PositiveNumber);
+    cli.add_option("--bot-mistakes", options.botMistakes,
+                   "With --bot: chance R (0 to 1) per platform of one deliberately unsafe launch")
+        ->check(CLI::Range(0.0, 1.0));
     int startLevel = 0;
     auto* levelOption =
         cli.add_option("--level", startLevel, "Start at level N (0-based; saved as the level reached)")

@@ -16,6 +16,7 @@ struct AppOptions {
     std::optional<int> printLayout;   // print this level's layout as JSON and exit
     bool bot = false;                 // the automatic player plays
     int levelsToWin = 0;              // with --bot: stop after this many won levels (0: play on)
+    double botMistakes = 0.0;         // with --bot: chance per platform of one unsafe launch
     std::optional<int> startLevel;    // saved as the level before the first load
 };
 

@@ -78,4 +78,9 @@ void AddFirework(engine::Entity& effect, const engine::Color& color) {
     sparks.material = material;
 }
 
+void AddCelebrationBurst(engine::Entity& effect, const engine::Color& color) {
+    engine::ParticleSystem& burst = Burst(effect, color, 60, 11.0f, 0.7f, 1.4f);
+    burst.gravity = {0.0f, -9.0f, 0.0f};
+}
+
 } // namespace content::Effects

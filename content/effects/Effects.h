@@ -14,4 +14,7 @@ void Register(engine::World& world);
 // Makes `effect` a firework: sparks of `color` shot upwards again and again while it is active.
 void AddFirework(engine::Entity& effect, const engine::Color& color);
 
+// Makes `effect` one burst of confetti of `color` that plays each time it is played.
+void AddCelebrationBurst(engine::Entity& effect, const engine::Color& color);
+
 } // namespace content::Effects

@@ -6,11 +6,19 @@
 #include "game/cars/Car.h"
 #include "game/cars/CarsCannon.h"
 #include "game/core/BoardManager.h"
+#include "game/ui/BoardAnim.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/Platform.h"
 #include "game/core/ScenePrefabsManager.h"
+#include "game/host/SDK.h"
 #include "game/track/Train.h"
+#include "game/ui/ContinueGameController.h"
+#include "game/ui/GuiRectAnim.h"
+#include "game/ui/ResultScreenAnim.h"
+#include "game/ui/ResultScreenController.h"
 
 #include <cmath>
 #include <memory>
@@ -27,6 +35,9 @@ constexpr float clearAcross = 2.3f + 1.1f + 1.5f;
 constexpr float sampleStep = 0.5f;
 // The launch happens in the next frame, and the car starts moving in it.
 constexpr float launchLatency = 1.0f / 60.0f;
+// How long the bot looks at the result screen before pressing next: the count-up of a level takes
+// about this long.
+constexpr float watchResultSeconds = 2.5f;
 
 float WrapDegrees(float degrees) {
     degrees = std::fmod(degrees + 180.0f, 360.0f);
@@ -121,16 +132,21 @@ bool AutoPlayer::FindScene(const engine::World& world) {
     cannon = world.FindObjectOfType<CarsCannon>();
     boards = world.FindObjectOfType<BoardManager>();
     levels = world.FindObjectOfType<LevelManager>();
+    popup = world.FindObjectOfType<ContinueGameController>();
+    result = world.FindObjectOfType<ResultScreenController>();
     if (!game || !cannon || !boards || !levels) return false;
     game->OnGameWin.Join(this, &AutoPlayer::HandleWin);
     game->OnGameOver.Join(this, &AutoPlayer::HandleOver);
+    game->OnGameContinue.Join(this, &AutoPlayer::HandleContinue);
+    game->OnGameRestart.Join(this, &AutoPlayer::HandleRestart);
     levels->OnLevelLoadIsDone.Join(this, &AutoPlayer::HandleLoadDone);
     levels->OnLevelLoadStarts.Join(this, &AutoPlayer::HandleLoadStarts);
     return true;
 }
 
 void AutoPlayer::HandleLoadDone() {
-    askedToGoOn = false;
+    continuedThisLevel = false;
+    mistakeChunk = -1;
     watch.Clear();
     lastParkedCars = 0;
 }
@@ -150,6 +166,7 @@ void AutoPlayer::CountLaunches() {
 
 void AutoPlayer::Touch(engine::World& world, bool down) {
     touching = down;
+    tapDown = false;
     const engine::Screen& screen = world.screen();
     // The middle of the screen: inside the main menu's tap zone, on no button.
     world.input().ReportPointer(down, {screen.width * 0.5f, screen.height * 0.5f});
@@ -177,17 +194,10 @@ void AutoPlayer::Play(engine::World& world) {
         return;
     }
     if (game->gameOver || game->gameWin) {
-        Touch(world, false);
-        if (!askedToGoOn) {
-            // What the continue popup's restart button and the result screen's button do.
-            if (game->gameOver)
-                game->ReloadLevelAfterGameOver(0.75f);
-            else
-                game->LoadNextLevel();
-            askedToGoOn = true;
-        }
+        PlayRunEnd(world);
         return;
     }
+    resultShownAt = -1.0f;
     if (boards->CurrentBoardIs(BoardManager::Board::mainMenu) && game->allowTapToDrive) {
         // A tap: down for a frame when it is safe, then up again.
         Touch(world, !touching && LaunchNowIsSafe());
@@ -198,7 +208,86 @@ void AutoPlayer::Play(engine::World& world) {
     // do by then: press only when the launch would be at once, then hold while it stays safe.
     const float nextFrame = world.clock().time() + world.clock().deltaTime();
     const bool pressWouldWait = !touching && cannon->nextShowTime >= nextFrame;
-    Touch(world, canLaunch && !pressWouldWait && LaunchNowIsSafe());
+    RollMistake();
+    const bool safe = LaunchNowIsSafe();
+    if (canLaunch && !pressWouldWait && !safe && mistakePending && !touching) {
+        mistakePending = false; // the one careless press of this platform
+        Touch(world, true);
+        return;
+    }
+    Touch(world, canLaunch && !pressWouldWait && safe);
+}
+
+float AutoPlayer::NextUnit() {
+    // xorshift32: small, and the same on every standard library.
+    mistakeState ^= mistakeState << 13;
+    mistakeState ^= mistakeState >> 17;
+    mistakeState ^= mistakeState << 5;
+    return static_cast<float>(mistakeState >> 8) / static_cast<float>(1u << 24);
+}
+
+void AutoPlayer::RollMistake() {
+    if (mistakeChunk == LevelManager::currentLevelChunkID) return;
+    mistakeChunk = LevelManager::currentLevelChunkID;
+    mistakePending = mistakeChance > 0.0f && NextUnit() < mistakeChance;
+}
+
+bool AutoPlayer::IsReady(const GuiRectAnim* button) {
+    // Shown, arrived (the slide has ended) and its button live.
+    if (!button || !button->show || button->enabled() || !button->entity().activeInHierarchy()) return false;
+    const engine::Button* press = button->myButton.Get();
+    return !press || press->interactable;
+}
+
+bool AutoPlayer::TapButton(engine::World& world, const GuiRectAnim* button) {
+    const engine::RectTransform* rect = button->trans.Get();
+    if (!rect) return false;
+    if (touching && !tapDown) {
+        Touch(world, false); // the finger still held from the run comes up first
+        return false;
+    }
+    tapDown = !tapDown;
+    touching = tapDown;
+    world.input().ReportPointer(tapDown, rect->ScreenRect().center());
+    return !tapDown;
+}
+
+void AutoPlayer::PlayRunEnd(engine::World& world) {
+    if (game->gameOver) {
+        ContinueGameController* over = popup.Get();
+        if (!over || !boards->CurrentBoardIs(BoardManager::Board::continueGamePopup)) {
+            Touch(world, false);
+            return;
+        }
+        const GuiRectAnim* resume = over->continueButton.Get();
+        const bool videoReady = SDK::instance && SDK::instance->hasVideo;
+        if (!continuedThisLevel && videoReady && IsReady(resume)) {
+            if (TapButton(world, resume)) continuedThisLevel = true;
+            return;
+        }
+        // A continue already asked for waits for its video; otherwise the way out once it shows.
+        const GuiRectAnim* noThanx = over->noThanxButton.Get();
+        if (IsReady(noThanx) && !(continuedThisLevel && resume && resume->show && videoReady)) {
+            TapButton(world, noThanx);
+            return;
+        }
+        Touch(world, false);
+        return;
+    }
+    // Won: let the count-up run for a moment, as a player would watch it, then go on.
+    if (!boards->CurrentBoardIs(BoardManager::Board::resultScreen) || !result) {
+        Touch(world, false);
+        return;
+    }
+    const float now = world.clock().realtimeSinceStartup();
+    if (resultShownAt < 0.0f) resultShownAt = now;
+    const BoardAnim* board = boards->boards.size() > 5 ? boards->boards[5] : nullptr;
+    const GuiRectAnim* next = board && !board->controllsAnims.empty() ? board->controllsAnims.front() : nullptr;
+    if (now - resultShownAt > watchResultSeconds && IsReady(next)) {
+        TapButton(world, next);
+        return;
+    }
+    Touch(world, false);
 }
 
 } // namespace Tarvik

@@ -4,6 +4,7 @@
 #include "engine/math/MathTypes.h"
 #include "game/autoplay/TrainWatch.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -13,6 +14,9 @@ class World;
 namespace Tarvik {
 
 class BoardManager;
+class ContinueGameController;
+class GuiRectAnim;
+class ResultScreenController;
 class CarsCannon;
 class GameManager;
 class LevelManager;
@@ -22,8 +26,9 @@ class Platform;
 // stands (the front car, the trains of the current platform, their
 // speeds) and holds the finger down for the next frame only when a car launched
 // then would cross every rail between train pieces. It taps the main menu to start,
-// and after a crash or a win asks the state controller to go on as a player's
-// button press would.
+// and after a crash or a win presses the buttons of the popup and the result screen
+// where they stand on the screen: continue for a video once a level when one is
+// offered, otherwise no thanks; next level.
 class AutoPlayer {
 public:
     // Owned by the world; the loop that steps the world calls Play after every step, as a
@@ -33,7 +38,11 @@ public:
     int levelsToWin = 0; // stop (ask the world to quit) after this many wins; 0 plays on
     int levelsWon = 0;
     int crashes = 0;
+    int continues = 0;
+    int restarts = 0;
     long carsLaunched = 0;
+    // Chance per platform of one deliberately unsafe launch, so that runs also crash.
+    float mistakeChance = 0.0f;
 
     void Play(engine::World& world);
 
@@ -51,15 +60,31 @@ private:
     void WatchTrains(float gameTime);
     void HandleWin() { ++levelsWon; }
     void HandleOver() { ++crashes; }
+    void HandleContinue() { ++continues; }
+    void HandleRestart() { ++restarts; }
     void HandleLoadDone();
     void HandleLoadStarts();
+    // After a crash or a win: the buttons of the board that is up. True while it has one to press.
+    void PlayRunEnd(engine::World& world);
+    // Press on one frame, release on the next, at the button's centre on screen; true on the release.
+    bool TapButton(engine::World& world, const GuiRectAnim* button);
+    static bool IsReady(const GuiRectAnim* button);
+    void RollMistake();
+    float NextUnit(); // 0..1, the bot's own sequence: the game's random numbers stay the game's
 
     engine::Ref<GameManager> game;
     engine::Ref<CarsCannon> cannon;
     engine::Ref<BoardManager> boards;
     engine::Ref<LevelManager> levels;
+    engine::Ref<ContinueGameController> popup;
+    engine::Ref<ResultScreenController> result;
     bool touching = false;
-    bool askedToGoOn = false; // a restart or the next level was asked for and has not loaded yet
+    bool tapDown = false; // a button press is down, to be released on the next frame
+    bool continuedThisLevel = false;
+    float resultShownAt = -1.0f; // real time the result screen came up; -1 while it is not up
+    int mistakeChunk = -1;        // the platform the last roll was for
+    bool mistakePending = false;
+    std::uint32_t mistakeState = 0x9E3779B9u;
     int lastParkedCars = 0;
     TrainWatch watch;
     std::vector<TrainMotion> motions; // reused

@@ -11,6 +11,7 @@
 #include "game/core/ScenePrefabsManager.h"
 #include "game/presentation/FallingBallSfxManager.h"
 #include "game/track/Szlaban.h"
+#include "game/ui/ContinueGameController.h"
 
 #include <algorithm>
 
@@ -72,7 +73,7 @@ void GameManager::GameOver() {
     gameOver = true;
     if (FallingBallSfxManager* sfx = FallingBallSfxManager::Instance())
         sfx->PlaySound(FallingBallSfxManager::ClipType::loose);
-    // Seam: the continue popup's showCountDown is set here once the popup exists.
+    if (ContinueGameController* popup = ContinueGameController::Instance()) popup->showCountDown = true;
     ShowBoard(Board::continueGamePopup);
     OnGameOver.Raise();
 }

@@ -4,6 +4,8 @@
 #include "engine/core/World.h"
 #include "engine/host/HostBridge.h"
 #include "game/core/GameManager.h"
+#include "game/ui/ContinueGameController.h"
+#include "game/ui/ResultScreenController.h"
 
 namespace Tarvik {
 
@@ -65,14 +67,14 @@ void SDK::RewardVideo(const std::string& code) {
 void SDK::PayReward(int reason) {
     switch (reason) {
     case rewardDoubleCoins:
-        // Seam: the result screen's DoubleCoinsSuccessVideoReward() is paid here.
+        if (ResultScreenController* result = ResultScreenController::Instance()) result->DoubleCoinsSuccessVideoReward();
         break;
     case rewardShopCoins:
         // Seam: the shop's AddCoinsForVideo() is paid here.
         break;
     case rewardContinue:
         if (GameManager* game = GameManager::Instance()) game->ContinueLevelAfterGameOver();
-        // Seam: the continue popup's StopTimer(true) follows here.
+        if (ContinueGameController* popup = ContinueGameController::Instance()) popup->StopTimer(true);
         break;
     default:
         break;
