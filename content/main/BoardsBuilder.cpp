@@ -138,6 +138,9 @@ void Build(engine::World& world, engine::Transform& canvas, Tarvik::BoardManager
         &TitledBoard(world, canvas, "DailyBonus", "每日奖励", true),
         &TitledBoard(world, canvas, "RateMePopup", "喜欢这个游戏吗？", true),
     };
+    // Popups lie over the board they leave visible: they are drawn last.
+    for (Tarvik::BoardAnim* board : boards.boards)
+        if (board->dontHideOther) board->transform().SetSiblingIndex(canvas.childCount() - 1);
 }
 
 } // namespace content::BoardsBuilder

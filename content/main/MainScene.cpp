@@ -111,7 +111,8 @@ void Build(engine::World& world, engine::Scene&) {
     world.CreateEntity("SDK").AddComponent<Tarvik::SDK>();
 
     engine::Entity& canvas = world.CreateEntity("Canvas");
-    canvas.AddComponent<engine::Canvas>();
+    // Portrait phones, tablets and landscape windows all see every board whole.
+    canvas.AddComponent<engine::Canvas>().screenMatchMode = engine::Canvas::ScreenMatchMode::expand;
     canvas.AddComponent<engine::RectTransform>();
     engine::Entity& levelEntity = world.CreateEntity("LevelManager");
     auto& levels = levelEntity.AddComponent<Tarvik::LevelManager>();

@@ -39,12 +39,13 @@ engine::Button& LivelyButton(engine::World& world, engine::RectTransform& rect, 
                              int fontSize, const engine::Color& color, engine::Text** label = nullptr) {
     const Vector2 size = rect.sizeDelta();
     // The stripe must be the button's first child.
-    engine::RectTransform& stripe = UiKit::Rect(world, "Shine", rect.transform(), {50.0f, size.y});
-    UiKit::AddImage(stripe, Rgba(255, 255, 255, 0.28f)).raycastTarget = false;
+    // Thin and faint: between sweeps it rests at an edge, where it reads as a highlight.
+    engine::RectTransform& stripe = UiKit::Rect(world, "Shine", rect.transform(), {26.0f, size.y});
+    UiKit::AddImage(stripe, Rgba(255, 255, 255, 0.22f)).raycastTarget = false;
     engine::Button& button = BoardKit::TextButton(world, rect, text, fontSize, color, label);
     auto& shine = rect.entity().AddComponent<Tarvik::ButtonShine>();
-    shine.pos0 = {-size.x * 0.5f + 25.0f, 0.0f, 0.0f};
-    shine.pos1 = {size.x * 0.5f - 25.0f, 0.0f, 0.0f};
+    shine.pos0 = {-size.x * 0.5f + 13.0f, 0.0f, 0.0f};
+    shine.pos1 = {size.x * 0.5f - 13.0f, 0.0f, 0.0f};
     shine.factor = 1.0f;
     rect.entity().AddComponent<Tarvik::ScaleAnim>();
     return button;
@@ -66,15 +67,16 @@ BoardAnim& BuildContinuePopup(engine::World& world, engine::Transform& canvas) {
     auto& popup = world.CreateEntity("ContinueGameController").AddComponent<Tarvik::ContinueGameController>();
 
     // The header: the level, how much of it is done, one marker per platform.
-    engine::RectTransform& header = BoardKit::Card(world, "Header", board.transform(), {960.0f, 440.0f}, {}, cardColor);
-    BoardKit::AnchorEdge(header, +1, 300.0f);
+    // Under the gameplay board's level label and bar, which stay in view above it.
+    engine::RectTransform& header = BoardKit::Card(world, "Header", board.transform(), {960.0f, 400.0f}, {}, cardColor);
+    BoardKit::AnchorEdge(header, +1, 540.0f);
     BoardKit::Panel(board, header, Direction::up);
-    popup.levelTxt = &UiKit::AddText(UiKit::Rect(world, "LevelTxt", header.transform(), {900.0f, 130.0f}, {0.0f, 130.0f}),
+    popup.levelTxt = &UiKit::AddText(UiKit::Rect(world, "LevelTxt", header.transform(), {900.0f, 130.0f}, {0.0f, 115.0f}),
                                      "关卡1", 110, white);
-    popup.parkedTxt = &UiKit::AddText(UiKit::Rect(world, "ParkedTxt", header.transform(), {900.0f, 100.0f}, {0.0f, 10.0f}),
+    popup.parkedTxt = &UiKit::AddText(UiKit::Rect(world, "ParkedTxt", header.transform(), {900.0f, 100.0f}, {0.0f, 0.0f}),
                                       "完成0%", 76, gold);
     for (int i = 0; i < 4; ++i) {
-        const Vector2 at{-225.0f + 150.0f * static_cast<float>(i), -125.0f};
+        const Vector2 at{-225.0f + 150.0f * static_cast<float>(i), -115.0f};
         engine::RectTransform& slot = UiKit::Rect(world, "ChunkSlot" + std::to_string(i), header.transform(), {96.0f, 96.0f}, at);
         UiKit::AddImage(slot, Rgba(255, 255, 255, 0.18f)).raycastTarget = false;
         engine::RectTransform& lit = UiKit::Rect(world, "Chunk", slot.transform(), {72.0f, 72.0f});
@@ -84,7 +86,7 @@ BoardAnim& BuildContinuePopup(engine::World& world, engine::Transform& canvas) {
     }
 
     // The offer: a ring that empties over ten seconds around the question.
-    engine::RectTransform& timer = UiKit::Rect(world, "TimerCircle", board.transform(), {600.0f, 600.0f}, {0.0f, 130.0f});
+    engine::RectTransform& timer = UiKit::Rect(world, "TimerCircle", board.transform(), {600.0f, 600.0f}, {0.0f, -110.0f});
     UiKit::AddImage(timer, Rgba(24, 30, 52, 0.85f)).raycastTarget = false;
     engine::RectTransform& ringRect = UiKit::Rect(world, "Ring", timer.transform(), {560.0f, 560.0f});
     engine::Image& ring = UiKit::AddImage(ringRect, gold);
@@ -99,14 +101,14 @@ BoardAnim& BuildContinuePopup(engine::World& world, engine::Transform& canvas) {
     UiKit::AddText(UiKit::Rect(world, "Hint", inner.transform(), {460.0f, 80.0f}, {0.0f, -70.0f}), "看段视频接着开", 50, soft);
     popup.timerCircle = &BoardKit::Loose(timer, Direction::right);
 
-    engine::RectTransform& resume = UiKit::Rect(world, "ContinueButton", board.transform(), {780.0f, 200.0f}, {0.0f, -330.0f});
+    engine::RectTransform& resume = UiKit::Rect(world, "ContinueButton", board.transform(), {780.0f, 200.0f}, {0.0f, -540.0f});
     engine::Button& resumeButton = LivelyButton(world, resume, "▶ 看视频继续", 76, green);
     resumeButton.onClick.Join(&popup, &Tarvik::ContinueGameController::Button_Resume);
     resumeButton.onClick.Join(&popup, &Tarvik::ContinueGameController::VideoAdWatchedSuccesfull);
     popup.continueButton = &BoardKit::Loose(resume, Direction::down);
 
     // The numbers of the run, in the offer's place once it is gone.
-    engine::RectTransform& stats = BoardKit::Card(world, "StatsPanel", board.transform(), {900.0f, 560.0f}, {0.0f, 130.0f}, cardColor);
+    engine::RectTransform& stats = BoardKit::Card(world, "StatsPanel", board.transform(), {900.0f, 560.0f}, {0.0f, -110.0f}, cardColor);
     UiKit::AddText(UiKit::Rect(world, "Title", stats.transform(), {860.0f, 100.0f}, {0.0f, 200.0f}), "本局成绩", 66, white);
     popup.parkedCarsValue = &StatRow(world, stats.transform(), "Parked", "停好的车", 70.0f, white);
     popup.missesValue = &StatRow(world, stats.transform(), "Misses", "惊险擦过", -50.0f, white);
@@ -114,7 +116,7 @@ BoardAnim& BuildContinuePopup(engine::World& world, engine::Transform& canvas) {
     popup.statsPanel = &BoardKit::Loose(stats, Direction::left);
 
     engine::RectTransform& noThanx = UiKit::Rect(world, "NoThanxButton", board.transform(), {660.0f, 140.0f});
-    BoardKit::AnchorEdge(noThanx, -1, 240.0f);
+    BoardKit::AnchorEdge(noThanx, -1, 180.0f);
     BoardKit::TextButton(world, noThanx, "不用了，重新开始", 58, Rgba(120, 128, 150, 0.9f))
         .onClick.Join(&popup, &Tarvik::ContinueGameController::Button_Restart);
     popup.noThanxButton = &BoardKit::Loose(noThanx, Direction::down);
@@ -185,8 +187,8 @@ BoardAnim& BuildResultScreen(engine::World& world, engine::Transform& canvas) {
 
     // The offer and the shop hint share the place under the numbers; one of them at most shows.
     engine::RectTransform& doubleCoins = UiKit::Rect(world, "DoubleCoins", board.transform(), {780.0f, 180.0f}, {0.0f, -470.0f});
-    engine::RectTransform& shadow = UiKit::Rect(world, "ValueShadow", doubleCoins.transform(), {300.0f, 90.0f}, {203.0f, -3.0f});
     engine::Button& doubleButton = LivelyButton(world, doubleCoins, "", 56, Rgba(245, 140, 30));
+    engine::RectTransform& shadow = UiKit::Rect(world, "ValueShadow", doubleCoins.transform(), {300.0f, 90.0f}, {204.0f, -4.0f});
     result.doubleCoinsButtonValueTxtShadow = &UiKit::AddText(shadow, "+300", 64, Rgba(90, 40, 0));
     UiKit::AddText(UiKit::Rect(world, "Offer", doubleCoins.transform(), {440.0f, 90.0f}, {-150.0f, 0.0f}), "▶ 金币翻倍", 60, white);
     result.doubleCoinsButtonValueTxt =

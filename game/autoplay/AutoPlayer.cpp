@@ -31,6 +31,14 @@ namespace {
 // plus half a car's length, half a wagon's length plus half a car's width, and a margin.
 constexpr float clearAlong = 1.1f + 2.1f + 1.2f;
 constexpr float clearAcross = 2.3f + 1.1f + 1.5f;
+// A deliberate mistake aims at a piece: without the margins, and then some, the car meets it.
+constexpr float hitAlong = 1.1f + 2.1f - 1.0f;
+constexpr float hitAcross = 2.3f + 1.1f - 1.5f;
+
+struct Clearance {
+    float along;
+    float across;
+};
 // The car's path is sampled every half unit, up to the rail's centre (the lot lies inside the rails).
 constexpr float sampleStep = 0.5f;
 // The launch happens in the next frame, and the car starts moving in it.
@@ -52,7 +60,7 @@ float Yaw(const engine::Vector3& v) {
 // within the car's clearance anywhere along the sampled path.
 bool PieceHitsPath(const engine::Vector3& centre, const engine::Vector3& pieceNow,
                    const std::vector<TrainMotion>& motions, const engine::Vector3& from,
-                   const engine::Vector3& forward, float speed) {
+                   const engine::Vector3& forward, float speed, Clearance clear) {
     const engine::Vector3 offset = pieceNow - centre;
     const float radius = std::hypot(offset.x, offset.z);
     const float angleNow = Yaw(offset);
@@ -62,12 +70,12 @@ bool PieceHitsPath(const engine::Vector3& centre, const engine::Vector3& pieceNo
         const engine::Vector3 fromCentre = car - centre;
         const float carRadius = std::hypot(fromCentre.x, fromCentre.z);
         // Crossing a rail the car moves (mostly) along the radius: the along-clearance is radial.
-        if (std::fabs(carRadius - radius) > clearAlong) continue;
+        if (std::fabs(carRadius - radius) > clear.along) continue;
         const float t = s / speed + launchLatency;
         const float carAngle = Yaw(fromCentre);
         for (const TrainMotion& motion : motions) {
             const float apart = WrapDegrees(angleNow + motion.Offset(t) - carAngle);
-            if (std::fabs(apart) * 0.0174533f * radius < clearAcross) return true;
+            if (std::fabs(apart) * 0.0174533f * radius < clear.across) return true;
         }
     }
     return false;
@@ -76,12 +84,12 @@ bool PieceHitsPath(const engine::Vector3& centre, const engine::Vector3& pieceNo
 template <class Pieces, class Renderers>
 bool SideHitsPath(const Pieces& pieces, const Renderers& renderers, const engine::Vector3& centre,
                   const std::vector<TrainMotion>& motions, const engine::Vector3& from,
-                  const engine::Vector3& forward, float speed) {
+                  const engine::Vector3& forward, float speed, Clearance clear) {
     for (size_t i = 0; i < pieces.size() && i < renderers.size(); ++i) {
         const engine::Entity* piece = pieces[i].Get();
         const engine::MeshRenderer* renderer = renderers[i].Get();
         if (!piece || !renderer || !piece->activeInHierarchy()) continue;
-        if (PieceHitsPath(centre, renderer->bounds().center, motions, from, forward, speed)) return true;
+        if (PieceHitsPath(centre, renderer->bounds().center, motions, from, forward, speed, clear)) return true;
     }
     return false;
 }
@@ -99,7 +107,8 @@ AutoPlayer& AutoPlayer::Install(engine::World& world) {
 }
 
 bool AutoPlayer::PathIsClear(const Platform& platform, const engine::Vector3& from, const engine::Vector3& forward,
-                             float speed, float gameTime) {
+                             float speed, float gameTime, bool aimAtTrain) {
+    const Clearance clear = aimAtTrain ? Clearance{hitAlong, hitAcross} : Clearance{clearAlong, clearAcross};
     if (speed <= 0.0f) return true;
     const float horizon = glm::distance(from, platform.transform().position()) / speed + 2.0f * launchLatency;
     for (const auto& ref : platform.trains1) {
@@ -107,8 +116,8 @@ bool AutoPlayer::PathIsClear(const Platform& platform, const engine::Vector3& fr
         if (!train || !train->enabledTrain || !train->entity().activeInHierarchy()) continue;
         const engine::Vector3 centre = train->transform().position();
         watch.Motions(*train, gameTime, horizon, motions);
-        if (SideHitsPath(train->childsA, train->meshRendsA, centre, motions, from, forward, speed) ||
-            SideHitsPath(train->childsB, train->meshRendsB, centre, motions, from, forward, speed))
+        if (SideHitsPath(train->childsA, train->meshRendsA, centre, motions, from, forward, speed, clear) ||
+            SideHitsPath(train->childsB, train->meshRendsB, centre, motions, from, forward, speed, clear))
             return false;
     }
     return true;
@@ -172,7 +181,7 @@ void AutoPlayer::Touch(engine::World& world, bool down) {
     world.input().ReportPointer(down, {screen.width * 0.5f, screen.height * 0.5f});
 }
 
-bool AutoPlayer::LaunchNowIsSafe() {
+bool AutoPlayer::LaunchNowIsSafe(bool aimAtTrain) {
     const ScenePrefabsManager* layout = cannon->currentScenePrefabsManager.Get();
     const int chunk = LevelManager::currentLevelChunkID;
     if (!layout || chunk < 0 || chunk >= static_cast<int>(layout->levelPlatforms.size())) return false;
@@ -181,7 +190,7 @@ bool AutoPlayer::LaunchNowIsSafe() {
     if (!spawn || cannon->carsQueue.empty() || !cannon->carsQueue.front()) return false;
     const engine::Vector3 from = cannon->carsQueue.front()->transform().position();
     return PathIsClear(*platform, from, spawn->forward(), cannon->carsSpeed,
-                       engine::World::Current().clock().time());
+                       engine::World::Current().clock().time(), aimAtTrain);
 }
 
 void AutoPlayer::Play(engine::World& world) {
@@ -210,7 +219,7 @@ void AutoPlayer::Play(engine::World& world) {
     const bool pressWouldWait = !touching && cannon->nextShowTime >= nextFrame;
     RollMistake();
     const bool safe = LaunchNowIsSafe();
-    if (canLaunch && !pressWouldWait && !safe && mistakePending && !touching) {
+    if (canLaunch && !pressWouldWait && !safe && mistakePending && !touching && !LaunchNowIsSafe(true)) {
         mistakePending = false; // the one careless press of this platform
         Touch(world, true);
         return;

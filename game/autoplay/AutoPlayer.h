@@ -49,14 +49,16 @@ public:
     // True when a car launched from `from` along `forward` at `speed` would clear every
     // enabled train of the platform, judged from where the trains are now and every way they
     // may turn until the car is past them.
+    // aimAtTrain: judged without the safety margins and tighter still, true only when the car
+    // would meet a piece (for a deliberate mistake).
     bool PathIsClear(const Platform& platform, const engine::Vector3& from, const engine::Vector3& forward,
-                     float speed, float gameTime);
+                     float speed, float gameTime, bool aimAtTrain = false);
 
 private:
     bool FindScene(const engine::World& world);
     void CountLaunches();
     void Touch(engine::World& world, bool down);
-    bool LaunchNowIsSafe();
+    bool LaunchNowIsSafe(bool aimAtTrain = false);
     void WatchTrains(float gameTime);
     void HandleWin() { ++levelsWon; }
     void HandleOver() { ++crashes; }
