@@ -79,7 +79,7 @@ void AddFirework(engine::Entity& effect, const engine::Color& color) {
 }
 
 void AddCelebrationBurst(engine::Entity& effect, const engine::Color& color) {
-    engine::ParticleSystem& burst = Burst(effect, color, 60, 11.0f, 0.7f, 1.4f);
+    engine::ParticleSystem& burst = Burst(effect, color, 60, 10.0f, 2.2f, 1.6f);
     burst.gravity = {0.0f, -9.0f, 0.0f};
 }
 

@@ -134,12 +134,13 @@ Tarvik::ResultPageParticleController& BuildCelebration(engine::World& world) {
     // In front of the camera, so the bursts are seen wherever the win left it.
     engine::Camera* camera = world.FindObjectOfType<engine::Camera>();
     engine::Entity& root = world.CreateEntity("ResultPageParticles", camera ? &camera->transform() : nullptr);
-    root.transform().SetLocalPosition({0.0f, 2.0f, 30.0f});
+    // High in the view, around the title, where no card covers them.
+    root.transform().SetLocalPosition({0.0f, 8.0f, 30.0f});
     const engine::Color colors[] = {Rgba(255, 204, 51), Rgba(255, 90, 90), Rgba(90, 200, 255), Rgba(140, 240, 120)};
     int i = 0;
     for (const engine::Color& color : colors) {
         engine::Entity& burst = world.CreateEntity("Burst" + std::to_string(i++), &root.transform());
-        burst.transform().SetLocalPosition({0.0f, 4.0f, 0.0f});
+        burst.transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
         Effects::AddCelebrationBurst(burst, color);
     }
     auto& particles = root.AddComponent<Tarvik::ResultPageParticleController>();

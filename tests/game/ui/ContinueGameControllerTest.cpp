@@ -175,6 +175,12 @@ TEST_F(ContinueEndToEndTest, CrashContinueForAVideoThenCrashAndRestartToTheMainM
     EXPECT_FALSE(game->gameIsRunning);
     EXPECT_EQ(LevelManager::currentLevelID(), 12);
     EXPECT_EQ(host->CountSends(5), 1);
+
+    // Play again: a tap starts the reloaded level, and its first car does not crash on the way.
+    StartRun();
+    EXPECT_TRUE(game->gameIsRunning);
+    StepSeconds(1.0);
+    EXPECT_FALSE(game->gameOver);
 }
 
 } // namespace
