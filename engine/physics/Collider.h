@@ -54,6 +54,7 @@ private:
 
     glm::vec3 localCenter{0.0f};
     VolumeShape shape;
+    const Transform* placement = nullptr; // the entity's transform, kept at hand for the syncs
     Rigidbody* body = nullptr;
     const Transform* parentSeen = nullptr; // parent at the last body look-up
     glm::vec3 builtScale{0.0f};            // lossy scale the shape was built for

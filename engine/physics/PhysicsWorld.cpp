@@ -29,12 +29,13 @@ void PhysicsWorld::Step() {
 void PhysicsWorld::Add(Collider& volume) {
     if (volume.live) return;
     volume.live = true;
+    volume.placement = &volume.transform();
     volume.body = volume.FindBody();
-    volume.parentSeen = volume.transform().parent();
-    glm::vec3 scale = volume.transform().lossyScale();
+    volume.parentSeen = volume.placement->parent();
+    glm::vec3 scale = volume.placement->lossyScale();
     if (volume.shapeDirty || scale != volume.builtScale) RebuildShape(volume, scale);
-    Place(volume);
-    volume.syncedStamp = volume.transform().changeStamp();
+    Place(volume, scale);
+    volume.syncedStamp = volume.placement->changeStamp();
     sweep.Add(volume);
     volume.registryIndex = volumes.size();
     volumes.push_back(&volume);
@@ -65,7 +66,7 @@ void PhysicsWorld::BodyDisabled(Rigidbody& body) {
 
 // Files the volume under its present body; the sweep keeps volumes with and without one apart.
 void PhysicsWorld::Rebind(Collider& volume) {
-    volume.parentSeen = volume.transform().parent();
+    volume.parentSeen = volume.placement->parent();
     Rigidbody* now = volume.FindBody();
     if (now == volume.body) return;
     sweep.Remove(volume);
@@ -75,17 +76,17 @@ void PhysicsWorld::Rebind(Collider& volume) {
 
 void PhysicsWorld::SyncVolumes() {
     for (Collider* volume : volumes)
-        if (volume->shapeDirty || volume->transform().changeStamp() != volume->syncedStamp)
+        if (volume->shapeDirty || volume->placement->changeStamp() != volume->syncedStamp)
             SyncVolume(*volume);
 }
 
 void PhysicsWorld::SyncVolume(Collider& volume) {
-    const Transform& transform = volume.transform();
+    const Transform& transform = *volume.placement;
     volume.syncedStamp = transform.changeStamp();
     if (transform.parent() != volume.parentSeen) Rebind(volume);
     glm::vec3 scale = transform.lossyScale();
     if (volume.shapeDirty || scale != volume.builtScale) RebuildShape(volume, scale);
-    Place(volume);
+    Place(volume, scale);
 }
 
 void PhysicsWorld::RebuildShape(Collider& volume, const glm::vec3& scale) {
@@ -101,19 +102,24 @@ void PhysicsWorld::RebuildShape(Collider& volume, const glm::vec3& scale) {
     volume.shapeDirty = false;
 }
 
-// The volume's centre goes through the whole placement, mirrors included. Its axes are the
-// placement's rotation; a mirrored placement's axes are made a proper rotation by flipping one
-// (every shape of ours is symmetric, so that changes nothing of its extent). A sphere needs no axes.
-// The bounds are grown by the touch distance, so pairs that close still meet in the sweep.
-void PhysicsWorld::Place(Collider& volume) {
-    const Transform& transform = volume.transform();
-    const glm::mat4& toWorld = transform.localToWorldMatrix();
+// The volume's centre goes through the whole placement, mirrors included: its local point through
+// the node's own placement, then the parent's matrix (shared by the siblings, usually clean), so
+// the node's own matrix, which nothing else may ask for this frame, is not rebuilt. Its axes are
+// the placement's rotation; a mirrored placement (an odd number of negative scales) has its axes
+// made a proper rotation by flipping one (every shape of ours is symmetric, so that changes nothing
+// of its extent). A sphere needs no axes. The bounds are grown by the touch distance, so pairs that
+// close still meet in the sweep.
+void PhysicsWorld::Place(Collider& volume, const glm::vec3& scale) {
+    const Transform& transform = *volume.placement;
     VolumeShape& shape = volume.shape;
-    shape.center = glm::vec3(toWorld * glm::vec4(volume.center(), 1.0f));
+    const glm::vec3 local =
+        transform.localPosition() + transform.localRotation() * (transform.localScale() * volume.center());
+    const Transform* parent = transform.parent();
+    shape.center = parent ? glm::vec3(parent->localToWorldMatrix() * glm::vec4(local, 1.0f)) : local;
     glm::vec3 reach(shape.radius);
     if (shape.kind != VolumeShape::Kind::sphere) {
-        const glm::mat3 linear(toWorld);
-        if (glm::determinant(linear) < 0.0f) {
+        if (scale.x * scale.y * scale.z < 0.0f) {
+            const glm::mat3 linear(transform.localToWorldMatrix());
             glm::mat3 axes;
             for (int i = 0; i < 3; ++i) {
                 const float length = glm::length(linear[i]);

@@ -64,7 +64,7 @@ private:
     void SyncVolumes();
     void SyncVolume(Collider& volume);
     static void RebuildShape(Collider& volume, const glm::vec3& scale);
-    static void Place(Collider& volume);
+    static void Place(Collider& volume, const glm::vec3& scale);
     void Rebind(Collider& volume);
     void CollectTouches();
     void DispatchBegins();
