@@ -22,11 +22,14 @@ double RunStats::MaxStep() const {
 std::string RunStats::SummaryJson(int levelsWon, int crashes, long carsLaunched, double gameSeconds,
                                   double wallSeconds) const {
     auto rounded = [](double value) { return std::round(value * 1000.0) / 1000.0; };
+    // Game time played per second of the run's wall clock, the bot's own thinking included.
+    const double speed = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
     const nlohmann::ordered_json summary = {
         {"levels_won", levelsWon},        {"crashes", crashes},
         {"cars_launched", carsLaunched},  {"frames", frames()},
         {"game_seconds", rounded(gameSeconds)}, {"wall_seconds", rounded(wallSeconds)},
         {"logic_us_median", rounded(MedianStep())}, {"logic_us_max", rounded(MaxStep())},
+        {"speed", std::round(speed * 10.0) / 10.0},
     };
     return summary.dump();
 }

@@ -15,7 +15,7 @@ public:
     double MedianStep() const;
     double MaxStep() const;
 
-    // {"levels_won":…, "crashes":…, …} without a line break.
+    // {"levels_won":…, "crashes":…, …, "speed": game seconds per wall second} without a line break.
     std::string SummaryJson(int levelsWon, int crashes, long carsLaunched, double gameSeconds,
                             double wallSeconds) const;
 
