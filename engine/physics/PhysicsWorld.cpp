@@ -8,8 +8,21 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
+
+namespace {
+// The rotation matrix of a unit quaternion, written out.
+glm::mat3 Axes(const glm::quat& q) {
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    return glm::mat3(1.0f - 2.0f * (yy + zz), 2.0f * (xy + wz), 2.0f * (xz - wy),  //
+                     2.0f * (xy - wz), 1.0f - 2.0f * (xx + zz), 2.0f * (yz + wx),  //
+                     2.0f * (xz + wy), 2.0f * (yz - wx), 1.0f - 2.0f * (xx + yy));
+}
+} // namespace
 
 PhysicsWorld::PhysicsWorld(World& world) : owner(world) {
     volumes.reserve(512);
@@ -112,8 +125,9 @@ void PhysicsWorld::RebuildShape(Collider& volume, const glm::vec3& scale) {
 void PhysicsWorld::Place(Collider& volume, const glm::vec3& scale) {
     const Transform& transform = *volume.placement;
     VolumeShape& shape = volume.shape;
-    const glm::vec3 local =
-        transform.localPosition() + transform.localRotation() * (transform.localScale() * volume.center());
+    const glm::vec3& offset = volume.center();
+    glm::vec3 local = transform.localPosition();
+    if (offset != glm::vec3(0.0f)) local += transform.localRotation() * (transform.localScale() * offset);
     const Transform* parent = transform.parent();
     shape.center = parent ? glm::vec3(parent->localToWorldMatrix() * glm::vec4(local, 1.0f)) : local;
     glm::vec3 reach(shape.radius);
@@ -128,12 +142,13 @@ void PhysicsWorld::Place(Collider& volume, const glm::vec3& scale) {
             axes[0] = -axes[0];
             shape.axes = glm::mat3_cast(glm::normalize(glm::quat_cast(axes)));
         } else {
-            shape.axes = glm::mat3_cast(transform.rotation());
+            shape.axes = Axes(transform.rotation());
         }
         if (shape.kind == VolumeShape::Kind::box) {
             const glm::mat3& a = shape.axes;
-            reach = glm::abs(a[0]) * shape.halfExtents.x + glm::abs(a[1]) * shape.halfExtents.y +
-                    glm::abs(a[2]) * shape.halfExtents.z;
+            const glm::vec3& h = shape.halfExtents;
+            for (int i = 0; i < 3; ++i)
+                reach[i] = std::abs(a[0][i]) * h.x + std::abs(a[1][i]) * h.y + std::abs(a[2][i]) * h.z;
         } else {
             shape.halfSegment = shape.axes[shape.axis] * shape.halfLength;
             reach += glm::abs(shape.halfSegment);
