@@ -26,6 +26,15 @@ class Platform;
 // button press would.
 class AutoPlayer {
 public:
+    // The car's sampled path as seen from one train's centre: distance, bearing and time at each sample.
+    struct PathSample {
+        float radius;
+        float angle;
+        float t;
+    };
+
+    AutoPlayer() { pathSamples.reserve(1024); }
+
     // Owned by the world; the loop that steps the world calls Play after every step, as a
     // player's hand acts between frames (its thinking is not the game's frame cost).
     static AutoPlayer& Install(engine::World& world);
@@ -63,6 +72,7 @@ private:
     int lastParkedCars = 0;
     TrainWatch watch;
     std::vector<TrainMotion> motions; // reused
+    std::vector<PathSample> pathSamples; // reused
     bool doneAfterThisLoad = false; // the last level to win is won and the next one's number saved
 };
 
