@@ -48,20 +48,25 @@ void SamplePath(const engine::Vector3& centre, const engine::Vector3& from, cons
     for (float s = 0.0f; s <= lookAhead; s += sampleStep) {
         const engine::Vector3 car = from + forward * s;
         const engine::Vector3 fromCentre = car - centre;
-        samples.push_back({std::hypot(fromCentre.x, fromCentre.z), Yaw(fromCentre), s / speed + launchLatency});
+        samples.push_back({fromCentre.x, fromCentre.z, std::hypot(fromCentre.x, fromCentre.z), s / speed + launchLatency,
+                           0.0f, false});
     }
 }
 
 // Whether one piece, now at `pieceNow` and turning about `centre` in any of `motions`, comes
 // within the car's clearance anywhere along the sampled path.
 bool PieceHitsPath(const engine::Vector3& centre, const engine::Vector3& pieceNow,
-                   const std::vector<TrainMotion>& motions, const std::vector<PathSample>& samples) {
+                   const std::vector<TrainMotion>& motions, std::vector<PathSample>& samples) {
     const engine::Vector3 offset = pieceNow - centre;
     const float radius = std::hypot(offset.x, offset.z);
     const float angleNow = Yaw(offset);
-    for (const PathSample& sample : samples) {
+    for (PathSample& sample : samples) {
         // Crossing a rail the car moves (mostly) along the radius: the along-clearance is radial.
         if (std::fabs(sample.radius - radius) > clearAlong) continue;
+        if (!sample.hasAngle) {
+            sample.angle = Yaw(engine::Vector3(sample.x, 0.0f, sample.z));
+            sample.hasAngle = true;
+        }
         for (const TrainMotion& motion : motions) {
             const float apart = WrapDegrees(angleNow + motion.Offset(sample.t) - sample.angle);
             if (std::fabs(apart) * 0.0174533f * radius < clearAcross) return true;
@@ -72,7 +77,7 @@ bool PieceHitsPath(const engine::Vector3& centre, const engine::Vector3& pieceNo
 
 template <class Pieces, class Renderers>
 bool SideHitsPath(const Pieces& pieces, const Renderers& renderers, const engine::Vector3& centre,
-                  const std::vector<TrainMotion>& motions, const std::vector<PathSample>& samples) {
+                  const std::vector<TrainMotion>& motions, std::vector<PathSample>& samples) {
     for (size_t i = 0; i < pieces.size() && i < renderers.size(); ++i) {
         const engine::Entity* piece = pieces[i].Get();
         const engine::MeshRenderer* renderer = renderers[i].Get();

@@ -26,11 +26,15 @@ class Platform;
 // button press would.
 class AutoPlayer {
 public:
-    // The car's sampled path as seen from one train's centre: distance, bearing and time at each sample.
+    // The car's sampled path as seen from one train's centre: offset, distance and time at each
+    // sample, and its bearing once a piece has needed it.
     struct PathSample {
+        float x;
+        float z;
         float radius;
-        float angle;
         float t;
+        float angle;
+        bool hasAngle;
     };
 
     AutoPlayer() { pathSamples.reserve(1024); }
