@@ -7,6 +7,7 @@
 #include "game/core/InstanceLookup.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Tarvik {
 
@@ -38,7 +39,7 @@ void Skidmarks::ZeroMeshArrays() {
     const size_t ring = skidmarks.size();
     vertices.assign(4 * ring, Vector3{0.0f});
     colors.assign(4 * ring, engine::Color{0.0f});
-    quadDrawn.assign(ring, 0);
+    quadFrom.assign(ring, std::numeric_limits<int>::max());
     const size_t blocks = (ring + blockQuads - 1) / blockQuads;
     blockLow.assign(blocks, Vector3{0.0f});
     blockHigh.assign(blocks, Vector3{0.0f});
@@ -115,12 +116,9 @@ void Skidmarks::RebuildMesh() {
     const int ring = static_cast<int>(skidmarks.size());
     for (int mark = std::max(marksAtLastRebuild, numMarks - ring); mark < numMarks; ++mark)
         WriteSlot(mark % ring, meshVertices, meshColors);
-    const int filled = std::min(numMarks, ring);
-    for (int slot = 0; slot < filled; ++slot) {
-        const int lastIndex = skidmarks[static_cast<size_t>(slot)].lastIndex;
-        const bool draw = lastIndex != -1 && lastIndex > numMarks - ring;
-        if (draw != static_cast<bool>(quadDrawn[static_cast<size_t>(slot)])) WriteSlot(slot, meshVertices, meshColors);
-    }
+    const int oldest = numMarks - ring;
+    for (int slot = 0; slot < ring; ++slot)
+        if (quadFrom[static_cast<size_t>(slot)] <= oldest) WriteSlot(slot, meshVertices, meshColors);
     marksAtLastRebuild = numMarks;
     UpdateBounds();
 }
@@ -144,7 +142,7 @@ void Skidmarks::WriteSlot(int slot, std::span<Vector3> meshVertices, std::span<e
     }
     std::copy_n(vertices.begin() + static_cast<std::ptrdiff_t>(v), 4, meshVertices.begin() + static_cast<std::ptrdiff_t>(v));
     std::copy_n(colors.begin() + static_cast<std::ptrdiff_t>(v), 4, meshColors.begin() + static_cast<std::ptrdiff_t>(v));
-    quadDrawn[static_cast<size_t>(slot)] = draw;
+    quadFrom[static_cast<size_t>(slot)] = draw ? cur.lastIndex : std::numeric_limits<int>::max();
     blockEdited[static_cast<size_t>(slot / blockQuads)] = 1;
 }
 

@@ -63,8 +63,9 @@ private:
     void HandArraysToMesh();
     void UpdateBounds();
 
-    // Whether each slot's quad is drawn, as last written.
-    std::vector<char> quadDrawn;
+    // The previous point's number of each slot's quad as last written, or the largest int when it
+    // is not drawn: the quad drops out once that point is no newer than the oldest in the ring.
+    std::vector<int> quadFrom;
     // Bounds of the vertices block by block (blockQuads quads each); only edited blocks are measured again.
     static constexpr int blockQuads = 16;
     std::vector<engine::Vector3> blockLow;
