@@ -47,6 +47,7 @@ void PhysicsWorld::Add(Collider& volume) {
     volume.parentSeen = volume.placement->parent();
     glm::vec3 scale = volume.placement->lossyScale();
     if (volume.shapeDirty || scale != volume.builtScale) RebuildShape(volume, scale);
+    axesOf = nullptr;
     Place(volume, scale);
     volume.syncedStamp = volume.placement->changeStamp();
     sweep.Add(volume);
@@ -88,6 +89,7 @@ void PhysicsWorld::Rebind(Collider& volume) {
 }
 
 void PhysicsWorld::SyncVolumes() {
+    axesOf = nullptr;
     for (Collider* volume : volumes)
         if (volume->shapeDirty || volume->placement->changeStamp() != volume->syncedStamp)
             SyncVolume(*volume);
@@ -142,7 +144,11 @@ void PhysicsWorld::Place(Collider& volume, const glm::vec3& scale) {
             axes[0] = -axes[0];
             shape.axes = glm::mat3_cast(glm::normalize(glm::quat_cast(axes)));
         } else {
-            shape.axes = Axes(transform.rotation());
+            if (axesOf != &transform) {
+                lastAxes = Axes(transform.rotation());
+                axesOf = &transform;
+            }
+            shape.axes = lastAxes;
         }
         if (shape.kind == VolumeShape::Kind::box) {
             const glm::mat3& a = shape.axes;

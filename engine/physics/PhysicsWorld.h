@@ -5,6 +5,7 @@
 #include "engine/physics/TouchTracker.h"
 #include "engine/physics/VolumeSweep.h"
 
+#include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
 #include <vector>
@@ -14,6 +15,7 @@ namespace engine {
 class Collider;
 class Entity;
 class Rigidbody;
+class Transform;
 class World;
 
 // The collision world (no dynamics). Live volumes are the enabled colliders
@@ -64,7 +66,7 @@ private:
     void SyncVolumes();
     void SyncVolume(Collider& volume);
     static void RebuildShape(Collider& volume, const glm::vec3& scale);
-    static void Place(Collider& volume, const glm::vec3& scale);
+    void Place(Collider& volume, const glm::vec3& scale);
     void Rebind(Collider& volume);
     void CollectTouches();
     void DispatchBegins();
@@ -73,6 +75,9 @@ private:
 
     World& owner;
     VolumeSweep sweep;
+    // The last placement's axes within one sync pass: volumes of one entity share them.
+    const Transform* axesOf = nullptr;
+    glm::mat3 lastAxes{1.0f};
     std::vector<Collider*> volumes; // live ones; Collider::registryIndex is the slot
     TouchTracker touches;
     std::vector<TouchTracker::Pair> began;
