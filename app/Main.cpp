@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
         } else {
             frontEnd.Run(game.world(), options.seconds, [&](double us) {
                 stats.RecordStep(us);
+                stats.score.Poll();
                 if (Tarvik::AutoPlayer* bot = game.bot()) bot->Play(game.world());
             });
             if (!options.screenshot.empty() && !frontEnd.SaveScreenshot(options.screenshot)) status = 1;

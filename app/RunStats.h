@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ScoreTally.h"
+
 #include <string>
 #include <vector>
 
@@ -18,6 +20,9 @@ public:
     // {"levels_won":…, "crashes":…, …} without a line break.
     std::string SummaryJson(int levelsWon, int crashes, long carsLaunched, double gameSeconds,
                             double wallSeconds) const;
+
+    // Coins, near misses and the wallet, for the summary.
+    ScoreTally score;
 
 private:
     std::vector<double> stepMicroseconds;

@@ -7,6 +7,9 @@
 #include "content/main/SoundSwitches.h"
 #include "content/level/PlatformDimensions.h"
 #include "content/main/UiKit.h"
+#include "content/scoring/CoinTemplate.h"
+#include "content/scoring/RivalLabels.h"
+#include "content/scoring/ScoringUi.h"
 #include "engine/math/QuaternionMath.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -25,6 +28,7 @@
 #include "game/core/ScenePrefab.h"
 #include "game/presentation/FallingBallCamera.h"
 #include "game/presentation/FallingBallSfxManager.h"
+#include "game/scoring/CoinsController.h"
 #include "game/scoring/ExplosionManager.h"
 #include "game/ui/BoardAnim.h"
 #include "game/ui/GuiRectAnim.h"
@@ -49,7 +53,7 @@ void SetCameraPoses(Tarvik::FallingBallCamera& follow) {
     pose(State::transitToNextChunk, {0.0f, 70.0f, -92.0f}, {38.0f, 0.0f, 0.0f}, 0.6f);
 }
 
-void BuildCamera(engine::World& world) {
+engine::Transform& BuildCamera(engine::World& world) {
     engine::Entity& camera = world.CreateEntity("Main Camera");
     // Behind and above the first platform's spawn point, looking at its lot, until the
     // first level has loaded and the follow camera takes over.
@@ -70,6 +74,7 @@ void BuildCamera(engine::World& world) {
     settings.fogColor = view.backgroundColor;
     settings.fogStartDistance = follow.fogStart;
     settings.fogEndDistance = follow.fogEnd;
+    return camera.transform();
 }
 
 void BuildSkidmarks(engine::World& world) {
@@ -103,7 +108,7 @@ Tarvik::GuiRectAnim& BuildPraiseCaption(engine::World& world, engine::Transform&
 } // namespace
 
 void Build(engine::World& world, engine::Scene&) {
-    BuildCamera(world);
+    engine::Transform& camera = BuildCamera(world);
     // The state controller first: the level manager reaches it as it wakes.
     world.CreateEntity("GameManager").AddComponent<Tarvik::GameManager>();
     auto& boards = world.CreateEntity("BoardManager").AddComponent<Tarvik::BoardManager>();
@@ -129,6 +134,13 @@ void Build(engine::World& world, engine::Scene&) {
 
     auto& explosions = world.CreateEntity("ExplosionManager").AddComponent<Tarvik::ExplosionManager>();
     explosions.firstExplosion = world.Instantiate(Effects::explosionPath);
+    Effects::BuildLevelWinParticles(world, camera);
+
+    auto& coins = world.CreateEntity("CoinsController").AddComponent<Tarvik::CoinsController>();
+    coins.firstCoinObject = world.Instantiate(CoinTemplate::path, &coins.transform());
+    ScoringUi::Build(world, boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)]->transform(),
+                     gameplayBoard);
+    RivalLabels::Build(world, RivalLabels::NamesFilePath());
 }
 
 } // namespace content::MainScene

@@ -10,6 +10,7 @@
 #include "game/core/Platform.h"
 #include "game/core/ScenePrefabsManager.h"
 #include "game/presentation/FallingBallSfxManager.h"
+#include "game/scoring/CurrencyManager.h"
 #include "game/track/Szlaban.h"
 
 #include <algorithm>
@@ -57,7 +58,10 @@ void GameManager::HandleLevelLoadIsDone() {
 
 void GameManager::LevelStartRun() {
     if (LevelManager::currentLevelChunkID == 0) {
-        // Seam: the currency's run coins and misses go back to 0 here once it exists.
+        if (CurrencyManager* currency = CurrencyManager::Instance()) {
+            currency->currentCoins = 0;
+            currency->currentMisses = 0;
+        }
         // Seam: the analytics event level_start is reported here once analytics exist.
     }
     gameIsRunning = true;

@@ -10,6 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/InstanceLookup.h"
 #include "game/core/ScenePrefabsManager.h"
+#include "game/scoring/LevelWinParticles.h"
 
 #include <algorithm>
 
@@ -188,6 +189,7 @@ void LevelManager::HandleGameWin() {
 }
 
 engine::Routine LevelManager::WinCor() {
+    if (LevelWinParticles* particles = LevelWinParticles::Instance()) particles->Show();
     co_await engine::WaitForSecondsRealtime(0.1f);
     // Seam: the result screen shows itself here once it exists.
     // Seam: the ads facade is asked for an interstitial here once it exists.
