@@ -138,8 +138,8 @@ void Build(engine::World& world, engine::Scene&) {
 
     auto& coins = world.CreateEntity("CoinsController").AddComponent<Tarvik::CoinsController>();
     coins.firstCoinObject = world.Instantiate(CoinTemplate::path, &coins.transform());
-    ScoringUi::Build(world, boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)]->transform(),
-                     gameplayBoard);
+    ScoringUi::Build(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)],
+                     *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::gameplay)]);
     RivalLabels::Build(world, RivalLabels::NamesFilePath());
 }
 

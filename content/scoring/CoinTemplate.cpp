@@ -56,22 +56,22 @@ std::shared_ptr<engine::Mesh> TenCoinMesh() {
 }
 
 std::shared_ptr<engine::Material> Gold() {
-    static const auto material = Palette::Lit("CoinGold", {1.0f, 0.78f, 0.12f, 1.0f});
+    static const auto material = Palette::Unlit("CoinGold", {0.93f, 0.66f, 0.08f, 1.0f});
     return material;
 }
 
 std::shared_ptr<engine::Material> GoldRaised() {
-    static const auto material = Palette::Lit("CoinGoldRaised", {1.0f, 0.9f, 0.4f, 1.0f});
+    static const auto material = Palette::Unlit("CoinGoldRaised", {1.0f, 0.87f, 0.3f, 1.0f});
     return material;
 }
 
 std::shared_ptr<engine::Material> RedGold() {
-    static const auto material = Palette::Lit("CoinRedGold", {0.95f, 0.42f, 0.12f, 1.0f});
+    static const auto material = Palette::Unlit("CoinRedGold", {0.9f, 0.36f, 0.1f, 1.0f});
     return material;
 }
 
 std::shared_ptr<engine::Material> TenMark() {
-    static const auto material = Palette::Lit("CoinTenMark", {1.0f, 0.93f, 0.55f, 1.0f});
+    static const auto material = Palette::Unlit("CoinTenMark", {1.0f, 0.92f, 0.5f, 1.0f});
     return material;
 }
 
@@ -109,6 +109,7 @@ engine::Entity& Build(engine::World& world, engine::Transform* parent) {
     volume.SetCenter({0.0f, modelHeight - 0.5f, 0.0f});
 
     engine::Entity& model = SceneKit::Child(world, "Model", root.transform(), {0.0f, modelHeight, 0.0f});
+    model.transform().SetLocalScale(Vector3{1.25f});
     static const auto flash = Flash();
     CoinKind(world, "x1", model.transform(), OneCoinMesh(), Gold(), GoldRaised(), flash);
     CoinKind(world, "x10", model.transform(), TenCoinMesh(), RedGold(), TenMark(), flash);

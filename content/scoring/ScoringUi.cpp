@@ -11,6 +11,8 @@
 #include "game/scoring/NearMissAnimManager.h"
 #include "game/scoring/NearMissTxtAnim.h"
 #include "game/scoring/PointsManager.h"
+#include "game/ui/BoardAnim.h"
+#include "game/ui/GuiRectAnim.h"
 
 namespace content::ScoringUi {
 
@@ -23,9 +25,18 @@ using UiKit::Rgba;
 const engine::Color coinGold = Rgba(255, 200, 40);
 const engine::Color white = Rgba(255, 255, 255);
 
+// Slides in and out with its board.
+void SlideWith(Tarvik::BoardAnim& board, engine::RectTransform& rect) {
+    auto& anim = rect.entity().AddComponent<Tarvik::GuiRectAnim>();
+    anim.myDirection = Tarvik::GuiRectAnim::AnimDirection::up;
+    anim.speed = 3.0f;
+    board.guiRectAnims.push_back(&anim);
+}
+
 // A coin icon and the total beside it, in the top right corner of a board.
-void CoinTotal(engine::World& world, engine::Transform& board, const Vector2& position) {
-    engine::RectTransform& box = UiKit::Rect(world, "CoinsValue", board, {360.0f, 110.0f}, position);
+void CoinTotal(engine::World& world, Tarvik::BoardAnim& board, const Vector2& position) {
+    engine::RectTransform& box = UiKit::Rect(world, "CoinsValue", board.transform(), {360.0f, 110.0f}, position);
+    SlideWith(board, box);
     UiKit::AddImage(box, Rgba(0, 0, 0, 0.3f));
     engine::RectTransform& icon = UiKit::Rect(world, "CoinIcon", box.transform(), {70.0f, 70.0f}, {-130.0f, 0.0f});
     icon.transform().SetLocalEulerAngles({0.0f, 0.0f, 45.0f});
@@ -73,8 +84,10 @@ void Combo(engine::World& world, engine::Transform& gameplay) {
     combo.color1 = Rgba(255, 120, 40, 1.0f);
 }
 
-void Points(engine::World& world, engine::Transform& gameplay) {
-    engine::RectTransform& display = UiKit::Rect(world, "PointsTxt", gameplay, {400.0f, 120.0f}, {0.0f, 560.0f});
+void Points(engine::World& world, Tarvik::BoardAnim& gameplay) {
+    engine::RectTransform& display =
+        UiKit::Rect(world, "PointsTxt", gameplay.transform(), {400.0f, 120.0f}, {0.0f, 560.0f});
+    SlideWith(gameplay, display);
     engine::Text& text = UiKit::AddText(display, "", 90, white);
     auto& points = world.CreateEntity("PointsManager").AddComponent<Tarvik::PointsManager>();
     points.pointTxt = &text;
@@ -99,13 +112,13 @@ void BonusBanner(engine::World& world, engine::Transform& gameplay) {
 
 } // namespace
 
-void Build(engine::World& world, engine::Transform& mainMenu, engine::Transform& gameplay) {
+void Build(engine::World& world, Tarvik::BoardAnim& mainMenu, Tarvik::BoardAnim& gameplay) {
     CoinTotal(world, mainMenu, {330.0f, 880.0f});
     CoinTotal(world, gameplay, {330.0f, 560.0f});
     Points(world, gameplay);
-    Combo(world, gameplay);
-    BonusBanner(world, gameplay);
-    NearMiss(world, gameplay);
+    Combo(world, gameplay.transform());
+    BonusBanner(world, gameplay.transform());
+    NearMiss(world, gameplay.transform());
 }
 
 void Register(engine::World& world) {
