@@ -21,7 +21,8 @@ namespace MB = engine::MeshBuilder;
 
 // The coins stand on edge, faces along z, and spin about the vertical.
 constexpr float modelHeight = 1.5f;
-constexpr float pickUpRadius = 1.9f;
+// Small enough that wagons passing a coin between two rails never touch it.
+constexpr float pickUpRadius = 1.4f;
 constexpr float flashScale = 1.12f;
 
 engine::Matrix4 FaceOn(const Vector3& at = Vector3{0.0f}) {
@@ -106,7 +107,7 @@ engine::Entity& Build(engine::World& world, engine::Transform* parent) {
     auto& volume = root.AddComponent<engine::SphereCollider>();
     volume.isTrigger = true;
     volume.SetRadius(pickUpRadius);
-    volume.SetCenter({0.0f, modelHeight - 0.5f, 0.0f});
+    volume.SetCenter({0.0f, 0.4f, 0.0f}); // low, where the cars are
 
     engine::Entity& model = SceneKit::Child(world, "Model", root.transform(), {0.0f, modelHeight, 0.0f});
     model.transform().SetLocalScale(Vector3{1.25f});

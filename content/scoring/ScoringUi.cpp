@@ -59,6 +59,8 @@ engine::Entity& BuildNearMissCaption(engine::World& world, engine::Transform* pa
     anim.scale0 = Vector3{0.6f};
     anim.scale1 = Vector3{1.0f};
     anim.scale2 = Vector3{1.35f};
+    // Up in about a second and a half, gone within four.
+    anim.speed = 3.0f;
     return holder;
 }
 

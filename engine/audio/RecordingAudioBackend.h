@@ -16,6 +16,12 @@ namespace engine {
 // ends after 0.5 s). Without a world that clock stands still.
 class RecordingAudioBackend : public AudioBackend {
 public:
+    // Room for a few minutes of play, so that recording does not allocate while a game runs.
+    RecordingAudioBackend() {
+        voices.reserve(64);
+        played.reserve(8192);
+    }
+
     int AllocateVoice() override;
     void ReleaseVoice(int voice) override;
     void Play(int voice, const AudioClip& clip, float volume, float pitch, bool loop) override;

@@ -52,6 +52,7 @@ void ScenePrefabsManager::BuildLevel(int level) {
         previous = prefab;
     }
     if (Platform* last = levelPlatforms.back().Get()) last->SetAsLastPrefab();
+    randomStateAfterBuild = Random::GetState();
 }
 
 int ScenePrefabsManager::RailsCount(int level, int chunk) {

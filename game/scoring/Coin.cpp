@@ -31,6 +31,19 @@ engine::Transform* ChildOf(engine::Transform* node, int index) {
     return node && index < node->childCount() ? node->GetChild(index) : nullptr;
 }
 
+// Every coin of a frame spins by the same step: it is worked out once.
+const engine::Quaternion& SpinStep(const engine::Vector3& rotSpeed, float dt) {
+    static engine::Vector3 speedSeen{0.0f};
+    static float dtSeen = 0.0f;
+    static engine::Quaternion step{1.0f, 0.0f, 0.0f, 0.0f};
+    if (dt != dtSeen || rotSpeed != speedSeen) {
+        dtSeen = dt;
+        speedSeen = rotSpeed;
+        step = engine::QuaternionMath::Euler(rotSpeed * dt);
+    }
+    return step;
+}
+
 } // namespace
 
 void Coin::Awake() {
@@ -72,6 +85,7 @@ void Coin::Init(const engine::Vector3& pos, float rotY, bool _x10, int _chunkID)
     if (engine::MeshRenderer* mesh = x1WhiteFbxMesh.Get()) mesh->SetEnabled(false);
     if (engine::MeshRenderer* mesh = x10WhiteFbxMesh.Get()) mesh->SetEnabled(false);
     transformToTrack = nullptr;
+    pickUpPhase = PickUpPhase::none;
     if (engine::Transform* model = fbxTrans.Get()) model->entity().SetActive(true);
     transform().SetPositionAndRotation(pos, engine::QuaternionMath::Euler(0.0f, rotY, 0.0f));
     if (engine::Collider* volume = coll.Get()) volume->SetEnabled(true);
@@ -88,14 +102,18 @@ void Coin::Init(engine::Transform& transToTrack, bool _x10, int _chunkID) {
 }
 
 void Coin::Hide() {
+    pickUpPhase = PickUpPhase::none;
     used = false;
     entity().SetActive(false);
 }
 
 void Coin::Update() {
+    const float dt = world().clock().unscaledDeltaTime();
     if (engine::Transform* marker = transformToTrack.Get()) transform().SetPosition(marker->position());
-    if (engine::Transform* model = fbxTrans.Get())
-        model->Rotate(rotSpeed * world().clock().unscaledDeltaTime());
+    if (engine::Transform* model = fbxTrans.Get(); model && model->entity().activeSelf())
+        model->SetLocalRotation(model->localRotation() * SpinStep(rotSpeed, dt));
+    if (pickUpPhase != PickUpPhase::none && !steppedThisFrame) StepPickUpCor(dt);
+    steppedThisFrame = false;
 }
 
 // Only a car that is still playing its part collects: parked cars have their component switched off.
@@ -122,43 +140,64 @@ void Coin::PickUp(int carMultiplier) {
         text->text.assign(digits, written.ptr);
         text->color = txtMeshStartColor;
     }
-    StartRoutine(PickUpCor());
+    StartPickUpCor();
     used = false;
 }
 
-engine::Routine Coin::PickUpCor() {
-    engine::Ref<engine::Transform> caption = txtTrans;
-    engine::Ref<engine::TextMesh> text = txtMesh;
+void Coin::StartPickUpCor() {
     if (whiteMeshMaterial) whiteMeshMaterial->SetColor(white1);
     if (engine::MeshRenderer* mesh = ColouredMesh()) mesh->SetEnabled(false);
     if (engine::MeshRenderer* white = WhiteMesh()) white->SetEnabled(true);
-    const float top = caption ? caption->position().y + riseHeight : 0.0f;
+    engine::Transform* caption = txtTrans.Get();
+    captionTop = caption ? caption->position().y + riseHeight : 0.0f;
     if (caption) {
+        // Turned to read towards the camera.
         const engine::Vector3 eye = mainCameraTrans ? mainCameraTrans->position() : caption->position();
         const engine::Vector3 away = caption->position() - eye;
         if (away != engine::Vector3{0.0f}) caption->SetRotation(engine::QuaternionMath::LookRotation(away));
     }
-    float fade = -1.0f;
-    while (caption && caption->position().y < top) {
-        const float dt = world().clock().unscaledDeltaTime();
+    whiteFade = -1.0f;
+    pickUpPhase = PickUpPhase::flash;
+    // The first step is taken at once; the frame's own step follows only from the next frame on.
+    StepPickUpCor(world().clock().unscaledDeltaTime());
+    steppedThisFrame = true;
+}
+
+void Coin::RaiseCaption(float dt) {
+    if (engine::Transform* caption = txtTrans.Get())
         caption->SetPosition(caption->position() + engine::Vector3{0.0f, riseSpeed * dt, 0.0f});
-        fade += 6.0f * dt;
-        if (whiteMeshMaterial)
-            whiteMeshMaterial->SetColor(engine::ColorMath::Lerp(white1, white0, std::clamp(fade, 0.0f, 1.0f)));
-        co_await engine::NextFrame();
-    }
-    if (engine::MeshRenderer* white = WhiteMesh()) white->SetEnabled(false);
-    if (text) {
-        engine::Color target = txtMeshStartColor;
-        target.a = 0.0f;
-        while (text->color.a > 0.1f) {
-            const float dt = world().clock().unscaledDeltaTime();
-            if (caption) caption->SetPosition(caption->position() + engine::Vector3{0.0f, riseSpeed * dt, 0.0f});
-            text->color = engine::ColorMath::Lerp(text->color, target, std::min(1.0f, 12.0f * dt));
-            co_await engine::NextFrame();
+}
+
+// The caption rises to its top while the white flash holds for 1/6 s and fades in the next 1/6 s;
+// then the caption fades out as it goes on rising.
+void Coin::StepPickUpCor(float dt) {
+    if (pickUpPhase == PickUpPhase::flash) {
+        engine::Transform* caption = txtTrans.Get();
+        if (caption && caption->position().y < captionTop) {
+            RaiseCaption(dt);
+            whiteFade += 6.0f * dt;
+            if (whiteMeshMaterial)
+                whiteMeshMaterial->SetColor(engine::ColorMath::Lerp(white1, white0, std::clamp(whiteFade, 0.0f, 1.0f)));
+            return;
         }
-        text->text.clear();
+        if (engine::MeshRenderer* white = WhiteMesh()) white->SetEnabled(false);
+        pickUpPhase = PickUpPhase::fade;
     }
+    if (pickUpPhase != PickUpPhase::fade) return;
+    engine::TextMesh* text = txtMesh.Get();
+    if (!text || text->color.a <= 0.1f) {
+        EndPickUp();
+        return;
+    }
+    RaiseCaption(dt);
+    engine::Color target = txtMeshStartColor;
+    target.a = 0.0f;
+    text->color = engine::ColorMath::Lerp(text->color, target, std::min(1.0f, 12.0f * dt));
+}
+
+void Coin::EndPickUp() {
+    pickUpPhase = PickUpPhase::none;
+    if (engine::TextMesh* text = txtMesh.Get()) text->text.clear();
     if (engine::Transform* model = fbxTrans.Get()) model->entity().SetActive(false);
     Hide();
 }

@@ -67,7 +67,18 @@ private:
     void SetUp();
     engine::MeshRenderer* ColouredMesh() const { return (x10 ? x10FbxMesh : x1FbxMesh).Get(); }
     engine::MeshRenderer* WhiteMesh() const { return (x10 ? x10WhiteFbxMesh : x1WhiteFbxMesh).Get(); }
-    engine::Routine PickUpCor();
+    // The pick-up runs as phases of the coin's own frame step rather than as a routine: a pick-up
+    // then costs no routine frame, and the coin updates every frame anyway.
+    enum class PickUpPhase { none, flash, fade };
+    void StartPickUpCor();
+    void StepPickUpCor(float dt);
+    void RaiseCaption(float dt);
+    void EndPickUp();
+
+    PickUpPhase pickUpPhase = PickUpPhase::none;
+    float captionTop = 0.0f;
+    float whiteFade = -1.0f;
+    bool steppedThisFrame = false;
 };
 
 } // namespace Tarvik

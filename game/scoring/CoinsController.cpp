@@ -88,6 +88,7 @@ void CoinsController::HandleLevelUnload() {
 void CoinsController::HandleLevelLoadIsDone() {
     const ScenePrefabsManager* layout = world().FindObjectOfType<ScenePrefabsManager>();
     if (!layout) return;
+    engine::Random::SetState(layout->randomStateAfterBuild);
     LayOut(layout->levelPlatforms);
 }
 

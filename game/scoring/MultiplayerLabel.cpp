@@ -7,12 +7,14 @@
 
 namespace Tarvik {
 
+// A copy made while hidden wakes when it is first shown: it must not hide itself then.
 void MultiplayerLabel::Awake() {
-    Disable();
+    if (!initialised) Disable();
 }
 
 void MultiplayerLabel::InitLabel(const std::string& name, const engine::Sprite& sprite,
                                  const engine::Vector3& position) {
+    initialised = true;
     engine::TextMesh* label = text.Get();
     if (label) label->text = name;
     if (engine::SpriteRenderer* flag = flagRenderer.Get()) flag->sprite = sprite;

@@ -30,6 +30,9 @@ public:
     // The width of the text's string in world units, from the font's glyph advances.
     static float GetWidth(const engine::TextMesh& text);
     void Disable();
+
+private:
+    bool initialised = false;
 };
 
 } // namespace Tarvik
