@@ -1,5 +1,7 @@
 #include "engine/settings/SettingsJson.h"
 
+#include "engine/core/BoundedJson.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -58,11 +60,8 @@ SettingsJson::ReadResult SettingsJson::Read(std::string_view text) {
         result.error = "the file is empty";
         return result;
     }
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        result.error = "not valid JSON";
-        return result;
-    }
+    Json root = BoundedJson::Parse(text, result.error);
+    if (root.is_discarded()) return result;
     if (!root.is_object()) {
         result.error = "expected a JSON object at the top level, found " + Describe(root);
         return result;

@@ -12,6 +12,7 @@
 #include "game/core/ScenePrefabsManager.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Tarvik {
 
@@ -48,7 +49,7 @@ void LevelManager::OnDestroy() {
 
 void LevelManager::LoadLevel(int levelID) {
     if (loadingLevel) return;
-    if (engine::Text* label = levelTxt.Get()) label->text = "关卡 " + std::to_string(levelID + 1);
+    if (engine::Text* label = levelTxt.Get()) label->text = "关卡 " + std::to_string(static_cast<long long>(levelID) + 1);
     SetCurrentLevelID(levelID);
     currentLevelChunkID = 0;
     StartRoutine(LoadLevelCor());
@@ -56,7 +57,9 @@ void LevelManager::LoadLevel(int levelID) {
 
 void LevelManager::LoadNextLevel() {
     UnloadLoadedLevel();
-    LoadLevel(currentLevelID() + 1);
+    // The last level number is played again rather than going negative.
+    const int level = currentLevelID();
+    LoadLevel(level < std::numeric_limits<int>::max() ? level + 1 : level);
 }
 
 void LevelManager::ReloadLevel() {
