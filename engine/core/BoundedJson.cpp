@@ -24,7 +24,9 @@ public:
     bool end_object() override { return Leave(); }
     bool start_array(std::size_t) override { return Enter(); }
     bool end_array() override { return Leave(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
 
 private:
     bool Enter() {
@@ -53,7 +55,8 @@ Json BoundedJson::Parse(std::string_view text, std::string& error, std::size_t b
     }
     DepthCheck check;
     if (!Json::sax_parse(text, &check, nlohmann::detail::input_format_t::json, true)) {
-        error = check.tooDeep ? "nested deeper than " + std::to_string(maxDepth) + " levels" : "not valid JSON";
+        error =
+            check.tooDeep ? "nested deeper than " + std::to_string(maxDepth) + " levels" : "not valid JSON";
         return Json(Json::value_t::discarded);
     }
     Json value = Json::parse(text, nullptr, false);

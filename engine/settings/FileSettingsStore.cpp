@@ -119,7 +119,8 @@ bool FileSettingsStore::Write() {
         return true;
     }
     // Saves follow every change of progress: one line per run of failures, not one per attempt.
-    if (failedSaves++ == 0) Log::Error("Could not save settings file " + path.string() + " (" + failure + ")");
+    if (failedSaves++ == 0)
+        Log::Error("Could not save settings file " + path.string() + " (" + failure + ")");
     return false;
 }
 

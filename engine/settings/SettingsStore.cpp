@@ -7,7 +7,9 @@ namespace engine {
 
 SettingsStore& SettingsStore::Current() { return CurrentService<SettingsStore, MemorySettingsStore>(); }
 
-SettingsStore& SettingsStore::In(World& world) { return ServiceIn<SettingsStore, MemorySettingsStore>(world); }
+SettingsStore& SettingsStore::In(World& world) {
+    return ServiceIn<SettingsStore, MemorySettingsStore>(world);
+}
 
 int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
     const int* value = data.FindInt(key);

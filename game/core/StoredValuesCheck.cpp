@@ -74,28 +74,30 @@ struct Fix {
     std::string line;
 };
 
-std::optional<Fix> CheckInt(const std::string& key, const IntRule& rule, const engine::SettingsData::Value& held) {
+std::optional<Fix> CheckInt(const std::string& key, const IntRule& rule,
+                            const engine::SettingsData::Value& held) {
     const std::string name = "Stored value \"" + key + "\"";
     if (const int* number = std::get_if<int>(&held)) {
         if (*number >= rule.min && *number <= rule.max) return std::nullopt;
         return Fix{key, rule.fallback,
-                      name + " is " + std::to_string(*number) + ", expected " + Range(rule) + "; using " +
-                          std::to_string(rule.fallback)};
+                   name + " is " + std::to_string(*number) + ", expected " + Range(rule) + "; using " +
+                       std::to_string(rule.fallback)};
     }
     const std::string& text = std::get<std::string>(held);
     const std::string shown = "the text \"" + text.substr(0, 40) + (text.size() > 40 ? "…" : "") + "\"";
     std::optional<int> number = WholeNumber(text);
     if (number && *number >= rule.min && *number <= rule.max)
         return Fix{key, *number, name + " is " + shown + ", expected a number; using " + text};
-    return Fix{key, std::nullopt, name + " is " + shown + ", expected " + Range(rule) + "; using the default"};
+    return Fix{key, std::nullopt,
+               name + " is " + shown + ", expected " + Range(rule) + "; using the default"};
 }
 
 std::optional<Fix> CheckString(const std::string& key, const engine::SettingsData::Value& held) {
     const int* number = std::get_if<int>(&held);
     if (!number) return std::nullopt;
     return Fix{key, std::nullopt,
-                  "Stored value \"" + key + "\" is the number " + std::to_string(*number) +
-                      ", expected a text; using the default"};
+               "Stored value \"" + key + "\" is the number " + std::to_string(*number) +
+                   ", expected a text; using the default"};
 }
 
 } // namespace
