@@ -78,8 +78,8 @@ SettingsJson::ReadResult SettingsJson::Read(std::string_view text) {
 
 std::string SettingsJson::Write(const SettingsData& data) {
     Json root = Json::object();
-    for (const auto& [key, value] : data.Entries())
-        std::visit([&root, &key](const auto& held) { root[key] = held; }, value);
+    for (const auto& entry : data.Entries())
+        std::visit([&root, &key = entry.first](const auto& held) { root[key] = held; }, entry.second);
     return Dump(root, 4) + "\n";
 }
 
