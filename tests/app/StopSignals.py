@@ -2,7 +2,9 @@
 """SIGINT, SIGTERM and SIGHUP stop a bot run cleanly: exit 0, the summary printed with "saved": true,
 and the save holds every level the summary says was won.
 
-Usage: StopSignals.py TARVIK WORK_DIR [SECONDS_BEFORE_THE_SIGNAL]
+Each signal is sent once the save shows a level won (polled, so a slow sanitizer build works too).
+
+Usage: StopSignals.py TARVIK WORK_DIR
 """
 
 import json
@@ -16,16 +18,29 @@ import time
 START_LEVEL = 10
 
 
+def SavedLevel(folder):
+    try:
+        with open(os.path.join(folder, "settings.json")) as f:
+            return json.load(f).get("currentLevelID", START_LEVEL)
+    except (OSError, ValueError):
+        return START_LEVEL
+
+
+def WaitForAWin(run, folder, limit=60.0):
+    deadline = time.monotonic() + limit
+    while time.monotonic() < deadline and run.poll() is None and SavedLevel(folder) <= START_LEVEL:
+        time.sleep(0.05)
+
+
 def main():
     tarvik, work = sys.argv[1], sys.argv[2]
-    wait = float(sys.argv[3]) if len(sys.argv) > 3 else 1.5
     failures = []
     for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
         folder = os.path.join(work, sig.name)
         shutil.rmtree(folder, ignore_errors=True)
         run = subprocess.Popen([tarvik, "--headless", "--bot", "--level", str(START_LEVEL), "--data-dir", folder],
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        time.sleep(wait)
+        WaitForAWin(run, folder)
         run.send_signal(sig)
         out, err = run.communicate(timeout=60)
         try:
