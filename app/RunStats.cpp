@@ -22,12 +22,14 @@ double RunStats::MaxStep() const {
 std::string RunStats::SummaryJson(int levelsWon, int crashes, long carsLaunched, double gameSeconds,
                                   double wallSeconds) const {
     auto rounded = [](double value) { return std::round(value * 1000.0) / 1000.0; };
-    const nlohmann::ordered_json summary = {
+    nlohmann::ordered_json summary = {
         {"levels_won", levelsWon},        {"crashes", crashes},
         {"cars_launched", carsLaunched},  {"frames", frames()},
         {"game_seconds", rounded(gameSeconds)}, {"wall_seconds", rounded(wallSeconds)},
         {"logic_us_median", rounded(MedianStep())}, {"logic_us_max", rounded(MaxStep())},
     };
+    summary["videos"] = videos;
+    summary["interstitials"] = interstitials;
     return summary.dump();
 }
 

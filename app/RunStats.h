@@ -14,6 +14,11 @@ public:
     long frames() const { return static_cast<long>(stepMicroseconds.size()); }
     double MedianStep() const;
     double MaxStep() const;
+    // The ads the host showed: rewarded videos and interstitials.
+    void SetHostCounts(int videosShown, int interstitialsShown) {
+        videos = videosShown;
+        interstitials = interstitialsShown;
+    }
 
     // {"levels_won":…, "crashes":…, …} without a line break.
     std::string SummaryJson(int levelsWon, int crashes, long carsLaunched, double gameSeconds,
@@ -21,6 +26,8 @@ public:
 
 private:
     std::vector<double> stepMicroseconds;
+    int videos = 0;
+    int interstitials = 0;
 };
 
 } // namespace app
