@@ -37,8 +37,8 @@ void SimulatedHost::AttachOverlay() {
 void SimulatedHost::Send(int code, const std::string& msg) {
     log.Write({{"send", code}, {"msg", msg}});
     switch (code) {
-    case codeRewardedVideo: ++videos; Open(Pending::video); break;
-    case codeInterstitial: ++interstitials; Open(Pending::interstitial); break;
+    case codeRewardedVideo: Open(Pending::video); break;
+    case codeInterstitial: Open(Pending::interstitial); break;
     case codeBanner:
         if (hostOverlay) hostOverlay->ShowBanner(true);
         break;
@@ -96,10 +96,13 @@ void SimulatedHost::BeforeUpdate(engine::World&) {
     for (Pending what : toOpen) {
         if (what == Pending::video) StartVideo();
         if (!hostOverlay) {
+            if (what == Pending::interstitial) ++interstitials;
             if (what == Pending::exitDialog) world.RequestQuit();
             continue;
         }
-        if (what == Pending::interstitial && !hostOverlay->videoShown()) {
+        // An interstitial never covers a running video; one already up just stays.
+        if (what == Pending::interstitial && !hostOverlay->videoShown() && !hostOverlay->interstitialShown()) {
+            ++interstitials;
             hostOverlay->ShowInterstitial(true);
             interstitialEnds = world.clock().realtimeAsDouble() + options.interstitialSeconds;
         }
@@ -121,10 +124,12 @@ void SimulatedHost::BeforeUpdate(engine::World&) {
 
 void SimulatedHost::StartVideo() {
     if (!hostOverlay) {
+        ++videos;
         videoAnswers.push_back(world.clock().timeAsDouble() + options.headlessVideoSeconds);
         return;
     }
     if (hostOverlay->videoShown()) return; // one video at a time, as on a phone
+    ++videos;
     hostOverlay->ShowInterstitial(false);
     hostOverlay->ShowVideo(true);
     videoEnds = world.clock().realtimeAsDouble() + options.videoSeconds;

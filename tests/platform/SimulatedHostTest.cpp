@@ -99,6 +99,7 @@ TEST_F(SimulatedHostTest, HeadlessAVideoIsAnsweredTwoSecondsLaterAndEveryMessage
     EXPECT_EQ(delivered, (std::vector<std::string>{R"({"type":7,"msg":"1"})"}));
     subject.Send(4, "0");
     subject.Send(3, "");
+    Step();
     EXPECT_EQ(subject.videosShown(), 1);
     EXPECT_EQ(subject.interstitialsShown(), 1);
     EXPECT_EQ(ReadLines(folder.Path() / "host.jsonl"),
@@ -150,9 +151,15 @@ TEST_F(SimulatedHostTest, InAWindowAVideoHoldsTheTouchAndAnswersOneWhenWatchedOr
 
     subject.Send(5, "");
     Step();
+    subject.Send(5, ""); // asked again while it runs: still the one video
+    subject.Send(3, ""); // and no interstitial over it
+    Step();
+    EXPECT_FALSE(subject.overlay()->interstitialShown());
     Click("Close");
     EXPECT_FALSE(subject.overlay()->videoShown());
     EXPECT_EQ(delivered.back(), R"({"type":7,"msg":"0"})");
+    EXPECT_EQ(subject.videosShown(), 2);
+    EXPECT_EQ(subject.interstitialsShown(), 0);
     world.input().ReportPointer(true, {270.0f, 480.0f});
     Step();
     EXPECT_TRUE(world.input().GetMouseButton(0)) << "the game has the touch back";
