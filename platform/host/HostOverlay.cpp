@@ -149,10 +149,14 @@ void HostOverlay::ShowExitDialog(bool shown) {
 }
 
 void HostOverlay::SetVideoSecondsLeft(int seconds) {
+    if (seconds == videoSecondsShown) return;
+    videoSecondsShown = seconds;
     if (engine::Text* text = videoCountdown.Get()) text->text = std::to_string(seconds) + " 秒后获得奖励";
 }
 
 void HostOverlay::SetInterstitialSecondsLeft(int seconds) {
+    if (seconds == interstitialSecondsShown) return;
+    interstitialSecondsShown = seconds;
     if (engine::Text* text = interstitialCountdown.Get()) text->text = std::to_string(seconds) + " 秒后自动关闭";
 }
 

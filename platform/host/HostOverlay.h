@@ -55,6 +55,7 @@ private:
     engine::Ref<engine::Entity> video, interstitial, banner, exitDialog;
     engine::Ref<engine::RectTransform> closeButton, yesButton, noButton;
     engine::Ref<engine::Text> videoCountdown, interstitialCountdown;
+    int videoSecondsShown = -1, interstitialSecondsShown = -1; // texts change only when the number does
 };
 
 } // namespace platform

@@ -55,10 +55,12 @@ protected:
         for (int i = 0; i < 600 && (levels->loadingLevel || !levels->isLevelLoaded); ++i) Step();
         StepSeconds(0.5);
     }
-    // A run on the first platform: the menu tapped in its middle.
+    // A run on the first platform: the main menu, once the launcher's start-up has shown it, tapped
+    // in its middle.
     void StartRun() {
         FinishLoad();
-        boards->ShowBoard(BoardManager::Board::mainMenu);
+        StepSeconds(1.5);
+        ASSERT_TRUE(boards->CurrentBoardIs(BoardManager::Board::mainMenu));
         world.input().ReportPointer(true, {540.0f, 960.0f});
         Step(2);
         world.input().ReportPointer(false, {540.0f, 960.0f});
