@@ -63,6 +63,8 @@ std::string RunStats::SummaryJson(int levelsWon, int crashes, long carsLaunched,
     if (rssAfterFirstLevel) summary["rss_kb_start"] = *rssAfterFirstLevel;
     summary["rss_kb_end"] = ResidentKb();
     summary["saved"] = savedAtExit;
+    summary["videos"] = videos;
+    summary["interstitials"] = interstitials;
     return summary.dump();
 }
 

@@ -22,6 +22,11 @@ public:
     // the end of a long run with.
     void NoteLevelsWon(int levelsWon);
     void SetSaved(bool saved) { savedAtExit = saved; }
+    // The ads the host showed: rewarded videos and interstitials.
+    void SetHostCounts(int videosShown, int interstitialsShown) {
+        videos = videosShown;
+        interstitials = interstitialsShown;
+    }
 
     // {"levels_won":…, "crashes":…, …} without a line break.
     std::string SummaryJson(int levelsWon, int crashes, long carsLaunched, double gameSeconds,
@@ -42,6 +47,8 @@ private:
     double maxStep = 0.0;
     std::optional<long> rssAfterFirstLevel;
     bool savedAtExit = true;
+    int videos = 0;
+    int interstitials = 0;
 };
 
 } // namespace app

@@ -10,6 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/InstanceLookup.h"
 #include "game/core/ScenePrefabsManager.h"
+#include "game/host/SDK.h"
 
 #include <algorithm>
 #include <limits>
@@ -189,7 +190,7 @@ void LevelManager::HandleGameWin() { StartRoutine(WinCor()); }
 engine::Routine LevelManager::WinCor() {
     co_await engine::WaitForSecondsRealtime(0.1f);
     // Seam: the result screen shows itself here once it exists.
-    // Seam: the ads facade is asked for an interstitial here once it exists.
+    if (SDK* sdk = SDK::instance) sdk->Inters();
 }
 
 } // namespace Tarvik
