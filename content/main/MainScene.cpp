@@ -4,6 +4,7 @@
 #include "content/effects/Effects.h"
 #include "content/audio/GameClips.h"
 #include "content/main/BoardsBuilder.h"
+#include "content/main/ChannelButtons.h"
 #include "content/main/SoundSwitches.h"
 #include "content/level/PlatformDimensions.h"
 #include "content/main/UiKit.h"
@@ -21,6 +22,10 @@
 #include "game/cars/CarsCannon.h"
 #include "game/cars/Skidmarks.h"
 #include "game/core/BoardManager.h"
+#include "game/host/ApplicationPauseHelper.h"
+#include "game/host/EventManager.h"
+#include "game/host/HostMessageReceiver.h"
+#include "game/host/LocalNotificationBinding.h"
 #include "game/host/SDK.h"
 #include "game/scoring/CurrencyManager.h"
 #include "game/core/GameManager.h"
@@ -110,10 +115,16 @@ Tarvik::GuiRectAnim& BuildPraiseCaption(engine::World& world, engine::Transform&
 void Build(engine::World& world, engine::Scene&) {
     engine::Transform& camera = BuildCamera(world);
     // The state controller first: the level manager reaches it as it wakes.
-    world.CreateEntity("GameManager").AddComponent<Tarvik::GameManager>();
+    auto& game = world.CreateEntity("GameManager").AddComponent<Tarvik::GameManager>();
     auto& boards = world.CreateEntity("BoardManager").AddComponent<Tarvik::BoardManager>();
     world.CreateEntity("CurrencyManager").AddComponent<Tarvik::CurrencyManager>();
-    world.CreateEntity("SDK").AddComponent<Tarvik::SDK>();
+    // The host's answers arrive at the receiver by its name; the ads facade registers with it.
+    world.CreateEntity(Tarvik::HostMessageReceiver::entityName).AddComponent<Tarvik::HostMessageReceiver>();
+    auto& sdk = world.CreateEntity("SDK").AddComponent<Tarvik::SDK>();
+    world.CreateEntity("EventManager").AddComponent<Tarvik::EventManager>();
+    engine::Entity& pause = world.CreateEntity("ApplicationPauseHelper");
+    pause.AddComponent<Utils::ApplicationPauseHelper>();
+    pause.AddComponent<Bindings::LocalNotificationBinding>();
 
     engine::Entity& canvas = world.CreateEntity("Canvas");
     canvas.AddComponent<engine::Canvas>();
@@ -125,6 +136,8 @@ void Build(engine::World& world, engine::Scene&) {
     auto& sfx = world.CreateEntity("SfxManager").AddComponent<Tarvik::FallingBallSfxManager>();
     sfx.clips = GameClips::Make();
     SoundSwitches::Build(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)], sfx);
+    ChannelButtons::Build(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)],
+                          game, sdk);
 
     auto& cannon = world.CreateEntity("CarsCannon").AddComponent<Tarvik::CarsCannon>();
     cannon.firstCarObject = world.Instantiate(CarTemplate::path);
