@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@ struct AppOptions {
     bool bot = false;                 // the automatic player plays
     int levelsToWin = 0;              // with --bot: stop after this many won levels (0: play on)
     std::optional<int> startLevel;    // saved as the level before the first load
+    std::optional<std::array<int, 3>> date; // year, month, day the device's calendar answers
 };
 
 // Parses the command line. Returns the exit code to leave with when the

@@ -16,7 +16,7 @@ public:
     double MaxStep() const;
 
     // {"levels_won":…, "crashes":…, …} without a line break.
-    std::string SummaryJson(int levelsWon, int crashes, long carsLaunched, double gameSeconds,
+    std::string SummaryJson(int levelsWon, int crashes, long carsLaunched, int carsUnlocked, double gameSeconds,
                             double wallSeconds) const;
 
 private:

@@ -7,6 +7,7 @@
 #include "content/main/SoundSwitches.h"
 #include "content/level/PlatformDimensions.h"
 #include "content/main/UiKit.h"
+#include "content/meta/ShopBoard.h"
 #include "engine/math/QuaternionMath.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -28,6 +29,7 @@
 #include "game/scoring/ExplosionManager.h"
 #include "game/ui/BoardAnim.h"
 #include "game/ui/GuiRectAnim.h"
+#include "game/ui/WinOffers.h"
 
 namespace content::MainScene {
 
@@ -116,6 +118,10 @@ void Build(engine::World& world, engine::Scene&) {
     engine::Entity& levelEntity = world.CreateEntity("LevelManager");
     auto& levels = levelEntity.AddComponent<Tarvik::LevelManager>();
     BoardsBuilder::Build(world, canvas.transform(), boards, levels);
+    // Right of the tap-to-play zones, where a touch does not start the run.
+    ShopBoard::AddShopButton(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)], {390.0f, -470.0f});
+    ShopBoard::AddShopButton(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::resultScreen)], {0.0f, -470.0f});
+    world.CreateEntity("WinOffers").AddComponent<Tarvik::WinOffers>();
 
     auto& sfx = world.CreateEntity("SfxManager").AddComponent<Tarvik::FallingBallSfxManager>();
     sfx.clips = GameClips::Make();

@@ -11,6 +11,7 @@
 #include "game/core/ScenePrefabsManager.h"
 #include "game/presentation/FallingBallSfxManager.h"
 #include "game/track/Szlaban.h"
+#include "game/ui/ShopManager.h"
 
 #include <algorithm>
 
@@ -178,7 +179,7 @@ void GameManager::ButtonTapToPlay() {
 }
 
 void GameManager::ButtonShowShop() {
-    // Seam: the car shop shows itself here once it exists.
+    if (ShopManager* shop = ShopManager::Instance()) shop->Show();
 }
 
 void GameManager::MoreGame() {

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/host/HostBridge.h"
 #include "game/core/GameManager.h"
+#include "game/ui/ShopManager.h"
 
 namespace Tarvik {
 
@@ -68,7 +69,7 @@ void SDK::PayReward(int reason) {
         // Seam: the result screen's DoubleCoinsSuccessVideoReward() is paid here.
         break;
     case rewardShopCoins:
-        // Seam: the shop's AddCoinsForVideo() is paid here.
+        if (ShopManager* shop = ShopManager::Instance()) shop->AddCoinsForVideo();
         break;
     case rewardContinue:
         if (GameManager* game = GameManager::Instance()) game->ContinueLevelAfterGameOver();
