@@ -201,6 +201,8 @@ engine::Routine ShopManager::KeepOneEnabledCor(int itemID) {
     for (const auto& ref : shopSwitches)
         if (const GuiSwitch* toggle = ref.Get(); toggle && toggle->switchEnabled) co_return;
     if (GuiSwitch* toggle = shopSwitches[static_cast<size_t>(itemID)].Get()) toggle->Enable();
+    // Stored on again too: a store with every car off would dress every car in the fallback body.
+    Store().SetInt(SwitchKey(itemID), 1);
 }
 
 int ShopManager::GetUnlockedRandomCarID(bool onlyEnabled) {

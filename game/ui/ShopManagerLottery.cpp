@@ -34,9 +34,21 @@ void ShopManager::ButtonBuyRandom() {
 engine::Routine ShopManager::LotteryRandomCor() {
     lotteryBlinks = engine::Random::Range(20, 30);
     lotteryValues.clear();
-    if (GetLockedCarsOnCurrentPage() >= 2) {
+    const bool blink = GetLockedCarsOnCurrentPage() >= 2;
+    if (blink) {
         lotteryValues = GetLockedRandomCarIDTab(lotteryBlinks);
         carIDToUnlock = lotteryValues.back();
+    } else {
+        carIDToUnlock = GetLockedRandomCarIDOnCurrentPage();
+    }
+    // The coins are gone already: the win is kept at once, so a game closed mid-lottery still has
+    // the car it paid for. Its look and switch follow when the lottery settles.
+    if (ValidCar(carIDToUnlock)) {
+        engine::SettingsStore::Current().SetInt(UnlockKey(carIDToUnlock), 1);
+        engine::SettingsStore::Current().SetInt(SwitchKey(carIDToUnlock), 1);
+        engine::SettingsStore::Current().Save();
+    }
+    if (blink) {
         float pitch = 1.0f;
         int prevIndex = -1;
         for (int j = 0; j < lotteryBlinks; ++j) {
@@ -48,15 +60,6 @@ engine::Routine ShopManager::LotteryRandomCor() {
             co_await engine::WaitForSecondsRealtime(
                 lotteryTimes.Evaluate(static_cast<float>(j) / static_cast<float>(lotteryBlinks - 1)));
         }
-    } else {
-        carIDToUnlock = GetLockedRandomCarIDOnCurrentPage();
-    }
-    // The coins are gone already: the win is kept at once, so a game closed mid-lottery still has
-    // the car it paid for. Its look and switch follow when the lottery settles.
-    if (ValidCar(carIDToUnlock)) {
-        engine::SettingsStore::Current().SetInt(UnlockKey(carIDToUnlock), 1);
-        engine::SettingsStore::Current().SetInt(SwitchKey(carIDToUnlock), 1);
-        engine::SettingsStore::Current().Save();
     }
     for (int i = 0; i < 3; ++i) {
         if (engine::Image* bg = ValidCar(carIDToUnlock) ? sliderImageeSelections[static_cast<size_t>(carIDToUnlock)].Get() : nullptr)
