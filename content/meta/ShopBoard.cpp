@@ -10,11 +10,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiMesh.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "game/core/GameManager.h"
 #include "game/ui/BoardAnim.h"
 #include "game/ui/GuiSwitch.h"
 #include "game/ui/ShopManager.h"
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace content::ShopBoard {
@@ -109,8 +113,29 @@ void BuildPageIndicators(engine::World& world, ShopManager& shop, Tarvik::BoardA
     }
 }
 
+// A gold coin with a darker rim on a transparent square, made once for the process.
+const engine::Sprite& CoinSprite() {
+    static const engine::Texture texture = [] {
+        engine::Texture t{"ShopCoin", 64, 64, {}};
+        t.pixels.resize(64 * 64 * 4);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const float r = std::hypot(static_cast<float>(x) - 31.5f, static_cast<float>(y) - 31.5f);
+                const bool rim = r > 24.0f;
+                std::uint8_t* p = &t.pixels[static_cast<size_t>((y * 64 + x) * 4)];
+                p[0] = rim ? 214 : 255;
+                p[1] = rim ? 150 : 204;
+                p[2] = rim ? 20 : 51;
+                p[3] = r <= 31.0f ? 255 : 0;
+            }
+        return t;
+    }();
+    static const engine::Sprite sprite{"ShopCoin", &texture, {0.0f, 0.0f, 64.0f, 64.0f}};
+    return sprite;
+}
+
 engine::Entity& Shine(engine::World& world, engine::Transform& button) {
-    engine::RectTransform& shine = UiKit::Rect(world, "Shine", button, {30.0f, 170.0f}, {-150.0f, 0.0f});
+    engine::RectTransform& shine = UiKit::Rect(world, "Shine", button, {18.0f, 150.0f}, {110.0f, 0.0f});
     UiKit::AddImage(shine, Rgba(255, 255, 255, 0.45f)).raycastTarget = false;
     return shine.entity();
 }
@@ -125,7 +150,8 @@ void BuildControls(engine::World& world, ShopManager& shop, Tarvik::BoardAnim& b
     shop.unlockRandomButtonObject = &buy.entity();
     engine::Transform& button = buy.transform();
     engine::RectTransform& coin = UiKit::Rect(world, "Coin", button, {70.0f, 70.0f}, {-150.0f, 30.0f});
-    shop.pageUnlockRandomCoinImage = &UiKit::AddImage(coin, gold);
+    shop.pageUnlockRandomCoinImage = &UiKit::AddImage(coin, white);
+    shop.pageUnlockRandomCoinImage->sprite = CoinSprite();
     shop.pageUnlockRandomCoinImage->raycastTarget = false;
     shop.pageUnlockRandomShadowButtonTxt =
         &UiKit::AddText(UiKit::Rect(world, "PriceShadow", button, {300.0f, 90.0f}, {34.0f, 24.0f}), "", 76, Rgba(0, 0, 0, 0.35f));

@@ -18,6 +18,7 @@ namespace {
 using Board = BoardManager::Board;
 
 constexpr int dragFrames = 20;
+constexpr int lookAtPageFrames = 60;
 
 // A button a finger could press now: on an active entity and interactable.
 engine::Button* UsableButton(const engine::World& world, const char* name) {
@@ -117,9 +118,14 @@ bool MetaPlayer::Shop(engine::World& world, ShopManager& shop) {
         dragStep = pixels / dragFrames;
         dragStage = dragFrames + 1;
         world.input().ReportPointer(true, dragAt);
+        lookFrames = 0;
         return true;
     }
-    if (Tap(world, "BuyRandom") && tapStage == 1) boughtThisVisit = true;
+    if (++lookFrames < lookAtPageFrames) return true;
+    if (Tap(world, "BuyRandom") && tapStage == 1) {
+        boughtThisVisit = true;
+        lookFrames = 0;
+    }
     return true;
 }
 

@@ -46,6 +46,7 @@ private:
     float dragStep = 0.0f;
     bool shopping = false;
     bool boughtThisVisit = false;
+    int lookFrames = 0; // frames spent looking at the page before paying, as a player would
     int shopFrames = 0; // frames of this visit; a visit that cannot buy gives up and leaves
     int lastUnlockedCount = -1;
     std::string candidate; // the button seen last frame, tapped once it holds still
