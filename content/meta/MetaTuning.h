@@ -20,7 +20,7 @@ struct DailyReward {
 
 // One reward per day played; the first claim gives the first entry.
 inline constexpr std::array<DailyReward, 7> dailyRewards = {{
-    {200, 24},
+    {500, 24},
     {300, 0},
     {400, 0},
     {0, 25},

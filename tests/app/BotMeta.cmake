@@ -1,10 +1,8 @@
-# The bot between levels: from a fresh save holding 3000 coins, 40 levels on 2027-01-01 claim the
-# first daily reward and buy cars in the shop; the wallet ends at what it had, plus the reward,
-# plus the coins earned in the runs (the summary's "coins_earned" when it reports them), minus the
-# page prices paid. The same day again claims nothing; the next day claims the second reward.
+# The bot between levels: from a fresh save, 40 levels on 2027-01-01 claim the first daily reward
+# (500 coins and a car) and buy cars in the shop; the wallet ends at the reward plus the coins
+# earned in the runs (the summary's "coins_earned" when it reports them) minus the page prices
+# paid. The same day again claims nothing; the next day claims the second reward.
 file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${WORK}")
-file(WRITE "${WORK}/settings.json" "{\"coinsValue\": 3000}")
 
 function(run_bot levels date out_var)
   execute_process(COMMAND "${TARVIK}" --headless --bot --levels ${levels} --data-dir "${WORK}" --date ${date}
@@ -27,7 +25,7 @@ string(JSON day GET "${settings}" dbr)
 if(NOT claimed EQUAL 1 OR NOT day STREQUAL "2027-01-01")
   message(FATAL_ERROR "expected dbri 1 and dbr 2027-01-01: ${settings}")
 endif()
-# Pages of 8 cars at 500, 1000 and 2000 coins; car 24 is the first daily reward (with 200 coins).
+# Pages of 8 cars at 500, 1000 and 2000 coins; car 24 is the first daily reward.
 set(paid 0)
 set(owned 0)
 foreach(car RANGE 1 29)
@@ -52,9 +50,9 @@ if(none)
   set(earned 0)
 endif()
 string(JSON coins GET "${settings}" coinsValue)
-math(EXPR expected "3000 + 200 + ${earned} - ${paid}")
+math(EXPR expected "500 + ${earned} - ${paid}")
 if(NOT coins EQUAL expected)
-  message(FATAL_ERROR "coinsValue ${coins}, expected 3000 + 200 + ${earned} - ${paid} = ${expected}: ${settings}")
+  message(FATAL_ERROR "coinsValue ${coins}, expected 500 + ${earned} - ${paid} = ${expected}: ${settings}")
 endif()
 
 run_bot(1 2027-01-01 again)
