@@ -143,6 +143,8 @@ void GameManager::Update() {
 
 void GameManager::CheckBackKey() {
     if (!world().input().GetKeyUp(engine::KeyCode::escape)) return;
+    // The press that closed the shop (or was ignored by its lottery) does not also quit.
+    if (ShopManager* shop = world().FindObjectOfType<ShopManager>(); shop && shop->TakeBackKeyRelease()) return;
     engine::HostBridge& host = engine::HostBridge::In(world());
     if (host.QueryBool("isSupportExit"))
         host.Send(8, "");

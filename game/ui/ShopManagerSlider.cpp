@@ -10,6 +10,7 @@ namespace Tarvik {
 
 // Runs only while the shop is open.
 void ShopManager::Update() {
+    if (world().input().GetKeyDown(engine::KeyCode::escape)) backKeyPressedHere = true;
     if (blockShopButtons) return;
     StepSlider();
     const BoardManager* boards = BoardManager::Instance();
@@ -39,6 +40,12 @@ void ShopManager::StepSlider() {
         const engine::Vector3 first = sliderTransPoss.front(), last = sliderTransPoss.back();
         slider->SetLocalPosition(first + (last - first) * std::clamp(currentLerpFactor, 0.0f, 1.0f));
     }
+}
+
+bool ShopManager::TakeBackKeyRelease() {
+    const bool taken = backKeyPressedHere;
+    backKeyPressedHere = false;
+    return taken;
 }
 
 int ShopManager::GetPageIndex(float lerpFactor) const {

@@ -257,6 +257,9 @@ TEST_F(ShopTest, TheBackKeyClosesTheShopButNotDuringALottery) {
     Step();
     EXPECT_TRUE(boards->CurrentBoardIs(Board::mainMenu)) << "back where the shop was opened from";
     EXPECT_FALSE(shop->enabled());
+    world.input().ReportKey(engine::KeyCode::escape, false);
+    Step();
+    EXPECT_FALSE(world.quitRequested()) << "the press that closed the shop does not quit the game";
 }
 
 } // namespace
