@@ -3,6 +3,9 @@
 #include "content/main/BoardKit.h"
 #include "content/main/RunScreens.h"
 #include "content/main/UiKit.h"
+#include "content/meta/DailyBonusBoard.h"
+#include "content/meta/RateMeBoard.h"
+#include "content/meta/ShopBoard.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -130,13 +133,13 @@ void Build(engine::World& world, engine::Transform& canvas, Tarvik::BoardManager
     boards.boards = {
         &MainMenu(world, canvas),
         &RunScreens::BuildContinuePopup(world, canvas),
-        &TitledBoard(world, canvas, "Shop", "车库", false),
+        &ShopBoard::Build(world, canvas),
         &LoadingScreen(world, canvas),
         &Gameplay(world, canvas, levels),
         &RunScreens::BuildResultScreen(world, canvas),
         &TitledBoard(world, canvas, "WaitForPM", "请稍候", false),
-        &TitledBoard(world, canvas, "DailyBonus", "每日奖励", true),
-        &TitledBoard(world, canvas, "RateMePopup", "喜欢这个游戏吗？", true),
+        &DailyBonusBoard::Build(world, canvas),
+        &RateMeBoard::Build(world, canvas),
     };
     // Popups lie over the board they leave visible: they are drawn last.
     for (Tarvik::BoardAnim* board : boards.boards)

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiMesh.h"
 #include "game/ui/BoardAnim.h"
 #include "game/ui/ButtonShine.h"
 #include "game/ui/ContinueGameController.h"
@@ -201,10 +202,13 @@ BoardAnim& BuildResultScreen(engine::World& world, engine::Transform& canvas) {
     engine::RectTransform& newItem = UiKit::Rect(world, "NewItem", board.transform(), {780.0f, 160.0f}, {0.0f, -470.0f});
     UiKit::AddImage(newItem, Rgba(90, 120, 220)).raycastTarget = false;
     UiKit::AddText(UiKit::Rect(world, "Text", newItem.transform(), {760.0f, 100.0f}), "新车可以解锁了！", 60, white);
-    result.newItemImage = &UiKit::AddImage(UiKit::Rect(world, "Car", newItem.transform(), {120.0f, 80.0f}, {-320.0f, 0.0f}), white);
+    auto& picture = UiKit::Rect(world, "Car", newItem.transform(), {120.0f, 80.0f}, {-320.0f, 0.0f}).entity().AddComponent<engine::UiMesh>();
+    picture.raycastTarget = false;
+    result.newItemImage = &picture;
     result.newItemObject = &BoardKit::Loose(newItem, Direction::left);
 
-    engine::RectTransform& next = UiKit::Rect(world, "NextButton", board.transform(), {680.0f, 180.0f});
+    // The shop's button joins this row on the left (it is added with the shop).
+    engine::RectTransform& next = UiKit::Rect(world, "NextButton", board.transform(), {560.0f, 180.0f}, {130.0f, 0.0f});
     BoardKit::AnchorEdge(next, -1, 260.0f);
     LivelyButton(world, next, "下一关", 84, green)
         .onClick.Join(&result, &Tarvik::ResultScreenController::Button_HideResultScreen);

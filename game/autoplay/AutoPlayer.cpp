@@ -43,9 +43,12 @@ struct Clearance {
 constexpr float sampleStep = 0.5f;
 // The launch happens in the next frame, and the car starts moving in it.
 constexpr float launchLatency = 1.0f / 60.0f;
-// How long the bot looks at the result screen before pressing next: the count-up of a level takes
-// about this long.
+// How long the bot looks at the result screen at least before pressing next, and at most while
+// its count-up runs.
 constexpr float watchResultSeconds = 2.5f;
+constexpr float maxWatchResultSeconds = 12.0f;
+// Longer than any video the hosts show.
+constexpr float videoPatienceSeconds = 12.0f;
 
 float WrapDegrees(float degrees) {
     degrees = std::fmod(degrees + 180.0f, 360.0f);
@@ -56,25 +59,38 @@ float Yaw(const engine::Vector3& v) {
     return std::atan2(v.x, v.z) * 57.2957795f;
 }
 
-// Whether one piece, now at `pieceNow` and turning about `centre` in any of `motions`, comes
-// within the car's clearance anywhere along the sampled path.
-bool PieceHitsPath(const engine::Vector3& centre, const engine::Vector3& pieceNow,
-                   const std::vector<TrainMotion>& motions, const engine::Vector3& from,
-                   const engine::Vector3& forward, float speed, Clearance clear) {
-    const engine::Vector3 offset = pieceNow - centre;
-    const float radius = std::hypot(offset.x, offset.z);
-    const float angleNow = Yaw(offset);
+using PathSample = AutoPlayer::PathSample;
+
+// The car's path sampled every half unit up to the train's centre, each sample as seen from that
+// centre; every piece of the train is checked against the same samples.
+void SamplePath(const engine::Vector3& centre, const engine::Vector3& from, const engine::Vector3& forward,
+                float speed, std::vector<PathSample>& samples) {
+    samples.clear();
     const float lookAhead = glm::distance(from, centre);
     for (float s = 0.0f; s <= lookAhead; s += sampleStep) {
         const engine::Vector3 car = from + forward * s;
         const engine::Vector3 fromCentre = car - centre;
-        const float carRadius = std::hypot(fromCentre.x, fromCentre.z);
+        samples.push_back({fromCentre.x, fromCentre.z, std::hypot(fromCentre.x, fromCentre.z), s / speed + launchLatency,
+                           0.0f, false});
+    }
+}
+
+// Whether one piece, now at `pieceNow` and turning about `centre` in any of `motions`, comes
+// within the car's clearance anywhere along the sampled path.
+bool PieceHitsPath(const engine::Vector3& centre, const engine::Vector3& pieceNow,
+                   const std::vector<TrainMotion>& motions, std::vector<PathSample>& samples, Clearance clear) {
+    const engine::Vector3 offset = pieceNow - centre;
+    const float radius = std::hypot(offset.x, offset.z);
+    const float angleNow = Yaw(offset);
+    for (PathSample& sample : samples) {
         // Crossing a rail the car moves (mostly) along the radius: the along-clearance is radial.
-        if (std::fabs(carRadius - radius) > clear.along) continue;
-        const float t = s / speed + launchLatency;
-        const float carAngle = Yaw(fromCentre);
+        if (std::fabs(sample.radius - radius) > clear.along) continue;
+        if (!sample.hasAngle) {
+            sample.angle = Yaw(engine::Vector3(sample.x, 0.0f, sample.z));
+            sample.hasAngle = true;
+        }
         for (const TrainMotion& motion : motions) {
-            const float apart = WrapDegrees(angleNow + motion.Offset(t) - carAngle);
+            const float apart = WrapDegrees(angleNow + motion.Offset(sample.t) - sample.angle);
             if (std::fabs(apart) * 0.0174533f * radius < clear.across) return true;
         }
     }
@@ -83,13 +99,12 @@ bool PieceHitsPath(const engine::Vector3& centre, const engine::Vector3& pieceNo
 
 template <class Pieces, class Renderers>
 bool SideHitsPath(const Pieces& pieces, const Renderers& renderers, const engine::Vector3& centre,
-                  const std::vector<TrainMotion>& motions, const engine::Vector3& from,
-                  const engine::Vector3& forward, float speed, Clearance clear) {
+                  const std::vector<TrainMotion>& motions, std::vector<PathSample>& samples, Clearance clear) {
     for (size_t i = 0; i < pieces.size() && i < renderers.size(); ++i) {
         const engine::Entity* piece = pieces[i].Get();
         const engine::MeshRenderer* renderer = renderers[i].Get();
         if (!piece || !renderer || !piece->activeInHierarchy()) continue;
-        if (PieceHitsPath(centre, renderer->bounds().center, motions, from, forward, speed, clear)) return true;
+        if (PieceHitsPath(centre, renderer->bounds().center, motions, samples, clear)) return true;
     }
     return false;
 }
@@ -116,8 +131,9 @@ bool AutoPlayer::PathIsClear(const Platform& platform, const engine::Vector3& fr
         if (!train || !train->enabledTrain || !train->entity().activeInHierarchy()) continue;
         const engine::Vector3 centre = train->transform().position();
         watch.Motions(*train, gameTime, horizon, motions);
-        if (SideHitsPath(train->childsA, train->meshRendsA, centre, motions, from, forward, speed, clear) ||
-            SideHitsPath(train->childsB, train->meshRendsB, centre, motions, from, forward, speed, clear))
+        SamplePath(centre, from, forward, speed, pathSamples);
+        if (SideHitsPath(train->childsA, train->meshRendsA, centre, motions, pathSamples, clear) ||
+            SideHitsPath(train->childsB, train->meshRendsB, centre, motions, pathSamples, clear))
             return false;
     }
     return true;
@@ -153,8 +169,20 @@ bool AutoPlayer::FindScene(const engine::World& world) {
     return true;
 }
 
+void AutoPlayer::HandleWin() {
+    winToCount = true;
+    wonAt = engine::World::Current().clock().realtimeSinceStartup();
+}
+
+void AutoPlayer::HandleContinue() {
+    ++continues;
+    waitingForVideo = false;
+}
+
 void AutoPlayer::HandleLoadDone() {
+    waitingForVideo = false;
     continuedThisLevel = false;
+    pressedNext = false;
     mistakeChunk = -1;
     watch.Clear();
     lastParkedCars = 0;
@@ -163,6 +191,10 @@ void AutoPlayer::HandleLoadDone() {
 // The next level's number is saved as its load begins: a run told to win N levels ends there,
 // so the save says where the next run starts.
 void AutoPlayer::HandleLoadStarts() {
+    // A win counts once the next level's load has saved it as reached: the count and the save agree
+    // whenever the run is stopped, also while the result screen is up.
+    if (winToCount) ++levelsWon;
+    winToCount = false;
     if (levelsToWin > 0 && levelsWon >= levelsToWin) doneAfterThisLoad = true;
 }
 
@@ -202,6 +234,9 @@ void AutoPlayer::Play(engine::World& world) {
         world.RequestQuit();
         return;
     }
+    // After a win the shop waits until the count-up (and whatever it brought up) has been seen.
+    const bool betweenLevels = game->gameWin && !pressedNext && ResultWatched(world);
+    if (meta.Play(world, betweenLevels)) return;
     if (game->gameOver || game->gameWin) {
         PlayRunEnd(world);
         return;
@@ -241,6 +276,21 @@ void AutoPlayer::RollMistake() {
     mistakePending = mistakeChance > 0.0f && NextUnit() < mistakeChance;
 }
 
+// The result screen has been up for a moment and its count-up has ended (what it may bring up, the
+// daily bonus, comes then), or it has waited long enough.
+bool AutoPlayer::ResultWatched(engine::World& world) {
+    if (!result || !boards->CurrentBoardIs(BoardManager::Board::resultScreen)) return resultShownAt >= 0.0f;
+    const float now = world.clock().realtimeSinceStartup();
+    const ResultScreenAnim* countUp = result->resultScreenAnim.Get();
+    const int countUps = countUp ? countUp->finishedCountUps : 0;
+    if (resultShownAt < 0.0f) {
+        resultShownAt = now;
+        countUpsAtShow = countUps;
+    }
+    const float shown = now - resultShownAt;
+    return shown > watchResultSeconds && (countUps > countUpsAtShow || shown > maxWatchResultSeconds);
+}
+
 bool AutoPlayer::IsReady(const GuiRectAnim* button) {
     // Shown, arrived (the slide has ended) and its button live.
     if (!button || !button->show || button->enabled() || !button->entity().activeInHierarchy()) return false;
@@ -270,13 +320,22 @@ void AutoPlayer::PlayRunEnd(engine::World& world) {
         }
         const GuiRectAnim* resume = over->continueButton.Get();
         const bool videoReady = SDK::instance && SDK::instance->hasVideo;
-        if (!continuedThisLevel && videoReady && IsReady(resume)) {
-            if (TapButton(world, resume)) continuedThisLevel = true;
+        // A video is worth it once a level, and only when there is progress to keep: a crash on the
+        // first platform costs little, so it restarts.
+        const bool worthAVideo = !continuedThisLevel && LevelManager::currentLevelChunkID > 0;
+        if (worthAVideo && videoReady && IsReady(resume)) {
+            if (TapButton(world, resume)) {
+                continuedThisLevel = waitingForVideo = true;
+                continuePressedAt = world.clock().realtimeSinceStartup();
+            }
             return;
         }
         // A continue already asked for waits for its video; otherwise the way out once it shows.
         const GuiRectAnim* noThanx = over->noThanxButton.Get();
-        if (IsReady(noThanx) && !(continuedThisLevel && resume && resume->show && videoReady)) {
+        // A video that never answers is given up on after a while, as a player would.
+        const float now = world.clock().realtimeSinceStartup();
+        if (waitingForVideo && now - continuePressedAt > videoPatienceSeconds) waitingForVideo = false;
+        if (IsReady(noThanx) && !waitingForVideo) {
             TapButton(world, noThanx);
             return;
         }
@@ -289,11 +348,15 @@ void AutoPlayer::PlayRunEnd(engine::World& world) {
         return;
     }
     const float now = world.clock().realtimeSinceStartup();
-    if (resultShownAt < 0.0f) resultShownAt = now;
     const BoardAnim* board = boards->boards.size() > 5 ? boards->boards[5] : nullptr;
     const GuiRectAnim* next = board && !board->controllsAnims.empty() ? board->controllsAnims.front() : nullptr;
-    if (now - resultShownAt > watchResultSeconds && IsReady(next)) {
-        TapButton(world, next);
+    // What the result board may offer first (rate-me, daily bonus) is answered before going on.
+    if (meta.Busy() || now - wonAt < offersSeconds) {
+        Touch(world, false);
+        return;
+    }
+    if (ResultWatched(world) && IsReady(next)) {
+        if (TapButton(world, next)) pressedNext = true;
         return;
     }
     Touch(world, false);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/MathTypes.h"
+#include "game/autoplay/MetaPlayer.h"
 #include "game/autoplay/TrainWatch.h"
 
 #include <cstdint>
@@ -31,18 +32,34 @@ class Platform;
 // offered, otherwise no thanks; next level.
 class AutoPlayer {
 public:
+    // The car's sampled path as seen from one train's centre: offset, distance and time at each
+    // sample, and its bearing once a piece has needed it.
+    struct PathSample {
+        float x;
+        float z;
+        float radius;
+        float t;
+        float angle;
+        bool hasAngle;
+    };
+
+    AutoPlayer() { pathSamples.reserve(1024); }
+
     // Owned by the world; the loop that steps the world calls Play after every step, as a
     // player's hand acts between frames (its thinking is not the game's frame cost).
     static AutoPlayer& Install(engine::World& world);
 
     int levelsToWin = 0; // stop (ask the world to quit) after this many wins; 0 plays on
-    int levelsWon = 0;
+    int levelsWon = 0; // counted as the next level is saved as reached
     int crashes = 0;
     int continues = 0;
     int restarts = 0;
     long carsLaunched = 0;
     // Chance per platform of one deliberately unsafe launch, so that runs also crash.
     float mistakeChance = 0.0f;
+    MetaPlayer meta; // the shop, the daily bonus and the rate-me popup
+    // After a win, what the result board may offer first (rate-me, daily bonus) comes up within this.
+    float offersSeconds = 2.0f;
 
     void Play(engine::World& world);
 
@@ -60,9 +77,9 @@ private:
     void Touch(engine::World& world, bool down);
     bool LaunchNowIsSafe(bool aimAtTrain = false);
     void WatchTrains(float gameTime);
-    void HandleWin() { ++levelsWon; }
+    void HandleWin();
     void HandleOver() { ++crashes; }
-    void HandleContinue() { ++continues; }
+    void HandleContinue();
     void HandleRestart() { ++restarts; }
     void HandleLoadDone();
     void HandleLoadStarts();
@@ -71,6 +88,7 @@ private:
     // Press on one frame, release on the next, at the button's centre on screen; true on the release.
     bool TapButton(engine::World& world, const GuiRectAnim* button);
     static bool IsReady(const GuiRectAnim* button);
+    bool ResultWatched(engine::World& world);
     void RollMistake();
     float NextUnit(); // 0..1, the bot's own sequence: the game's random numbers stay the game's
 
@@ -83,6 +101,11 @@ private:
     bool touching = false;
     bool tapDown = false; // a button press is down, to be released on the next frame
     bool continuedThisLevel = false;
+    bool waitingForVideo = false; // continue was pressed; the video's answer has not come yet
+    float continuePressedAt = 0.0f;
+    bool winToCount = false;
+    bool pressedNext = false; // the next-level button was pressed; the next level has not loaded yet
+    int countUpsAtShow = 0;
     float resultShownAt = -1.0f; // real time the result screen came up; -1 while it is not up
     int mistakeChunk = -1;        // the platform the last roll was for
     bool mistakePending = false;
@@ -90,6 +113,8 @@ private:
     int lastParkedCars = 0;
     TrainWatch watch;
     std::vector<TrainMotion> motions; // reused
+    std::vector<PathSample> pathSamples; // reused
+    float wonAt = 0.0f; // real time of the last win
     bool doneAfterThisLoad = false; // the last level to win is won and the next one's number saved
 };
 

@@ -4,8 +4,10 @@
 #include "engine/core/World.h"
 #include "engine/host/HostBridge.h"
 #include "game/core/GameManager.h"
+#include "game/host/HostMessageReceiver.h"
 #include "game/ui/ContinueGameController.h"
 #include "game/ui/ResultScreenController.h"
+#include "game/ui/ShopManager.h"
 
 namespace Tarvik {
 
@@ -24,7 +26,7 @@ void SDK::Awake() {
 }
 
 void SDK::Start() {
-    // Seam: the bridge's receiving entity registers this component as its advertising listener.
+    if (HostMessageReceiver* receiver = HostMessageReceiver::Instance()) receiver->RegisterAdListener(this);
     ShowBanner();
     if (engine::Entity* more = OppoMoreGame.Get()) more->SetActive(ChannelName == AndroidChannelName::Oppo);
     if (engine::Entity* contact = LianXi.Get()) contact->SetActive(ChannelName != AndroidChannelName::XiaoMi);
@@ -57,7 +59,13 @@ void SDK::ShowVideo() {
 }
 
 void SDK::RewardVideo(const std::string& code) {
-    if (code != "1") return;
+    if (code != "1") {
+        // A continue video closed early: the popup gives the player a fresh countdown and its way
+        // out, instead of standing still with the ring stopped.
+        if (WatchVideo == rewardContinue)
+            if (ContinueGameController* popup = ContinueGameController::Instance()) popup->VideoAdFailedOrCancel();
+        return;
+    }
     PayReward(WatchVideo);
     WatchVideo = rewardNone;
     hasVideo = false;
@@ -70,7 +78,7 @@ void SDK::PayReward(int reason) {
         if (ResultScreenController* result = ResultScreenController::Instance()) result->DoubleCoinsSuccessVideoReward();
         break;
     case rewardShopCoins:
-        // Seam: the shop's AddCoinsForVideo() is paid here.
+        if (ShopManager* shop = ShopManager::Instance()) shop->AddCoinsForVideo();
         break;
     case rewardContinue:
         if (GameManager* game = GameManager::Instance()) game->ContinueLevelAfterGameOver();

@@ -8,6 +8,7 @@
 #include "game/core/InstanceLookup.h"
 #include "game/core/LevelManager.h"
 #include "game/core/ScenePrefabsManager.h"
+#include "game/host/EventManager.h"
 #include "game/host/SDK.h"
 #include "game/scoring/CurrencyManager.h"
 #include "game/ui/GuiRectAnim.h"
@@ -178,7 +179,7 @@ void ContinueGameController::Button_Restart() {
     if (!PopupIsCurrent()) return;
     StopTimer(false);
     if (GameManager* game = GameManager::Instance()) game->ReloadLevelAfterGameOver(restartLevelDelay);
-    // Seam: the analytics event level_end is reported here once analytics exist.
+    if (EventManager* analytics = EventManager::Instance()) analytics->TrackEvent(EventManager::Event::level_end);
 }
 
 void ContinueGameController::Button_Resume() {

@@ -9,6 +9,8 @@
 #include "game/host/SDK.h"
 #include "game/presentation/FallingBallSfxManager.h"
 #include "game/scoring/CurrencyManager.h"
+#include "game/scoring/PointsManager.h"
+#include "game/ui/DailyBonusManager.h"
 #include "game/ui/GuiRectAnim.h"
 #include "game/ui/ResultPageParticleController.h"
 
@@ -22,6 +24,11 @@ namespace {
 
 constexpr int interval = 10;
 constexpr float loopAnimLengthInSec = 1.0f / 3.0f;
+
+bool DailyBonusTakesOver() {
+    DailyBonusManager* bonus = DailyBonusManager::Instance();
+    return bonus && bonus->TryToShowDailyBonus();
+}
 
 bool ResultIsCurrent() {
     BoardManager* boards = BoardManager::Instance();
@@ -40,7 +47,10 @@ engine::Routine ResultScreenAnim::ShowAnimCor() {
     const CarsCannon* cannon = CarsCannon::Instance();
     int phases[3] = {cannon ? cannon->GetParkedCars() : 0, currency ? currency->currentMisses : 0,
                      currency ? currency->currentCoins : 0};
-    points = 0;
+    // The count-up adds to the level's points; without a points counter it counts from 0.
+    PointsManager* counter = PointsManager::Instance();
+    int ownPoints = 0;
+    int& points = counter ? counter->points : ownPoints;
     float pitch = startPitch;
     addingPoints = true;
     if (pulse != 0) StopRoutine(pulse);
@@ -74,13 +84,13 @@ engine::Routine ResultScreenAnim::ShowAnimCor() {
     if (skipAnimation) {
         showDoubleCoins = false;
         if (GuiRectAnim* offer = showDoubleCoinsObject.Get()) offer->HideImmediately();
-    } else if (ResultIsCurrent() && showDoubleCoins && sdk && sdk->hasVideo) {
-        // Seam: the daily bonus may take over here (TryToShowDailyBonus) once it exists.
+    } else if (ResultIsCurrent() && !DailyBonusTakesOver() && showDoubleCoins && sdk && sdk->hasVideo) {
         if (GuiRectAnim* offer = showDoubleCoinsObject.Get()) offer->Show();
     } else if (sdk) {
         sdk->IsVideo();
     }
     store.Save();
+    ++finishedCountUps;
 }
 
 void ResultScreenAnim::ScaleAll(float curveValue) {

@@ -43,9 +43,7 @@ public:
     bool skipAnimation = false;
     bool showDoubleCoins = false;
     bool addingPoints = true;
-    // Seam: the points counter's points take the place of this total once it exists; until then
-    // every count-up starts from 0.
-    int points = 0;
+    int finishedCountUps = 0; // grows as each count-up ends, for whoever waits for one
 
     void ShowAnim();
     engine::Routine ShowAnimCor();

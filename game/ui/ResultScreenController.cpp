@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiMesh.h"
 #include "game/core/GameManager.h"
 #include "game/core/InstanceLookup.h"
 #include "game/core/LevelManager.h"
@@ -9,11 +10,13 @@
 #include "game/host/SDK.h"
 #include "game/presentation/FallingBallSfxManager.h"
 #include "game/scoring/CurrencyManager.h"
+#include "game/scoring/PointsManager.h"
 #include "game/ui/GuiRectAnim.h"
+#include "game/ui/RateMeController.h"
 #include "game/ui/ResultPageParticleController.h"
 #include "game/ui/ResultScreenAnim.h"
+#include "game/ui/ShopManager.h"
 
-#include <climits>
 #include <string>
 
 namespace Tarvik {
@@ -49,8 +52,8 @@ void ResultScreenController::OnDestroy() {
 }
 
 int ResultScreenController::CoinTriggerToOpenShop() const {
-    // Seam: the car shop names the price of its first locked car here once it exists.
-    return INT_MAX;
+    ShopManager* shop = ShopManager::Instance();
+    return shop ? shop->GetCoinValueTriggerToOpenShop() : ShopManager::noCarAffordable;
 }
 
 void ResultScreenController::Show() {
@@ -61,13 +64,15 @@ void ResultScreenController::Show() {
 }
 
 engine::Routine ResultScreenController::ShowCor() {
-    // Seam: the car shop refreshes its unlocked cars here once it exists.
+    if (ShopManager* shop = ShopManager::Instance()) shop->UpdateUnlockedItems();
     const CurrencyManager* currency = CurrencyManager::Instance();
     ResultScreenAnim* anim = resultScreenAnim.Get();
     if (anim) {
         SetText(anim->coinsTxt, std::to_string(currency ? currency->currentCoins : 0));
-        SetText(pointsTxt, "0");
-        SetText(anim->scoreTxt, "0");
+        const PointsManager* counter = PointsManager::Instance();
+        const std::string points = std::to_string(counter ? counter->points : 0);
+        SetText(pointsTxt, points);
+        SetText(anim->scoreTxt, points);
     }
     SetText(levelTxt, "关卡 " + std::to_string(LevelManager::currentLevelID() + 1));
     const ScenePrefabsManager* layout = world().FindObjectOfType<ScenePrefabsManager>();
@@ -76,7 +81,7 @@ engine::Routine ResultScreenController::ShowCor() {
     if (BoardManager* boards = BoardManager::Instance()) boards->ShowBoard(Board::resultScreen);
 
     co_await engine::WaitForSecondsRealtime(0.1f);
-    // Seam: the rate-me popup may show itself here (TryShow) once it exists.
+    if (RateMeController* rateMe = RateMeController::Instance()) rateMe->TryShow();
     co_await engine::WaitForSecondsRealtime(0.5f);
     if (LevelManager* levels = LevelManager::Instance()) levels->ResetChunkIndicators();
     co_await engine::WaitForSecondsRealtime(0.75f);
@@ -139,8 +144,9 @@ void ResultScreenController::DoubleCoinsSuccessVideoReward() {
         if (GuiRectAnim* item = newItemObject.Get()) item->Show();
 }
 
-void ResultScreenController::InitNewItem(int) {
-    // Seam: the car shop's picture of the car goes into newItemImage here once it exists.
+void ResultScreenController::InitNewItem(int itemID) {
+    ShopManager* shop = ShopManager::Instance();
+    if (engine::UiMesh* picture = newItemImage.Get(); picture && shop) picture->model = shop->GetItemSprite(itemID);
 }
 
 } // namespace Tarvik

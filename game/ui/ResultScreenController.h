@@ -6,8 +6,8 @@
 #include "game/core/BoardManager.h"
 
 namespace engine {
-class Image;
 class Text;
+class UiMesh;
 } // namespace engine
 
 namespace Tarvik {
@@ -29,7 +29,7 @@ public:
     engine::Ref<engine::Text> nearMissesCountTxt;
     engine::Ref<GuiRectAnim> newItemObject;
     engine::Ref<GuiRectAnim> showDoubleCoinsObject;
-    engine::Ref<engine::Image> newItemImage;
+    engine::Ref<engine::UiMesh> newItemImage; // the car's picture
     int doubleCoinsButtonValue = minDoubleCoins;
     engine::Ref<engine::Text> doubleCoinsButtonValueTxt;
     engine::Ref<engine::Text> doubleCoinsButtonValueTxtShadow;

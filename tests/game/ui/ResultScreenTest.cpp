@@ -1,6 +1,7 @@
 #include "tests/game/ui/RunScreensWorld.h"
 
 #include "engine/ui/Text.h"
+#include "game/scoring/PointsManager.h"
 #include "game/ui/ResultScreenAnim.h"
 
 #include <string>
@@ -20,7 +21,10 @@ protected:
         cannon->parkedCars = parked;
         currency->currentMisses = misses;
         currency->currentCoins = coins;
+        ResetPoints();
         game->GameWin();
+        // Cars still on the road would pick up more coins; the screens run on real time all the same.
+        world.clock().SetTimeScale(0.0f);
         StepSeconds(0.2);
         ASSERT_TRUE(boards->CurrentBoardIs(Board::resultScreen));
     }
@@ -33,6 +37,10 @@ protected:
     }
 
     engine::SettingsStore& Store() { return engine::SettingsStore::In(world); }
+    // The count-up adds to the level's points; these runs made none of their own.
+    void ResetPoints() {
+        if (PointsManager* counter = PointsManager::Instance()) counter->points = 0;
+    }
 };
 
 TEST_F(ResultScreenTest, CountUpAddsTenAtATimeWithARisingToneAndKeepsTheBestScore) {
@@ -78,6 +86,7 @@ TEST_F(ResultScreenTest, TheBadgeShowsOnlyForABetterScore) {
     StepSeconds(3.0);
     for (const Case& c : cases) {
         Store().SetInt("BestScore", c.stored);
+        ResetPoints();
         CountUp().StartRoutine(CountUp().ShowAnimCor());
         StepSeconds(1.0);
         EXPECT_EQ(Store().GetInt("BestScore"), c.expectedStored) << c.name;

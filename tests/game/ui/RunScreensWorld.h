@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/device/DateSource.h"
 #include "engine/host/ScriptedHost.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -25,6 +26,10 @@ protected:
 
     explicit RunScreensWorld(int savedLevel = 0) : MainSceneWorld(savedLevel) {
         engine::UiInput::Install(world);
+        // Today's daily bonus is taken and the rate-me popup answered: the run's own boards stay up.
+        engine::SettingsStore& store = engine::SettingsStore::In(world);
+        store.SetString("dbr", engine::DateSource::In(world).LocalDateText());
+        store.SetInt("csr", 0);
         host = &static_cast<engine::ScriptedHost&>(
             world.services().Own<engine::HostBridge>(std::make_unique<engine::ScriptedHost>()));
         popup = ContinueGameController::Instance();
