@@ -141,7 +141,7 @@ void Build(engine::World& world, engine::Scene&) {
     Tarvik::BoardAnim& resultBoard = *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::resultScreen)];
     ShopBoard::AddShopButton(world, resultBoard, {-370.0f, 0.0f});
     engine::Transform& shopPanel = *resultBoard.transform().GetChild(resultBoard.transform().childCount() - 1);
-    BoardKit::AnchorEdge(*shopPanel.entity().GetComponent<engine::RectTransform>(), -1, 260.0f);
+    BoardKit::AnchorEdge(*shopPanel.entity().GetComponent<engine::RectTransform>(), -1, 290.0f);
 
     auto& sfx = world.CreateEntity("SfxManager").AddComponent<Tarvik::FallingBallSfxManager>();
     sfx.clips = GameClips::Make();

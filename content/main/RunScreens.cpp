@@ -117,7 +117,7 @@ BoardAnim& BuildContinuePopup(engine::World& world, engine::Transform& canvas) {
     popup.statsPanel = &BoardKit::Loose(stats, Direction::left);
 
     engine::RectTransform& noThanx = UiKit::Rect(world, "NoThanxButton", board.transform(), {660.0f, 140.0f});
-    BoardKit::AnchorEdge(noThanx, -1, 180.0f);
+    BoardKit::AnchorEdge(noThanx, -1, 230.0f); // clear of a banner along the bottom
     BoardKit::TextButton(world, noThanx, "不用了，重新开始", 58, Rgba(120, 128, 150, 0.9f))
         .onClick.Join(&popup, &Tarvik::ContinueGameController::Button_Restart);
     popup.noThanxButton = &BoardKit::Loose(noThanx, Direction::down);
@@ -209,7 +209,7 @@ BoardAnim& BuildResultScreen(engine::World& world, engine::Transform& canvas) {
 
     // The shop's button joins this row on the left (it is added with the shop).
     engine::RectTransform& next = UiKit::Rect(world, "NextButton", board.transform(), {560.0f, 180.0f}, {130.0f, 0.0f});
-    BoardKit::AnchorEdge(next, -1, 260.0f);
+    BoardKit::AnchorEdge(next, -1, 290.0f);
     LivelyButton(world, next, "下一关", 84, green)
         .onClick.Join(&result, &Tarvik::ResultScreenController::Button_HideResultScreen);
     BoardKit::Panel(board, next, Direction::down, true);
