@@ -93,7 +93,9 @@ void SimulatedHost::BeforeUpdate(engine::World&) {
     ++frame;
     const double now = world.clock().timeAsDouble();
     injections.DeliverDue(now, [this](const std::string& text) { Answer(text); });
-    for (Pending what : toOpen) {
+    // Swapped out first: whatever opening an overlay sets off may ask for more.
+    opening.swap(toOpen);
+    for (Pending what : opening) {
         if (what == Pending::video) StartVideo();
         if (!hostOverlay) {
             if (what == Pending::interstitial) ++interstitials;
@@ -108,7 +110,7 @@ void SimulatedHost::BeforeUpdate(engine::World&) {
         }
         if (what == Pending::exitDialog) hostOverlay->ShowExitDialog(true);
     }
-    toOpen.clear();
+    opening.clear();
     if (!hostOverlay) {
         // Headless videos answer on game time, in the order they were asked for.
         while (!videoAnswers.empty() && videoAnswers.front() <= now) {

@@ -79,6 +79,7 @@ private:
     HostInjections injections;
     std::unique_ptr<HostOverlay> hostOverlay;
     std::vector<Pending> toOpen;       // asked for during the game's frame, opened by the next
+    std::vector<Pending> opening;      // the ones being opened now
     std::vector<double> videoAnswers;  // headless: game times at which a video answers "1"
     std::map<std::string, std::pair<long, bool>> alternation; // method: frame last asked, answer
     long frame = 0;
