@@ -9,6 +9,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/core/LevelManager.h"
+#include "game/core/StoredValuesCheck.h"
 #include "platform/device/DesktopVibration.h"
 #include "platform/host/AnalyticsFile.h"
 #include "platform/host/SimulatedHost.h"
@@ -19,6 +20,7 @@ namespace app {
 Game::Game(const AppOptions& options) : gameWorld(std::make_unique<engine::World>()) {
     engine::World& w = *gameWorld;
     auto store = std::make_unique<engine::FileSettingsStore>(options.dataDir / "settings.json");
+    Tarvik::StoredValuesCheck::Repair(*store);
     w.services().Own<engine::SettingsStore>(std::move(store));
     // Headless runs keep the recording back end; a window gets real sound when there is a device.
     if (!options.headless)
@@ -63,8 +65,8 @@ Game::~Game() {
     gameWorld.reset();
 }
 
-void Game::SaveSettings() {
-    engine::SettingsStore::In(*gameWorld).Save();
+bool Game::SaveSettings() {
+    return engine::SettingsStore::In(*gameWorld).Save();
 }
 
 } // namespace app
