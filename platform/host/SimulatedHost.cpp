@@ -46,7 +46,7 @@ void SimulatedHost::Send(int code, const std::string& msg) {
         if (hostOverlay) hostOverlay->ShowBanner(false);
         break;
     case codeExit: Open(Pending::exitDialog); break;
-    case codeMoreGames: engine::Log::Info("The host would open its store's more-games page now"); break;
+    case codeMoreGames: Open(Pending::moreGames); break;
     default: break; // splash and the large native ad: nothing to show on the desktop
     }
 }
@@ -109,6 +109,10 @@ void SimulatedHost::BeforeUpdate(engine::World&) {
             interstitialEnds = world.clock().realtimeAsDouble() + options.interstitialSeconds;
         }
         if (what == Pending::exitDialog) hostOverlay->ShowExitDialog(true);
+        if (what == Pending::moreGames) {
+            hostOverlay->ShowMoreGames(true);
+            moreGamesEnds = world.clock().realtimeAsDouble() + options.moreGamesSeconds;
+        }
     }
     opening.clear();
     if (!hostOverlay) {
@@ -151,6 +155,7 @@ void SimulatedHost::StepOverlay() {
         else
             hostOverlay->SetVideoSecondsLeft(static_cast<int>(std::ceil(videoEnds - now)));
     }
+    if (hostOverlay->moreGamesShown() && now >= moreGamesEnds) hostOverlay->ShowMoreGames(false);
     if (hostOverlay->interstitialShown()) {
         if (now >= interstitialEnds)
             hostOverlay->ShowInterstitial(false);

@@ -200,6 +200,12 @@ TEST_F(SimulatedHostTest, InAWindowTheHostRunsTheExitDialogAndClosesInterstitial
     EXPECT_TRUE(subject.overlay()->interstitialShown());
     StepSeconds(1.1);
     EXPECT_FALSE(subject.overlay()->interstitialShown());
+    subject.Send(18, "");
+    Step();
+    EXPECT_TRUE(subject.overlay()->moreGamesShown());
+    EXPECT_FALSE(subject.overlay()->modal()) << "a note, the game plays on";
+    StepSeconds(2.1);
+    EXPECT_FALSE(subject.overlay()->moreGamesShown());
     subject.Send(4, "0");
     EXPECT_TRUE(subject.overlay()->bannerShown());
     subject.Send(14, "");
