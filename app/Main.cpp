@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
         } else {
             frontEnd.Run(game.world(), options.seconds, [&](double us) {
                 stats.RecordStep(us);
+                stats.score.Poll();
                 if (Tarvik::AutoPlayer* bot = game.bot()) {
                     bot->Play(game.world());
                     stats.NoteLevelsWon(bot->levelsWon);
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         std::printf("%s\n", stats
-                                .SummaryJson(bot->levelsWon, bot->crashes, bot->carsLaunched,
+                                .SummaryJson(bot->levelsWon, bot->crashes, bot->carsLaunched, bot->meta.carsUnlocked,
                                              game.world().clock().timeAsDouble(), wall)
                                 .c_str());
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ScoreTally.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -29,11 +31,14 @@ public:
     }
 
     // {"levels_won":…, "crashes":…, …} without a line break.
-    std::string SummaryJson(int levelsWon, int crashes, long carsLaunched, double gameSeconds,
+    std::string SummaryJson(int levelsWon, int crashes, long carsLaunched, int carsUnlocked, double gameSeconds,
                             double wallSeconds) const;
 
     // Resident memory of this process in KiB (0 when it cannot be read).
     static long ResidentKb();
+
+    // Coins, near misses and the wallet, for the summary.
+    ScoreTally score;
 
 private:
     static constexpr double smallest = 0.01; // µs; anything faster lands in the first bucket

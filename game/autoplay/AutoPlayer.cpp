@@ -129,6 +129,11 @@ bool AutoPlayer::FindScene(const engine::World& world) {
     return true;
 }
 
+void AutoPlayer::HandleWin() {
+    ++levelsWon;
+    wonAt = engine::World::Current().clock().realtimeSinceStartup();
+}
+
 void AutoPlayer::HandleLoadDone() {
     askedToGoOn = false;
     watch.Clear();
@@ -176,8 +181,11 @@ void AutoPlayer::Play(engine::World& world) {
         world.RequestQuit();
         return;
     }
+    const bool betweenLevels = game->gameWin && !askedToGoOn;
+    if (meta.Play(world, betweenLevels)) return;
     if (game->gameOver || game->gameWin) {
         Touch(world, false);
+        if (betweenLevels && (meta.Busy() || world.clock().realtimeSinceStartup() - wonAt < offersSeconds)) return;
         if (!askedToGoOn) {
             // What the continue popup's restart button and the result screen's button do.
             if (game->gameOver)

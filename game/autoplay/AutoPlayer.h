@@ -2,6 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/MathTypes.h"
+#include "game/autoplay/MetaPlayer.h"
 #include "game/autoplay/TrainWatch.h"
 
 #include <vector>
@@ -34,6 +35,9 @@ public:
     int levelsWon = 0;
     int crashes = 0;
     long carsLaunched = 0;
+    MetaPlayer meta; // the shop, the daily bonus and the rate-me popup
+    // After a win, what the result board may offer first (rate-me, daily bonus) comes up within this.
+    float offersSeconds = 2.0f;
 
     void Play(engine::World& world);
 
@@ -49,7 +53,7 @@ private:
     void Touch(engine::World& world, bool down);
     bool LaunchNowIsSafe();
     void WatchTrains(float gameTime);
-    void HandleWin() { ++levelsWon; }
+    void HandleWin();
     void HandleOver() { ++crashes; }
     void HandleLoadDone();
     void HandleLoadStarts();
@@ -63,6 +67,7 @@ private:
     int lastParkedCars = 0;
     TrainWatch watch;
     std::vector<TrainMotion> motions; // reused
+    float wonAt = 0.0f; // real time of the last win
     bool doneAfterThisLoad = false; // the last level to win is won and the next one's number saved
 };
 

@@ -12,7 +12,9 @@
 #include "game/host/EventManager.h"
 #include "game/host/SDK.h"
 #include "game/presentation/FallingBallSfxManager.h"
+#include "game/scoring/CurrencyManager.h"
 #include "game/track/Szlaban.h"
+#include "game/ui/ShopManager.h"
 
 #include <algorithm>
 
@@ -59,7 +61,10 @@ void GameManager::HandleLevelLoadIsDone() {
 
 void GameManager::LevelStartRun() {
     if (LevelManager::currentLevelChunkID == 0) {
-        // Seam: the currency's run coins and misses go back to 0 here once it exists.
+        if (CurrencyManager* currency = CurrencyManager::Instance()) {
+            currency->currentCoins = 0;
+            currency->currentMisses = 0;
+        }
         if (EventManager* analytics = EventManager::Instance()) analytics->TrackEvent(EventManager::Event::level_start);
     }
     gameIsRunning = true;
@@ -145,6 +150,8 @@ void GameManager::Update() {
 
 void GameManager::CheckBackKey() {
     if (!world().input().GetKeyUp(engine::KeyCode::escape)) return;
+    // The press that closed the shop (or was ignored by its lottery) does not also quit.
+    if (ShopManager* shop = world().FindObjectOfType<ShopManager>(); shop && shop->TakeBackKeyRelease()) return;
     engine::HostBridge& host = engine::HostBridge::In(world());
     if (host.QueryBool("isSupportExit"))
         host.Send(8, "");
@@ -185,7 +192,7 @@ void GameManager::ButtonTapToPlay() {
 }
 
 void GameManager::ButtonShowShop() {
-    // Seam: the car shop shows itself here once it exists.
+    if (ShopManager* shop = ShopManager::Instance()) shop->Show();
 }
 
 void GameManager::MoreGame() {

@@ -11,6 +11,7 @@
 #include "game/core/InstanceLookup.h"
 #include "game/core/ScenePrefabsManager.h"
 #include "game/host/SDK.h"
+#include "game/scoring/LevelWinParticles.h"
 
 #include <algorithm>
 #include <limits>
@@ -188,6 +189,7 @@ engine::Routine LevelManager::FillToCor(float target) {
 void LevelManager::HandleGameWin() { StartRoutine(WinCor()); }
 
 engine::Routine LevelManager::WinCor() {
+    if (LevelWinParticles* particles = LevelWinParticles::Instance()) particles->Show();
     co_await engine::WaitForSecondsRealtime(0.1f);
     // Seam: the result screen shows itself here once it exists.
     if (SDK* sdk = SDK::instance) sdk->Inters();
