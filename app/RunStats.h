@@ -30,7 +30,7 @@ public:
         interstitials = interstitialsShown;
     }
 
-    // {"levels_won":…, "crashes":…, …} without a line break.
+    // {"levels_won":…, "crashes":…, …, "speed": game seconds per wall second, …} without a line break.
     std::string SummaryJson(int levelsWon, int crashes, long carsLaunched, int carsUnlocked, double gameSeconds,
                             double wallSeconds) const;
 
