@@ -159,6 +159,7 @@ TEST_F(SimulatedHostTest, InAWindowAVideoHoldsTheTouchAndAnswersOneWhenWatchedOr
     world.input().ReportPointer(true, {270.0f, 480.0f});
     Step();
     EXPECT_FALSE(world.input().GetMouseButton(0)) << "the game beneath sees no touch";
+    EXPECT_TRUE(world.input().pointerClaimed());
     world.input().ReportPointer(false, {270.0f, 480.0f});
     StepSeconds(3.0);
     EXPECT_FALSE(subject.overlay()->videoShown());
@@ -178,6 +179,7 @@ TEST_F(SimulatedHostTest, InAWindowAVideoHoldsTheTouchAndAnswersOneWhenWatchedOr
     world.input().ReportPointer(true, {270.0f, 480.0f});
     Step();
     EXPECT_TRUE(world.input().GetMouseButton(0)) << "the game has the touch back";
+    EXPECT_FALSE(world.input().pointerClaimed());
 }
 
 TEST_F(SimulatedHostTest, InAWindowTheHostRunsTheExitDialogAndClosesInterstitialsItself) {
