@@ -22,7 +22,8 @@ constexpr int lookAtPageFrames = 20;
 
 // A button a finger could press now: on an active entity and interactable.
 engine::Button* UsableButton(const engine::World& world, const char* name) {
-    static std::vector<engine::Button*> buttons;
+    static std::vector<engine::Button*> buttons; // kept between calls; the search appends
+    buttons.clear();
     world.FindObjectsOfType(buttons);
     for (engine::Button* button : buttons)
         if (button->entity().name() == name && button->interactable && button->entity().activeInHierarchy() &&
