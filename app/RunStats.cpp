@@ -60,10 +60,17 @@ std::string RunStats::SummaryJson(int levelsWon, int crashes, long carsLaunched,
         {"wall_seconds", rounded(wallSeconds)},
         {"logic_us_median", rounded(MedianStep())},
         {"logic_us_max", rounded(MaxStep())},
+        // Game time played per second of the run's wall clock, the bot's own thinking included.
+        {"speed", wallSeconds > 0.0 ? std::round(gameSeconds / wallSeconds * 10.0) / 10.0 : 0.0},
     };
     if (rssAfterFirstLevel) summary["rss_kb_start"] = *rssAfterFirstLevel;
     summary["rss_kb_end"] = ResidentKb();
     summary["saved"] = savedAtExit;
+    summary["videos"] = videos;
+    summary["interstitials"] = interstitials;
+    summary["coins"] = score.coins;
+    summary["near_misses"] = score.nearMisses;
+    summary["coins_value"] = score.coinsValue;
     return summary.dump();
 }
 

@@ -27,6 +27,19 @@ class Platform;
 // button press would.
 class AutoPlayer {
 public:
+    // The car's sampled path as seen from one train's centre: offset, distance and time at each
+    // sample, and its bearing once a piece has needed it.
+    struct PathSample {
+        float x;
+        float z;
+        float radius;
+        float t;
+        float angle;
+        bool hasAngle;
+    };
+
+    AutoPlayer() { pathSamples.reserve(1024); }
+
     // Owned by the world; the loop that steps the world calls Play after every step, as a
     // player's hand acts between frames (its thinking is not the game's frame cost).
     static AutoPlayer& Install(engine::World& world);
@@ -67,6 +80,7 @@ private:
     int lastParkedCars = 0;
     TrainWatch watch;
     std::vector<TrainMotion> motions; // reused
+    std::vector<PathSample> pathSamples; // reused
     float wonAt = 0.0f; // real time of the last win
     bool doneAfterThisLoad = false; // the last level to win is won and the next one's number saved
 };

@@ -1,6 +1,6 @@
 # The bot between levels: from a fresh save, 40 levels on 2027-01-01 claim the first daily reward
 # (500 coins and a car) and buy cars in the shop; the wallet ends at the reward plus the coins
-# earned in the runs (the summary's "coins_earned" when it reports them) minus the page prices
+# picked up in the runs (the summary's "coins") minus the page prices
 # paid. The same day again claims nothing; the next day claims the second reward.
 file(REMOVE_RECURSE "${WORK}")
 
@@ -45,7 +45,7 @@ endforeach()
 if(NOT owned EQUAL unlocked)
   message(FATAL_ERROR "${unlocked} unlocks reported, ${owned} cars stored: ${settings}")
 endif()
-string(JSON earned ERROR_VARIABLE none GET "${summary}" coins_earned)
+string(JSON earned ERROR_VARIABLE none GET "${summary}" coins)
 if(none)
   set(earned 0)
 endif()
