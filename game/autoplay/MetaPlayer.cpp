@@ -18,7 +18,7 @@ namespace {
 using Board = BoardManager::Board;
 
 constexpr int dragFrames = 20;
-constexpr int lookAtPageFrames = 60;
+constexpr int lookAtPageFrames = 20;
 
 // A button a finger could press now: on an active entity and interactable.
 engine::Button* UsableButton(const engine::World& world, const char* name) {
