@@ -22,6 +22,21 @@ std::filesystem::path DefaultDataDir() {
     return std::filesystem::current_path() / "tarvik-data";
 }
 
+namespace {
+
+// The simulated host app and the analytics file.
+void AddHostOptions(CLI::App& cli, AppOptions& options) {
+    cli.add_option("--ads", options.ads, "Simulated host: which ads are ready (ready, none, or alternate answers)")
+        ->check(CLI::IsMember({"ready", "none", "alternate"}));
+    cli.add_option("--channel", options.channel, "Simulated host: the store channel string (default: the test channel)");
+    cli.add_option("--host-log", options.hostLog, "Write every host message to FILE, one JSON line each");
+    cli.add_option("--host-inject", options.hostInject,
+                   "Deliver host answers from FILE, lines of SECONDS JSON-TEXT, at those game times");
+    cli.add_option("--analytics", options.analytics, "Write every analytics report to FILE, one JSON line each");
+}
+
+} // namespace
+
 std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     CLI::App cli{"Tarvik: launch the cars across the rails into the parking lot."};
     cli.add_flag("--headless", options.headless, "No window: fixed 1/60 s steps as fast as the CPU allows");
@@ -50,6 +65,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     auto* levelOption =
         cli.add_option("--level", startLevel, "Start at level N (0-based; saved as the level reached)")
             ->check(OptionChecks::WholeBetween(0, intMax));
+    AddHostOptions(cli, options);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

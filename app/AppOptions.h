@@ -17,6 +17,13 @@ struct AppOptions {
     bool bot = false;                 // the automatic player plays
     int levelsToWin = 0;              // with --bot: stop after this many won levels (0: play on)
     std::optional<int> startLevel;    // saved as the level before the first load
+
+    // The simulated host app and analytics.
+    std::string ads = "ready";            // ready | none | alternate: which readiness queries answer true
+    std::string channel;                  // the host's channel string; empty is the test channel
+    std::filesystem::path hostLog;        // every host message as a JSON line; empty: none
+    std::filesystem::path hostInject;     // host answers to deliver at given game times; empty: none
+    std::filesystem::path analytics;      // every analytics report as a JSON line; empty: dropped
 };
 
 // Parses the command line. Returns the exit code to leave with when the

@@ -11,6 +11,8 @@
 #include "game/core/LevelManager.h"
 #include "game/core/StoredValuesCheck.h"
 #include "platform/device/DesktopVibration.h"
+#include "platform/host/AnalyticsFile.h"
+#include "platform/host/SimulatedHost.h"
 #include "platform/openal/OpenAlAudioBackend.h"
 
 namespace app {
@@ -25,6 +27,7 @@ Game::Game(const AppOptions& options) : gameWorld(std::make_unique<engine::World
         if (auto audio = platform::OpenAlAudioBackend::Open()) w.services().Own<engine::AudioBackend>(std::move(audio));
     if (!options.headless) // a window logs the pulses a phone would feel
         w.services().Own<engine::Vibration>(std::make_unique<platform::DesktopVibration>());
+    InstallHost(w, options);
     // Buttons hear the finger before Update; host answers reach the game on the main thread.
     engine::UiInput::Install(w);
     engine::HostDispatchSystem::Install(w);
@@ -37,9 +40,30 @@ Game::Game(const AppOptions& options) : gameWorld(std::make_unique<engine::World
     }
     if (!w.scenes().LoadScene(content::mainSceneName))
         engine::Log::Error("The main scene could not be built; nothing to play");
+    simulatedHost->AttachOverlay(); // in the main scene, which lives as long as the game
 }
 
-Game::~Game() = default;
+// The host app stands in front of the UI's pointer handling: its windows take the touch first.
+void Game::InstallHost(engine::World& w, const AppOptions& options) {
+    platform::SimulatedHost::Options host;
+    host.ads = options.ads == "none"        ? platform::SimulatedHost::Ads::none
+               : options.ads == "alternate" ? platform::SimulatedHost::Ads::alternate
+                                            : platform::SimulatedHost::Ads::ready;
+    host.channel = options.channel;
+    host.windowed = !options.headless;
+    simulatedHost = &platform::SimulatedHost::Install(w, host);
+    if (!options.hostLog.empty()) simulatedHost->LogTo(options.hostLog);
+    if (!options.hostInject.empty()) simulatedHost->InjectFrom(options.hostInject);
+    if (!options.analytics.empty()) {
+        analyticsFile = std::make_unique<platform::AnalyticsFile>();
+        if (analyticsFile->Open(options.analytics)) w.services().Set<engine::AnalyticsSink>(analyticsFile.get());
+    }
+}
+
+Game::~Game() {
+    // The world's scene reports to the analytics file up to its end; the file goes after it.
+    gameWorld.reset();
+}
 
 bool Game::SaveSettings() {
     return engine::SettingsStore::In(*gameWorld).Save();

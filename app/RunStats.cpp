@@ -63,6 +63,11 @@ std::string RunStats::SummaryJson(int levelsWon, int crashes, long carsLaunched,
     if (rssAfterFirstLevel) summary["rss_kb_start"] = *rssAfterFirstLevel;
     summary["rss_kb_end"] = ResidentKb();
     summary["saved"] = savedAtExit;
+    summary["videos"] = videos;
+    summary["interstitials"] = interstitials;
+    summary["coins"] = score.coins;
+    summary["near_misses"] = score.nearMisses;
+    summary["coins_value"] = score.coinsValue;
     return summary.dump();
 }
 

@@ -14,6 +14,7 @@
 #include "game/core/Platform.h"
 #include "game/core/ScenePrefabsManager.h"
 #include "game/presentation/FallingBallSfxManager.h"
+#include "game/scoring/ComboController.h"
 #include "game/scoring/PlatformParticles.h"
 #include "game/track/Parking.h"
 #include "game/track/Szlaban.h"
@@ -131,7 +132,7 @@ void CarsCannon::HandleGameOver() {
     inputAllowed = false;
     shootCarPitch = 1.0f;
     LeaveExitHandlers();
-    // Seam: the combo is reset here once points exist.
+    if (ComboController* combo = ComboController::Instance()) combo->ResetCombo();
 }
 
 void CarsCannon::HandleGameContinue() {
@@ -279,7 +280,7 @@ void CarsCannon::Update() {
     }
     if (input.GetMouseButtonUp(0)) {
         shootCarPitch = 1.0f;
-        // Seam: the combo is reset here once points exist.
+        if (ComboController* combo = ComboController::Instance()) combo->ResetCombo();
     }
 }
 
@@ -313,7 +314,7 @@ void CarsCannon::ShootCar() {
     FallingBallSfxManager* sfx = FallingBallSfxManager::Instance();
     if (sfx) sfx->PlaySound(FallingBallSfxManager::ClipType::shootCar, 1.0f, shootCarPitch);
     shootCarPitch += 0.025f;
-    // Seam: the combo grows here once points exist.
+    if (ComboController* combo = ComboController::Instance()) combo->AddCombo();
     if (sfx && sfx->vibrationEnabled()) sfx->SlightVibration();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/host/HostBridge.h"
 #include "game/core/GameManager.h"
+#include "game/host/HostMessageReceiver.h"
 
 namespace Tarvik {
 
@@ -22,7 +23,7 @@ void SDK::Awake() {
 }
 
 void SDK::Start() {
-    // Seam: the bridge's receiving entity registers this component as its advertising listener.
+    if (HostMessageReceiver* receiver = HostMessageReceiver::Instance()) receiver->RegisterAdListener(this);
     ShowBanner();
     if (engine::Entity* more = OppoMoreGame.Get()) more->SetActive(ChannelName == AndroidChannelName::Oppo);
     if (engine::Entity* contact = LianXi.Get()) contact->SetActive(ChannelName != AndroidChannelName::XiaoMi);
