@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -66,6 +68,19 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
         cli.add_option("--level", startLevel, "Start at level N (0-based; saved as the level reached)")
             ->check(OptionChecks::WholeBetween(0, intMax));
     AddHostOptions(cli, options);
+    std::string date;
+    auto* dateOption = cli.add_option("--date", date, "Play as if today were yyyy-MM-dd (default: the local date)")
+                           ->check([](const std::string& text) {
+                               int y = 0, m = 0, d = 0;
+                               char tail = 0;
+                               const bool parsed = text.size() == 10 &&
+                                                   std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) == 3;
+                               const std::chrono::year_month_day day{std::chrono::year(y),
+                                                                     std::chrono::month(static_cast<unsigned>(m)),
+                                                                     std::chrono::day(static_cast<unsigned>(d))};
+                               return parsed && m > 0 && d > 0 && day.ok() ? std::string()
+                                                                           : std::string("expected a date yyyy-MM-dd");
+                           });
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -76,6 +91,11 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     options.screenshot = screenshot;
     if (*layoutOption) options.printLayout = layoutLevel;
     if (*levelOption) options.startLevel = startLevel;
+    if (*dateOption) {
+        std::array<int, 3> day{};
+        std::sscanf(date.c_str(), "%4d-%2d-%2d", &day[0], &day[1], &day[2]);
+        options.date = day;
+    }
     options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     return std::nullopt;
 }

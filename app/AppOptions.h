@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@ struct AppOptions {
     std::filesystem::path hostLog;        // every host message as a JSON line; empty: none
     std::filesystem::path hostInject;     // host answers to deliver at given game times; empty: none
     std::filesystem::path analytics;      // every analytics report as a JSON line; empty: dropped
+    std::optional<std::array<int, 3>> date; // year, month, day the device's calendar answers
 };
 
 // Parses the command line. Returns the exit code to leave with when the

@@ -3,6 +3,7 @@
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/device/FixedDateSource.h"
 #include "engine/host/HostDispatchSystem.h"
 #include "engine/ui/UiInput.h"
 #include "engine/settings/FileSettingsStore.h"
@@ -25,6 +26,9 @@ Game::Game(const AppOptions& options) : gameWorld(std::make_unique<engine::World
     // Headless runs keep the recording back end; a window gets real sound when there is a device.
     if (!options.headless)
         if (auto audio = platform::OpenAlAudioBackend::Open()) w.services().Own<engine::AudioBackend>(std::move(audio));
+    if (options.date)
+        w.services().Own<engine::DateSource>(
+            std::make_unique<engine::FixedDateSource>((*options.date)[0], (*options.date)[1], (*options.date)[2]));
     if (!options.headless) // a window logs the pulses a phone would feel
         w.services().Own<engine::Vibration>(std::make_unique<platform::DesktopVibration>());
     InstallHost(w, options);

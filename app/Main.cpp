@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         std::printf("%s\n", stats
-                                .SummaryJson(bot->levelsWon, bot->crashes, bot->carsLaunched,
+                                .SummaryJson(bot->levelsWon, bot->crashes, bot->carsLaunched, bot->meta.carsUnlocked,
                                              game.world().clock().timeAsDouble(), wall)
                                 .c_str());
     }

@@ -30,8 +30,8 @@ public:
         interstitials = interstitialsShown;
     }
 
-    // {"levels_won":…, "crashes":…, …} without a line break.
-    std::string SummaryJson(int levelsWon, int crashes, long carsLaunched, double gameSeconds,
+    // {"levels_won":…, "crashes":…, …, "speed": game seconds per wall second, …} without a line break.
+    std::string SummaryJson(int levelsWon, int crashes, long carsLaunched, int carsUnlocked, double gameSeconds,
                             double wallSeconds) const;
 
     // Resident memory of this process in KiB (0 when it cannot be read).

@@ -11,6 +11,7 @@
 #include "content/scoring/CoinTemplate.h"
 #include "content/scoring/RivalLabels.h"
 #include "content/scoring/ScoringUi.h"
+#include "content/meta/ShopBoard.h"
 #include "engine/math/QuaternionMath.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -37,6 +38,7 @@
 #include "game/scoring/ExplosionManager.h"
 #include "game/ui/BoardAnim.h"
 #include "game/ui/GuiRectAnim.h"
+#include "game/ui/WinOffers.h"
 
 namespace content::MainScene {
 
@@ -132,6 +134,10 @@ void Build(engine::World& world, engine::Scene&) {
     engine::Entity& levelEntity = world.CreateEntity("LevelManager");
     auto& levels = levelEntity.AddComponent<Tarvik::LevelManager>();
     BoardsBuilder::Build(world, canvas.transform(), boards, levels);
+    // Right of the tap-to-play zones, where a touch does not start the run.
+    ShopBoard::AddShopButton(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)], {390.0f, -470.0f});
+    ShopBoard::AddShopButton(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::resultScreen)], {0.0f, -470.0f});
+    world.CreateEntity("WinOffers").AddComponent<Tarvik::WinOffers>();
 
     auto& sfx = world.CreateEntity("SfxManager").AddComponent<Tarvik::FallingBallSfxManager>();
     sfx.clips = GameClips::Make();

@@ -14,6 +14,7 @@
 #include "game/presentation/FallingBallSfxManager.h"
 #include "game/scoring/CurrencyManager.h"
 #include "game/track/Szlaban.h"
+#include "game/ui/ShopManager.h"
 
 #include <algorithm>
 
@@ -149,6 +150,8 @@ void GameManager::Update() {
 
 void GameManager::CheckBackKey() {
     if (!world().input().GetKeyUp(engine::KeyCode::escape)) return;
+    // The press that closed the shop (or was ignored by its lottery) does not also quit.
+    if (ShopManager* shop = world().FindObjectOfType<ShopManager>(); shop && shop->TakeBackKeyRelease()) return;
     engine::HostBridge& host = engine::HostBridge::In(world());
     if (host.QueryBool("isSupportExit"))
         host.Send(8, "");
@@ -189,7 +192,7 @@ void GameManager::ButtonTapToPlay() {
 }
 
 void GameManager::ButtonShowShop() {
-    // Seam: the car shop shows itself here once it exists.
+    if (ShopManager* shop = ShopManager::Instance()) shop->Show();
 }
 
 void GameManager::MoreGame() {

@@ -5,6 +5,7 @@
 #include "engine/host/HostBridge.h"
 #include "game/core/GameManager.h"
 #include "game/host/HostMessageReceiver.h"
+#include "game/ui/ShopManager.h"
 
 namespace Tarvik {
 
@@ -69,7 +70,7 @@ void SDK::PayReward(int reason) {
         // Seam: the result screen's DoubleCoinsSuccessVideoReward() is paid here.
         break;
     case rewardShopCoins:
-        // Seam: the shop's AddCoinsForVideo() is paid here.
+        if (ShopManager* shop = ShopManager::Instance()) shop->AddCoinsForVideo();
         break;
     case rewardContinue:
         if (GameManager* game = GameManager::Instance()) game->ContinueLevelAfterGameOver();

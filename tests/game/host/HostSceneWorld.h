@@ -60,7 +60,7 @@ protected:
     void StartRun() {
         FinishLoad();
         StepSeconds(1.5);
-        ASSERT_TRUE(boards->CurrentBoardIs(BoardManager::Board::mainMenu));
+        ASSERT_TRUE(boards->CurrentBoardIs(BoardManager::Board::mainMenu)) << static_cast<int>(boards->CurrentBoard());
         world.input().ReportPointer(true, {540.0f, 960.0f});
         Step(2);
         world.input().ReportPointer(false, {540.0f, 960.0f});

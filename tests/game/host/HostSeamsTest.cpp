@@ -1,6 +1,7 @@
 #include "tests/game/host/HostSceneWorld.h"
 
 #include "engine/core/Entity.h"
+#include "engine/device/DateSource.h"
 #include "game/core/ScenePrefabsManager.h"
 #include "game/core/Platform.h"
 #include "game/host/EventManager.h"
@@ -64,6 +65,9 @@ TEST_F(HostSeamsTest, AWinReportsLevelEndAndAsksForAnInterstitial) {
 
 TEST_F(HostSeamsTest, LevelStartIsReportedOnlyWhileOnTheFirstPlatform) {
     engine::SettingsStore::In(world).SetInt(LevelManager::levelKey, 4);
+    // The daily bonus and the rate-me popup would hold the main menu from this level on.
+    engine::SettingsStore::In(world).SetInt("csr", 0);
+    engine::SettingsStore::In(world).SetString("dbr", engine::DateSource::In(world).LocalDateText());
     levels->ReloadLevel();
     StartRun();
     EXPECT_EQ(analytics.lines, (Lines{R"({"event":"level_start","params":{"level_number":5}})"}));
