@@ -22,7 +22,9 @@ constexpr int lookAtPageFrames = 60;
 
 // A button a finger could press now: on an active entity and interactable.
 engine::Button* UsableButton(const engine::World& world, const char* name) {
+    // The search appends: start empty, or the list grows every call and keeps another world's buttons.
     static std::vector<engine::Button*> buttons;
+    buttons.clear();
     world.FindObjectsOfType(buttons);
     for (engine::Button* button : buttons)
         if (button->entity().name() == name && button->interactable && button->entity().activeInHierarchy() &&
