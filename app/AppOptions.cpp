@@ -46,6 +46,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     auto* levelOption =
         cli.add_option("--level", startLevel, "Start at level N (0-based; saved as the level reached)")
             ->check(CLI::NonNegativeNumber);
+    std::string record, replay;
+    cli.add_option("--record", record, "Write what comes from outside (frame times, touches, host answers...) to FILE");
+    cli.add_option("--replay", replay, "Play FILE back headless and check it reaches the recorded state");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -59,6 +62,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     options.screenshot = screenshot;
     if (*layoutOption) options.printLayout = layoutLevel;
     if (*levelOption) options.startLevel = startLevel;
+    options.record = record;
+    options.replay = replay;
+    options.dataDirGiven = !dataDir.empty();
     options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     return std::nullopt;
 }

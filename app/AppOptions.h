@@ -17,6 +17,9 @@ struct AppOptions {
     bool bot = false;                 // the automatic player plays
     int levelsToWin = 0;              // with --bot: stop after this many won levels (0: play on)
     std::optional<int> startLevel;    // saved as the level before the first load
+    bool dataDirGiven = false;        // --data-dir was on the command line
+    std::filesystem::path record;     // write what came from outside to this replay file
+    std::filesystem::path replay;     // play this replay file back headless
 };
 
 // Parses the command line. Returns the exit code to leave with when the

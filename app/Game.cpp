@@ -14,7 +14,7 @@
 
 namespace app {
 
-Game::Game(const AppOptions& options) : gameWorld(std::make_unique<engine::World>()) {
+Game::Game(const AppOptions& options, const std::function<void(engine::World&)>& beforeScenes) : gameWorld(std::make_unique<engine::World>()) {
     engine::World& w = *gameWorld;
     auto store = std::make_unique<engine::FileSettingsStore>(options.dataDir / "settings.json");
     w.services().Own<engine::SettingsStore>(std::move(store));
@@ -33,6 +33,7 @@ Game::Game(const AppOptions& options) : gameWorld(std::make_unique<engine::World
         autoPlayer = &Tarvik::AutoPlayer::Install(w);
         autoPlayer->levelsToWin = options.levelsToWin;
     }
+    if (beforeScenes) beforeScenes(w);
     if (!w.scenes().LoadScene(content::mainSceneName))
         engine::Log::Error("The main scene could not be built; nothing to play");
 }

@@ -2,6 +2,7 @@
 #include "app/Game.h"
 #include "app/HeadlessLoop.h"
 #include "app/LayoutPrinter.h"
+#include "app/ReplaySession.h"
 #include "app/RunStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -16,11 +17,16 @@ int main(int argc, char** argv) {
     if (auto exitCode = app::ParseOptions(argc, argv, options)) return *exitCode;
     if (options.printLayout) return app::PrintLayout(*options.printLayout);
 
-    app::Game game(options);
+    app::ReplaySession session;
+    if (!session.Prepare(options, argc, argv)) return 2;
+    app::Game game(options, [&](engine::World& world) { session.Install(world); });
+    if (!session.Ready()) return 1;
     app::RunStats stats;
     const auto wallStart = std::chrono::steady_clock::now();
     int status = 0;
-    if (options.headless) {
+    if (session.replaying()) {
+        session.Run(game, stats);
+    } else if (options.headless) {
         app::RunHeadless(game, options.seconds, &stats);
     } else {
         platform::SdlFrontEnd frontEnd;
@@ -35,6 +41,7 @@ int main(int argc, char** argv) {
             if (!options.screenshot.empty() && !frontEnd.SaveScreenshot(options.screenshot)) status = 1;
         }
     }
+    if (const int replayStatus = session.Finish(game.world())) status = replayStatus;
     game.SaveSettings();
     if (Tarvik::AutoPlayer* bot = game.bot()) {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
