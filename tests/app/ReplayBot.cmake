@@ -1,0 +1,62 @@
+# A headless bot run recorded with --record and played back with --replay reaches the same state:
+# the same summary apart from wall times, a byte-identical settings file, and every state digest
+# of the recording matched. A cut-off copy and one from another version are refused clearly.
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+set(args --headless --bot --levels 3)
+# The bot's mistakes make crashes, continues and restarts part of the run, when the game has them.
+execute_process(COMMAND "${TARVIK}" --help OUTPUT_VARIABLE help)
+if(help MATCHES "--bot-mistakes")
+  list(APPEND args --bot-mistakes 0.1)
+endif()
+
+execute_process(COMMAND "${TARVIK}" ${args} --data-dir "${WORK}/recorded" --record "${WORK}/run.replay"
+                RESULT_VARIABLE status OUTPUT_VARIABLE recorded ERROR_VARIABLE err TIMEOUT 120)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the recorded run exited with ${status}\n${err}")
+endif()
+execute_process(COMMAND "${TARVIK}" --replay "${WORK}/run.replay" --data-dir "${WORK}/replayed"
+                RESULT_VARIABLE status OUTPUT_VARIABLE replayed ERROR_VARIABLE err TIMEOUT 120)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the replay exited with ${status}\n${err}")
+endif()
+
+# Wall times differ from run to run; everything else must not.
+function(without_wall_times text out)
+  string(REGEX REPLACE "\"(wall_seconds|logic_us_[a-z0-9]+)\":[0-9.e+-]+,?" "" text "${text}")
+  string(STRIP "${text}" text)
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+without_wall_times("${recorded}" recorded)
+without_wall_times("${replayed}" replayed)
+if(NOT recorded STREQUAL replayed OR recorded STREQUAL "")
+  message(FATAL_ERROR "the summaries differ:\nrecorded: ${recorded}\nreplayed: ${replayed}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${WORK}/recorded/settings.json"
+                        "${WORK}/replayed/settings.json" RESULT_VARIABLE differ)
+if(NOT differ EQUAL 0)
+  message(FATAL_ERROR "the settings files differ")
+endif()
+
+# Damaged copies: the last line cut off, and a header from another version.
+file(STRINGS "${WORK}/run.replay" lines)
+list(LENGTH lines count)
+math(EXPR keep "${count} - 1")
+list(SUBLIST lines 0 ${keep} cut)
+list(JOIN cut "\n" cut)
+file(WRITE "${WORK}/cut.replay" "${cut}\n")
+list(GET lines 0 header)
+string(REPLACE "\"game\":\"" "\"game\":\"9" header "${header}")
+list(SUBLIST lines 1 -1 rest)
+list(JOIN rest "\n" rest)
+file(WRITE "${WORK}/other.replay" "${header}\n${rest}\n")
+foreach(case "cut;cut off" "other;recorded by Tarvik 9")
+  list(GET case 0 name)
+  list(GET case 1 expected)
+  execute_process(COMMAND "${TARVIK}" --replay "${WORK}/${name}.replay" --data-dir "${WORK}/${name}"
+                  RESULT_VARIABLE status ERROR_VARIABLE err TIMEOUT 60)
+  if(status EQUAL 0 OR NOT err MATCHES "${expected}")
+    message(FATAL_ERROR "the ${name} replay was not refused with \"${expected}\" (exit ${status})\n${err}")
+  endif()
+endforeach()
+message(STATUS "replayed: ${replayed}")
