@@ -9,6 +9,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/core/LevelManager.h"
+#include "game/core/StoredValuesCheck.h"
 #include "platform/device/DesktopVibration.h"
 #include "platform/openal/OpenAlAudioBackend.h"
 
@@ -17,6 +18,7 @@ namespace app {
 Game::Game(const AppOptions& options, const std::function<void(engine::World&)>& beforeScenes) : gameWorld(std::make_unique<engine::World>()) {
     engine::World& w = *gameWorld;
     auto store = std::make_unique<engine::FileSettingsStore>(options.dataDir / "settings.json");
+    Tarvik::StoredValuesCheck::Repair(*store);
     w.services().Own<engine::SettingsStore>(std::move(store));
     // Headless runs keep the recording back end; a window gets real sound when there is a device.
     if (!options.headless)
@@ -40,8 +42,8 @@ Game::Game(const AppOptions& options, const std::function<void(engine::World&)>&
 
 Game::~Game() = default;
 
-void Game::SaveSettings() {
-    engine::SettingsStore::In(*gameWorld).Save();
+bool Game::SaveSettings() {
+    return engine::SettingsStore::In(*gameWorld).Save();
 }
 
 } // namespace app

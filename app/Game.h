@@ -24,8 +24,9 @@ public:
     ~Game();
 
     engine::World& world() { return *gameWorld; }
-    // Saves the settings; called on quit (pausing saves through the world).
-    void SaveSettings();
+    // Saves the settings; called on quit (pausing and every frame that changed a value save through
+    // the world). False when the save failed.
+    bool SaveSettings();
     // The automatic player, with --bot; null otherwise.
     Tarvik::AutoPlayer* bot() { return autoPlayer; }
 

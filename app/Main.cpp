@@ -4,6 +4,7 @@
 #include "app/LayoutPrinter.h"
 #include "app/ReplaySession.h"
 #include "app/RunStats.h"
+#include "app/ShutdownSignals.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/autoplay/AutoPlayer.h"
@@ -11,11 +12,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 int main(int argc, char** argv) {
     app::AppOptions options;
     if (auto exitCode = app::ParseOptions(argc, argv, options)) return *exitCode;
     if (options.printLayout) return app::PrintLayout(*options.printLayout);
+    // Before the window opens, so the video layer leaves these signals to us.
+    app::ShutdownSignals::Install();
 
     app::ReplaySession session;
     if (!session.Prepare(options, argc, argv)) return 2;
@@ -36,18 +40,30 @@ int main(int argc, char** argv) {
         } else {
             frontEnd.Run(game.world(), options.seconds, [&](double us) {
                 stats.RecordStep(us);
-                if (Tarvik::AutoPlayer* bot = game.bot()) bot->Play(game.world());
+                if (Tarvik::AutoPlayer* bot = game.bot()) {
+                    bot->Play(game.world());
+                    stats.NoteLevelsWon(bot->levelsWon);
+                }
+                if (app::ShutdownSignals::Received()) game.world().RequestQuit();
             });
             if (!options.screenshot.empty() && !frontEnd.SaveScreenshot(options.screenshot)) status = 1;
         }
     }
     if (const int replayStatus = session.Finish(game.world())) status = replayStatus;
-    game.SaveSettings();
+    if (int signal = app::ShutdownSignals::Received())
+        engine::Log::Info(std::string("Stopping on ") + app::ShutdownSignals::Name(signal) +
+                          ": saving and exiting");
+    // A save that fails is a failed run: the progress it reports would be lost.
+    const bool saved = game.SaveSettings();
+    stats.SetSaved(saved);
+    if (!saved && status == 0) status = 1;
     if (Tarvik::AutoPlayer* bot = game.bot()) {
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        std::printf("%s\n", stats.SummaryJson(bot->levelsWon, bot->crashes, bot->carsLaunched,
-                                               game.world().clock().timeAsDouble(), wall)
-                                  .c_str());
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        std::printf("%s\n", stats
+                                .SummaryJson(bot->levelsWon, bot->crashes, bot->carsLaunched,
+                                             game.world().clock().timeAsDouble(), wall)
+                                .c_str());
     }
     return status;
 }

@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "app/RunStats.h"
+#include "app/ShutdownSignals.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/replay/ReplayFile.h"
@@ -156,11 +157,19 @@ long ReplaySession::Run(Game& game, RunStats& stats) {
     engine::World& world = game.world();
     long frames = 0;
     while (!player->Finished()) {
+        // Stopped by a signal, the replay ends early and says so; the save still happens.
+        if (ShutdownSignals::Received()) {
+            world.RequestQuit();
+            break;
+        }
         const double delta = player->BeginFrame(world);
         const auto start = std::chrono::steady_clock::now();
         world.Step(delta);
         stats.RecordStep(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-        if (Tarvik::AutoPlayer* bot = game.bot()) bot->Play(world);
+        if (Tarvik::AutoPlayer* bot = game.bot()) {
+            bot->Play(world);
+            stats.NoteLevelsWon(bot->levelsWon);
+        }
         ++frames;
     }
     return frames;

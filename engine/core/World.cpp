@@ -51,6 +51,8 @@ void World::Step(double unscaledDeltaTime) {
     for (FrameSystem* system : systems) system->AfterLateUpdate(*this);
     ProcessDestroys();
     sceneManager.FinishUnloads();
+    // What the frame changed in the store reaches the disk now: the app may be killed at any moment.
+    if (auto* settings = platformServices.Get<SettingsStore>()) settings->SaveIfChanged();
 }
 
 Entity& World::CreateEntity(std::string name, Transform* parent) {

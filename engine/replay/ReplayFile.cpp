@@ -1,5 +1,7 @@
 #include "engine/replay/ReplayFile.h"
 
+#include "engine/core/BoundedJson.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -9,7 +11,8 @@ namespace engine {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json; // written: fields in a fixed order
+using In = nlohmann::json;            // read
 using Kind = DeviceEvent::Kind;
 
 struct KindName {
@@ -37,7 +40,7 @@ std::string Hex(std::uint64_t value) {
     return text;
 }
 
-bool ParseHex(const Json& value, std::uint64_t& out) {
+bool ParseHex(const In& value, std::uint64_t& out) {
     if (!value.is_string()) return false;
     const std::string& text = value.get_ref<const std::string&>();
     if (text.size() != 16) return false;
@@ -82,13 +85,13 @@ bool ValidUtf8(const std::string& text) {
     }
 }
 
-bool FiniteNumber(const Json& value, double& out) {
+bool FiniteNumber(const In& value, double& out) {
     if (!value.is_number()) return false;
     out = value.get<double>();
     return std::isfinite(out);
 }
 
-bool ParseEvent(const Json& item, DeviceEvent& event, std::string& why) {
+bool ParseEvent(const In& item, DeviceEvent& event, std::string& why) {
     if (!item.is_array() || item.empty() || !item[0].is_string()) {
         why = "an input event is not [\"kind\", ...]";
         return false;
@@ -127,19 +130,19 @@ bool ParseEvent(const Json& item, DeviceEvent& event, std::string& why) {
     return true;
 }
 
-bool ParseStrings(const Json& value, std::vector<std::string>& out) {
+bool ParseStrings(const In& value, std::vector<std::string>& out) {
     if (!value.is_array()) return false;
-    for (const Json& item : value) {
+    for (const In& item : value) {
         if (!item.is_string()) return false;
         out.push_back(item.get<std::string>());
     }
     return true;
 }
 
-bool ParseFrame(const Json& line, double& lastDelta, ReplayFrame& frame, std::string& why) {
+bool ParseFrame(const In& line, double& lastDelta, ReplayFrame& frame, std::string& why) {
     for (auto it = line.begin(); it != line.end(); ++it) {
         const std::string& key = it.key();
-        const Json& value = it.value();
+        const In& value = it.value();
         if (key == "dt") {
             if (!FiniteNumber(value, lastDelta) || lastDelta < 0.0 || lastDelta > 3600.0) {
                 why = "\"dt\" is not a frame length from 0 to 3600 s";
@@ -150,7 +153,7 @@ bool ParseFrame(const Json& line, double& lastDelta, ReplayFrame& frame, std::st
                 why = "\"in\" is not a list";
                 return false;
             }
-            for (const Json& item : value) {
+            for (const In& item : value) {
                 DeviceEvent event;
                 if (!ParseEvent(item, event, why)) return false;
                 frame.events.push_back(event);
@@ -165,7 +168,7 @@ bool ParseFrame(const Json& line, double& lastDelta, ReplayFrame& frame, std::st
                 why = "\"ask\" is not a list";
                 return false;
             }
-            for (const Json& item : value) {
+            for (const In& item : value) {
                 if (item.is_boolean())
                     frame.queries.push_back({false, item.get<bool>(), {}});
                 else if (item.is_string())
@@ -200,12 +203,12 @@ bool ParseFrame(const Json& line, double& lastDelta, ReplayFrame& frame, std::st
     return true;
 }
 
-bool ParseHeader(const Json& line, std::string_view expectedGameVersion, ReplayFile& out, std::string& why) {
+bool ParseHeader(const In& line, std::string_view expectedGameVersion, ReplayFile& out, std::string& why) {
     if (!line.is_object() || !line.contains("tarvik_replay")) {
         why = "not a Tarvik replay (no \"tarvik_replay\" header)";
         return false;
     }
-    const Json& format = line["tarvik_replay"];
+    const In& format = line["tarvik_replay"];
     if (!format.is_number_integer() || format.get<long long>() != ReplayFile::formatVersion) {
         why = "replay format " + format.dump().substr(0, 32) + ", this game reads format " +
               std::to_string(ReplayFile::formatVersion);
@@ -325,8 +328,9 @@ bool ReplayFile::Parse(std::string_view text, std::string_view expectedGameVersi
         if (lineText.empty()) continue;
         if (ended) return fail("text after the end line");
         if (lineText.size() > maxLineBytes) return fail("longer than 1 MB");
-        const Json line = Json::parse(lineText, nullptr, false);
-        if (line.is_discarded()) return fail("not JSON (the file is damaged)");
+        std::string parseError;
+        const In line = BoundedJson::Parse(lineText, parseError, maxLineBytes);
+        if (line.is_discarded()) return fail(parseError + " (the file is damaged)");
         std::string why;
         if (lineNumber == 1) {
             if (!ParseHeader(line, expectedGameVersion, out, why)) return fail(why);
@@ -334,7 +338,7 @@ bool ReplayFile::Parse(std::string_view text, std::string_view expectedGameVersi
         }
         if (!line.is_object()) return fail("not a JSON object");
         if (line.contains("end")) {
-            const Json& count = line["end"];
+            const In& count = line["end"];
             if (!count.is_number_unsigned() || count.get<std::uint64_t>() != out.frames.size())
                 return fail("the end line counts " + count.dump().substr(0, 24) + " frames, the file holds " +
                             std::to_string(out.frames.size()) + " (the file is damaged)");

@@ -30,11 +30,10 @@ CarsCannon* CarsCannon::Instance() {
     return FindInstance(cache, "CarsCannon");
 }
 
-void CarsCannon::Start() {
-    StartRoutine(StartUpCor());
-}
+void CarsCannon::Start() { StartRoutine(StartUpCor()); }
 
 void CarsCannon::OnDestroy() {
+    ReportNoFreeCars();
     LeaveEvents();
 }
 
@@ -118,11 +117,13 @@ void CarsCannon::HandleLevelLoadIsDone() {
 }
 
 void CarsCannon::HandleLevelUnload() {
+    ReportNoFreeCars();
     for (Car* car : carsBufor) car->Disable(true);
     if (Skidmarks* marks = Skidmarks::Instance()) marks->ClearSkidmarks();
 }
 
 void CarsCannon::HandleStartTransit() {
+    ReportNoFreeCars();
     inputAllowed = false;
 }
 
@@ -144,7 +145,8 @@ void CarsCannon::HandleGameContinue() {
 
 void CarsCannon::HandleGameWin() {
     shootCarPitch = 1.0f;
-    if (ScenePrefabsManager* layout = currentScenePrefabsManager.Get(); layout && !layout->levelPlatforms.empty())
+    if (ScenePrefabsManager* layout = currentScenePrefabsManager.Get();
+        layout && !layout->levelPlatforms.empty())
         if (Platform* last = layout->levelPlatforms.back().Get(); last && last->platformParticles)
             last->platformParticles->ShowParticles();
 }
@@ -160,7 +162,8 @@ engine::Routine CarsCannon::InputDelayCor() {
 
 Platform* CarsCannon::PlatformAt(int chunk) const {
     // Listeners of the level load may ask before this launcher's own handler has found the layout.
-    if (!currentScenePrefabsManager) currentScenePrefabsManager = world().FindObjectOfType<ScenePrefabsManager>();
+    if (!currentScenePrefabsManager)
+        currentScenePrefabsManager = world().FindObjectOfType<ScenePrefabsManager>();
     const ScenePrefabsManager* layout = currentScenePrefabsManager.Get();
     if (!layout || chunk < 0 || chunk >= static_cast<int>(layout->levelPlatforms.size())) return nullptr;
     return layout->levelPlatforms[static_cast<size_t>(chunk)].Get();
@@ -224,8 +227,16 @@ bool CarsCannon::IsInQueue(const Car& car) const {
 Car* CarsCannon::GetCarNotQueuedAndNotUsed() {
     for (Car* car : carsBufor)
         if (!car->used && !IsInQueue(*car)) return car;
-    engine::Log::Error("[Kelvo] GetCarNotQueued ::: BŁĄD: All cars in bufor are in queue?!");
+    // The largest lots run the pool dry in normal play: one error line per platform, not one per car.
+    if (noFreeCarCount++ == 0) engine::Log::Error(noFreeCarText);
     return nullptr;
+}
+
+void CarsCannon::ReportNoFreeCars() {
+    if (noFreeCarCount > 1)
+        engine::Log::Info(std::string(noFreeCarText) + " (" + std::to_string(noFreeCarCount) +
+                          " times on this platform)");
+    noFreeCarCount = 0;
 }
 
 void CarsCannon::ResetCarsAndFillQueue() {
@@ -257,7 +268,8 @@ void CarsCannon::Update() {
             ShootCar();
         } else {
             CancelInvoke("ShootCar");
-            Invoke("ShootCar", [this] { ShootCar(); }, nextShowTime - now);
+            Invoke(
+                "ShootCar", [this] { ShootCar(); }, nextShowTime - now);
         }
         return;
     }
@@ -278,9 +290,10 @@ void CarsCannon::ShootCar() {
     Parking* parking = platform ? platform->parking.Get() : nullptr;
     engine::Transform* spawn = platform ? platform->carSpawnPoint.Get() : nullptr;
     if (!parking || !spawn) {
-        engine::Log::Error(std::string("[Kelvo] exception: ") + (platform ? "the platform has no lot or spawn point"
-                                                                          : "no platform for this chunk") +
-                           ", currentLevelChunkID = " + std::to_string(chunk));
+        engine::Log::Error(
+            std::string("[Kelvo] exception: ") +
+            (platform ? "the platform has no lot or spawn point" : "no platform for this chunk") +
+            ", currentLevelChunkID = " + std::to_string(chunk));
         return;
     }
     engine::Transform* place = parking->GetTargetParkingPlaceTrans();

@@ -28,6 +28,8 @@ public:
     engine::Vector3 GetSceneCenterPos() const;
     int GetCarsAmountInAllPlatform() const;
 
+    // The seed of the random draws that lay out a level.
+    static int LayoutSeed(int level, int chunk);
     // How hard a level is, by level number L and chunk c. The drawing ones take
     // from the engine's random generator; their call order is part of the layout.
     static int RailsCount(int level, int chunk);

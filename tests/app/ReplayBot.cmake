@@ -21,9 +21,9 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "the replay exited with ${status}\n${err}")
 endif()
 
-# Wall times differ from run to run; everything else must not.
+# Wall times and memory differ from run to run; everything else must not.
 function(without_wall_times text out)
-  string(REGEX REPLACE "\"(wall_seconds|logic_us_[a-z0-9]+)\":[0-9.e+-]+,?" "" text "${text}")
+  string(REGEX REPLACE "\"(wall_seconds|logic_us_[a-z0-9]+|rss_kb_[a-z]+)\":[0-9.e+-]+,?" "" text "${text}")
   string(STRIP "${text}" text)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()

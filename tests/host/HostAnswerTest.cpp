@@ -32,6 +32,10 @@ TEST(HostAnswerTest, ReadsTypeAndMsgThroughTheirTextOrSaysWhyNot) {
         {"no type", R"({"msg": "1"})", false, "", "", R"(host answer has no "type": {"msg": "1"})"},
         {"type null", R"({"type": null})", false, "", "",
          R"(host answer's "type" is neither a number nor a string: {"type": null})"},
+        {"text after the object", R"({"type": 7} {"type": 8})", false, "", "",
+         R"(host answer is not JSON: {"type": 7} {"type": 8})"},
+        {"invalid UTF-8 inside an object msg", "{\"type\": 7, \"msg\": {\"a\": \"\xff\"}}", false, "", "",
+         "host answer is not JSON: {\"type\": 7, \"msg\": {\"a\": \"\xff\"}}"},
     };
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -41,6 +45,18 @@ TEST(HostAnswerTest, ReadsTypeAndMsgThroughTheirTextOrSaysWhyNot) {
         EXPECT_EQ(msg, c.msg);
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST(HostAnswerTest, DeepOrHugeAnswersAreRejectedCheaplyAndQuotedInPart) {
+    std::string type, msg, error;
+    const std::string deep = "{\"type\": 7, \"msg\": " + std::string(100000, '[') + "}";
+    EXPECT_FALSE(engine::ParseHostAnswer(deep, type, msg, error));
+    EXPECT_LT(error.size(), 300u) << "the log line quotes the start of the answer only";
+    EXPECT_TRUE(error.ends_with("(100020 bytes)")) << error;
+
+    const std::string huge = "{\"type\": 7, \"msg\": \"" + std::string(2 * 1024 * 1024, 'x') + "\"}";
+    EXPECT_FALSE(engine::ParseHostAnswer(huge, type, msg, error));
+    EXPECT_TRUE(error.starts_with("host answer is not JSON: {\"type\": 7")) << error.substr(0, 80);
 }
 
 } // namespace

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"OtherFormat", R"({"tarvik_replay":2,"game":"0.1","args":[]})" "\n", "replay format 2"},
         DamagedCase{"OtherVersion", R"({"tarvik_replay":1,"game":"0.2","args":[]})" "\n", "recorded by Tarvik 0.2"},
         DamagedCase{"CutOff", header + "\n{\"dt\":0.016}\n", "without its end line"},
-        DamagedCase{"CutMidLine", header + "\n{\"dt\":0.01", "line 2: not JSON"},
+        DamagedCase{"CutMidLine", header + "\n{\"dt\":0.01", "line 2: not valid JSON"},
         DamagedCase{"WrongCount", header + "\n{\"dt\":0.016}\n{\"end\":5,\"sum\":\"00000000000000ff\"}\n",
                     "counts 5 frames"},
         DamagedCase{"NoFirstLength", header + "\n{}\n" + end + "\n", "no \"dt\""},

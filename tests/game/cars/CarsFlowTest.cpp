@@ -283,7 +283,9 @@ TEST_F(CarsFlowTest, AThirtyTwoPlaceLotRunsTheQueueDryWithoutEmptyLaunches) {
     EXPECT_EQ(cannon->parkedCars, 32);
     EXPECT_TRUE(capture.ContainsError("[Kelvo] GetCarNotQueued ::: BŁĄD: All cars in bufor are in queue?!"))
         << "32 places and a queue of 10 need more than 32 cars";
+    EXPECT_EQ(capture.CountErrors(), 1) << "one error line per platform however often the pool runs dry";
     StepSeconds(4.0);
+    EXPECT_TRUE(capture.AnyContaining(" times on this platform)")) << "the count comes when the platform ends";
     EXPECT_FALSE(game->gameOver);
     EXPECT_EQ(LevelManager::currentLevelChunkID, 1);
     for (Car* car : cannon->carsQueue) EXPECT_NE(car, nullptr);
