@@ -138,6 +138,11 @@ bool ReplaySession::LoadReplay(AppOptions& options) {
             return false;
         }
     }
+    if (!replayFile->complete)
+        engine::Log::Error("The replay file " + file.string() + " ends after " +
+                           std::to_string(replayFile->frames.size()) +
+                           " frames without its end line: the recorded run did not finish (it crashed or was "
+                           "killed); replaying the frames it holds");
     engine::Log::Info("Replaying " + std::to_string(replayFile->frames.size()) + " frames; settings in " +
                       dataDir.string());
     recorded.dataDir = dataDir;
@@ -182,7 +187,8 @@ int ReplaySession::Finish(engine::World& world) {
         engine::Log::Error("The replay parted from its recording: " + player->problem());
         return 3;
     }
-    engine::Log::Info("Replay matched its recording over " + std::to_string(player->frameCount()) + " frames");
+    engine::Log::Info("Replay matched its recording over " + std::to_string(player->frameCount()) + " frames" +
+                      (player->complete() ? "" : " (all it holds: the recording was cut off)"));
     return 0;
 }
 

@@ -314,10 +314,12 @@ bool ReplayFile::Parse(std::string_view text, std::string_view expectedGameVersi
     size_t lineNumber = 0;
     size_t at = 0;
     bool ended = false;
+    bool haveHeader = false;
     double lastDelta = -1.0;
     while (at < text.size()) {
         size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) end = text.size();
+        const bool lastLineUnfinished = end == std::string_view::npos;
+        if (lastLineUnfinished) end = text.size();
         const std::string_view lineText = text.substr(at, end - at);
         at = end + 1;
         ++lineNumber;
@@ -330,10 +332,13 @@ bool ReplayFile::Parse(std::string_view text, std::string_view expectedGameVersi
         if (lineText.size() > maxLineBytes) return fail("longer than 1 MB");
         std::string parseError;
         const In line = BoundedJson::Parse(lineText, parseError, maxLineBytes);
+        // A run that died while writing leaves half a last line: the frames before it still replay.
+        if (line.is_discarded() && lastLineUnfinished && haveHeader) break;
         if (line.is_discarded()) return fail(parseError + " (the file is damaged)");
         std::string why;
-        if (lineNumber == 1) {
+        if (!haveHeader) {
             if (!ParseHeader(line, expectedGameVersion, out, why)) return fail(why);
+            haveHeader = true;
             continue;
         }
         if (!line.is_object()) return fail("not a JSON object");
@@ -351,15 +356,11 @@ bool ReplayFile::Parse(std::string_view text, std::string_view expectedGameVersi
         if (!ParseFrame(line, lastDelta, frame, why)) return fail(why);
         out.frames.push_back(std::move(frame));
     }
-    if (lineNumber == 0) {
+    if (!haveHeader) {
         error = "the replay file is empty";
         return false;
     }
-    if (!ended) {
-        error = "the replay file ends after " + std::to_string(out.frames.size()) +
-                " frames without its end line (cut off: the recording did not finish)";
-        return false;
-    }
+    out.complete = ended;
     return true;
 }
 

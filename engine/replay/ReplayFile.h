@@ -32,7 +32,8 @@ struct ReplayFrame {
 
 // A recorded run, one JSON text per line: a header (format, game version, the command line,
 // the settings file as it was at the start), one line per frame, and an end line with the
-// frame count and the final digest. A file without its end line was cut off and is refused.
+// frame count and the final digest. A file without its end line was cut off (the recorded run
+// died, which is what a crash report looks like): it reads as incomplete, its frames still play.
 class ReplayFile {
 public:
     static constexpr int formatVersion = 1;
@@ -44,6 +45,7 @@ public:
     std::optional<std::string> settings; // the settings file's bytes at the start; none: no file
     std::vector<ReplayFrame> frames;
     std::uint64_t finalDigest = 0;
+    bool complete = false; // the end line was there (finalDigest holds)
 
     static std::string HeaderLine(std::string_view gameVersion, const std::vector<std::string>& args,
                                   const std::optional<std::string>& settings);

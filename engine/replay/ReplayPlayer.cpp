@@ -56,7 +56,7 @@ bool ReplayPlayer::Finish(World& world) {
     if (firstProblem.empty() && next < file.frames.size())
         Diverged("the game stopped after " + std::to_string(next) + " of " + std::to_string(file.frames.size()) +
                  " recorded frames");
-    if (firstProblem.empty() && StateDigest::Of(world) != file.finalDigest)
+    if (firstProblem.empty() && file.complete && StateDigest::Of(world) != file.finalDigest)
         Diverged("the final state differs from the recording");
     return firstProblem.empty();
 }

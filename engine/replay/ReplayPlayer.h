@@ -29,6 +29,7 @@ public:
     bool Finish(World& world);
 
     std::size_t frameCount() const { return file.frames.size(); }
+    bool complete() const { return file.complete; }
     // Empty while the replay follows its recording.
     const std::string& problem() const { return firstProblem; }
 

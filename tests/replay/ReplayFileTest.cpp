@@ -49,6 +49,19 @@ TEST(ReplayFile, FramesSurviveTheirLinesExactly) {
     EXPECT_EQ(file.finalDigest, 42u);
 }
 
+// A run that died leaves no end line, perhaps half a last line: what it holds still plays.
+TEST(ReplayFile, ACutOffRecordingReadsAsIncomplete) {
+    for (const std::string& tail : {std::string("{\"dt\":0.016}\n{\"dt\":0.02}\n"),
+                                    std::string("{\"dt\":0.016}\n{\"dt\":0.02}\n{\"dt\":0.0")}) {
+        ReplayFile file;
+        std::string error;
+        ASSERT_TRUE(ReplayFile::Parse(header + "\n" + tail, "0.1", file, error)) << error;
+        EXPECT_FALSE(file.complete);
+        ASSERT_EQ(file.frames.size(), 2u);
+        EXPECT_EQ(file.frames[1].unscaledDeltaTime, 0.02);
+    }
+}
+
 struct DamagedCase {
     const char* name;
     std::string text;
@@ -71,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"NotAReplay", "{\"settings\":1}\n", "not a Tarvik replay"},
         DamagedCase{"OtherFormat", R"({"tarvik_replay":2,"game":"0.1","args":[]})" "\n", "replay format 2"},
         DamagedCase{"OtherVersion", R"({"tarvik_replay":1,"game":"0.2","args":[]})" "\n", "recorded by Tarvik 0.2"},
-        DamagedCase{"CutOff", header + "\n{\"dt\":0.016}\n", "without its end line"},
-        DamagedCase{"CutMidLine", header + "\n{\"dt\":0.01", "line 2: not valid JSON"},
+        DamagedCase{"BrokenLine", header + "\n{\"dt\":0.01\n" + end + "\n", "line 2: not valid JSON"},
+        DamagedCase{"OnlyBlankLines", "\n\n", "empty"},
         DamagedCase{"WrongCount", header + "\n{\"dt\":0.016}\n{\"end\":5,\"sum\":\"00000000000000ff\"}\n",
                     "counts 5 frames"},
         DamagedCase{"NoFirstLength", header + "\n{}\n" + end + "\n", "no \"dt\""},
