@@ -36,14 +36,14 @@ struct Seen {
 
 // Frames 1 to 120 with a varying length; a press on frame 3, an answer delivered before frame 5,
 // a query and a date asked on frame 7, and a random draw each frame (so the digest follows it).
-void Play(engine::World& world, Seen& seen, engine::ReplayPlayer* player) {
+void Play(engine::World& world, Seen& seen, engine::ReplayPlayer* player, engine::ScriptedHost* host = nullptr) {
     for (int frame = 1; frame <= 120; ++frame) {
         double delta = 1.0 / 60.0 + frame * 1e-5;
         if (player)
             delta = player->BeginFrame(world);
         else {
             if (frame == 3) DeviceEvents::Apply(world, DeviceEvents::Pointer(DeviceEvent::Kind::pointerDown, {10, 20}));
-            if (frame == 5) static_cast<engine::ScriptedHost&>(engine::HostBridge::In(world)).Answer(R"({"type":7})");
+            if (frame == 5) host->Answer(R"({"type":7})"); // the host itself, behind the recording bridge
         }
         world.Step(delta);
         if (world.input().GetMouseButtonDown(0)) seen.Add(world, "press");
@@ -68,7 +68,7 @@ TEST(ReplayRoundTrip, ThePlayerFeedsTheSameFramesWhatTheRecorderHeard) {
         auto* recorder = engine::ReplayRecorder::Install(world, file, "0.1", {"--bot"}, std::nullopt);
         ASSERT_NE(recorder, nullptr);
         recorded.Watch(world);
-        Play(world, recorded, nullptr);
+        Play(world, recorded, nullptr, &host);
         ASSERT_TRUE(recorder->Finish(world));
     }
     std::ifstream in(file);
