@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -66,6 +67,7 @@ struct DamagedCase {
     const char* name;
     std::string text;
     const char* expected; // part of the error
+    friend void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ReplayFileDamaged : public ::testing::TestWithParam<DamagedCase> {};
