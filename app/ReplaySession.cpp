@@ -1,16 +1,14 @@
 #include "app/ReplaySession.h"
 
 #include "app/Game.h"
+#include "app/HeadlessLoop.h"
 #include "app/RunStats.h"
-#include "app/ShutdownSignals.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/replay/ReplayFile.h"
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/replay/ReplayRecorder.h"
-#include "game/autoplay/AutoPlayer.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -160,24 +158,11 @@ void ReplaySession::Install(engine::World& world) {
 
 long ReplaySession::Run(Game& game, RunStats& stats) {
     engine::World& world = game.world();
-    long frames = 0;
-    while (!player->Finished()) {
-        // Stopped by a signal, the replay ends early and says so; the save still happens.
-        if (ShutdownSignals::Received()) {
-            world.RequestQuit();
-            break;
-        }
-        const double delta = player->BeginFrame(world);
-        const auto start = std::chrono::steady_clock::now();
-        world.Step(delta);
-        stats.RecordStep(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-        if (Tarvik::AutoPlayer* bot = game.bot()) {
-            bot->Play(world);
-            stats.NoteLevelsWon(bot->levelsWon);
-        }
-        ++frames;
-    }
-    return frames;
+    // The headless loop's own per-frame work, with the recorded frames instead of fixed steps.
+    return RunHeadless(game, std::nullopt, &stats, [&]() -> std::optional<double> {
+        if (player->Finished()) return std::nullopt;
+        return player->BeginFrame(world);
+    });
 }
 
 int ReplaySession::Finish(engine::World& world) {

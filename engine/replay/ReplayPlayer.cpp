@@ -21,7 +21,9 @@ std::string Hex(std::uint64_t value) {
 
 ReplayPlayer& ReplayPlayer::Install(World& world, ReplayFile file) {
     auto& player = world.services().Own<ReplayPlayer>(std::unique_ptr<ReplayPlayer>(new ReplayPlayer(std::move(file))));
-    player.host = &world.services().Own<HostBridge>(std::make_unique<ReplayHost>());
+    HostBridge& shadow = HostBridge::In(world);
+    player.host = &world.services().Own<HostBridge>(std::make_unique<ReplayHost>(shadow));
+    world.AddFrameSystem(player.host);
     player.dates = &world.services().Own<DateSource>(std::make_unique<ReplayDateSource>());
     // Queries and dates are served in the order they were asked, whatever frame they fell in.
     for (const ReplayFrame& frame : player.file.frames) {
