@@ -20,6 +20,7 @@ struct AppOptions {
     bool dataDirGiven = false;        // --data-dir was on the command line
     std::filesystem::path record;     // write what came from outside to this replay file
     std::filesystem::path replay;     // play this replay file back headless
+    bool replayOfWindow = false;      // that file was recorded in a window: its host behaved as a window's
 };
 
 // Parses the command line. Returns the exit code to leave with when the

@@ -9,6 +9,7 @@
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/replay/ReplayRecorder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -143,6 +144,10 @@ bool ReplaySession::LoadReplay(AppOptions& options) {
                            "killed); replaying the frames it holds");
     engine::Log::Info("Replaying " + std::to_string(replayFile->frames.size()) + " frames; settings in " +
                       dataDir.string());
+    // The host's windows (ads, dialogs) take touches in a window: a replay of a window run keeps
+    // that host, unseen, so the same touches reach the game.
+    recorded.replayOfWindow =
+        std::find(replayFile->args.begin(), replayFile->args.end(), "--headless") == replayFile->args.end();
     recorded.dataDir = dataDir;
     recorded.dataDirGiven = true;
     recorded.replay = file;
