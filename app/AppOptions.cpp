@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -21,6 +23,21 @@ std::filesystem::path DefaultDataDir() {
         return std::filesystem::path(home) / ".local" / "share" / "tarvik";
     return std::filesystem::current_path() / "tarvik-data";
 }
+
+namespace {
+
+// The simulated host app and the analytics file.
+void AddHostOptions(CLI::App& cli, AppOptions& options) {
+    cli.add_option("--ads", options.ads, "Simulated host: which ads are ready (ready, none, or alternate answers)")
+        ->check(CLI::IsMember({"ready", "none", "alternate"}));
+    cli.add_option("--channel", options.channel, "Simulated host: the store channel string (default: the test channel)");
+    cli.add_option("--host-log", options.hostLog, "Write every host message to FILE, one JSON line each");
+    cli.add_option("--host-inject", options.hostInject,
+                   "Deliver host answers from FILE, lines of SECONDS JSON-TEXT, at those game times");
+    cli.add_option("--analytics", options.analytics, "Write every analytics report to FILE, one JSON line each");
+}
+
+} // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     CLI::App cli{"Tarvik: launch the cars across the rails into the parking lot."};
@@ -53,6 +70,20 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     std::string record, replay;
     cli.add_option("--record", record, "Write what comes from outside (frame times, touches, host answers...) to FILE");
     cli.add_option("--replay", replay, "Play FILE back headless and check it reaches the recorded state");
+    AddHostOptions(cli, options);
+    std::string date;
+    auto* dateOption = cli.add_option("--date", date, "Play as if today were yyyy-MM-dd (default: the local date)")
+                           ->check([](const std::string& text) {
+                               int y = 0, m = 0, d = 0;
+                               char tail = 0;
+                               const bool parsed = text.size() == 10 &&
+                                                   std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) == 3;
+                               const std::chrono::year_month_day day{std::chrono::year(y),
+                                                                     std::chrono::month(static_cast<unsigned>(m)),
+                                                                     std::chrono::day(static_cast<unsigned>(d))};
+                               return parsed && m > 0 && d > 0 && day.ok() ? std::string()
+                                                                           : std::string("expected a date yyyy-MM-dd");
+                           });
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -66,6 +97,11 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     options.record = record;
     options.replay = replay;
     options.dataDirGiven = !dataDir.empty();
+    if (*dateOption) {
+        std::array<int, 3> day{};
+        std::sscanf(date.c_str(), "%4d-%2d-%2d", &day[0], &day[1], &day[2]);
+        options.date = day;
+    }
     options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +22,14 @@ struct AppOptions {
     std::filesystem::path record;     // write what came from outside to this replay file
     std::filesystem::path replay;     // play this replay file back headless
     bool replayOfWindow = false;      // that file was recorded in a window: its host behaved as a window's
+
+    // The simulated host app and analytics.
+    std::string ads = "ready";            // ready | none | alternate: which readiness queries answer true
+    std::string channel;                  // the host's channel string; empty is the test channel
+    std::filesystem::path hostLog;        // every host message as a JSON line; empty: none
+    std::filesystem::path hostInject;     // host answers to deliver at given game times; empty: none
+    std::filesystem::path analytics;      // every analytics report as a JSON line; empty: dropped
+    std::optional<std::array<int, 3>> date; // year, month, day the device's calendar answers
 };
 
 // Parses the command line. Returns the exit code to leave with when the

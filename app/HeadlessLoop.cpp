@@ -29,6 +29,7 @@ long RunHeadless(Game& game, std::optional<double> seconds, RunStats* stats,
         if (stats)
             stats->RecordStep(
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        if (stats) stats->score.Poll();
         if (Tarvik::AutoPlayer* bot = game.bot()) {
             bot->Play(world);
             if (stats) stats->NoteLevelsWon(bot->levelsWon);

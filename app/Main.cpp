@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "platform/host/SimulatedHost.h"
 #include "platform/sdl/SdlFrontEnd.h"
 
 #include <chrono>
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
         } else {
             frontEnd.Run(game.world(), options.seconds, [&](double us) {
                 stats.RecordStep(us);
+                stats.score.Poll();
                 if (Tarvik::AutoPlayer* bot = game.bot()) {
                     bot->Play(game.world());
                     stats.NoteLevelsWon(bot->levelsWon);
@@ -58,10 +60,11 @@ int main(int argc, char** argv) {
     stats.SetSaved(saved);
     if (!saved && status == 0) status = 1;
     if (Tarvik::AutoPlayer* bot = game.bot()) {
+        stats.SetHostCounts(game.host().videosShown(), game.host().interstitialsShown());
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         std::printf("%s\n", stats
-                                .SummaryJson(bot->levelsWon, bot->crashes, bot->carsLaunched,
+                                .SummaryJson(bot->levelsWon, bot->crashes, bot->carsLaunched, bot->meta.carsUnlocked,
                                              game.world().clock().timeAsDouble(), wall)
                                 .c_str());
     }

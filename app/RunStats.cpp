@@ -47,22 +47,30 @@ long RunStats::ResidentKb() {
     return read ? resident * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
-std::string RunStats::SummaryJson(int levelsWon, int crashes, long carsLaunched, double gameSeconds,
+std::string RunStats::SummaryJson(int levelsWon, int crashes, long carsLaunched, int carsUnlocked, double gameSeconds,
                                   double wallSeconds) const {
     auto rounded = [](double value) { return std::round(value * 1000.0) / 1000.0; };
     nlohmann::ordered_json summary = {
         {"levels_won", levelsWon},
         {"crashes", crashes},
         {"cars_launched", carsLaunched},
+        {"cars_unlocked", carsUnlocked},
         {"frames", frames()},
         {"game_seconds", rounded(gameSeconds)},
         {"wall_seconds", rounded(wallSeconds)},
         {"logic_us_median", rounded(MedianStep())},
         {"logic_us_max", rounded(MaxStep())},
+        // Game time played per second of the run's wall clock, the bot's own thinking included.
+        {"speed", wallSeconds > 0.0 ? std::round(gameSeconds / wallSeconds * 10.0) / 10.0 : 0.0},
     };
     if (rssAfterFirstLevel) summary["rss_kb_start"] = *rssAfterFirstLevel;
     summary["rss_kb_end"] = ResidentKb();
     summary["saved"] = savedAtExit;
+    summary["videos"] = videos;
+    summary["interstitials"] = interstitials;
+    summary["coins"] = score.coins;
+    summary["near_misses"] = score.nearMisses;
+    summary["coins_value"] = score.coinsValue;
     return summary.dump();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ScoreTally.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -22,13 +24,21 @@ public:
     // the end of a long run with.
     void NoteLevelsWon(int levelsWon);
     void SetSaved(bool saved) { savedAtExit = saved; }
+    // The ads the host showed: rewarded videos and interstitials.
+    void SetHostCounts(int videosShown, int interstitialsShown) {
+        videos = videosShown;
+        interstitials = interstitialsShown;
+    }
 
-    // {"levels_won":…, "crashes":…, …} without a line break.
-    std::string SummaryJson(int levelsWon, int crashes, long carsLaunched, double gameSeconds,
+    // {"levels_won":…, "crashes":…, …, "speed": game seconds per wall second, …} without a line break.
+    std::string SummaryJson(int levelsWon, int crashes, long carsLaunched, int carsUnlocked, double gameSeconds,
                             double wallSeconds) const;
 
     // Resident memory of this process in KiB (0 when it cannot be read).
     static long ResidentKb();
+
+    // Coins, near misses and the wallet, for the summary.
+    ScoreTally score;
 
 private:
     static constexpr double smallest = 0.01; // µs; anything faster lands in the first bucket
@@ -42,6 +52,8 @@ private:
     double maxStep = 0.0;
     std::optional<long> rssAfterFirstLevel;
     bool savedAtExit = true;
+    int videos = 0;
+    int interstitials = 0;
 };
 
 } // namespace app

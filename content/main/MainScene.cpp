@@ -4,9 +4,14 @@
 #include "content/effects/Effects.h"
 #include "content/audio/GameClips.h"
 #include "content/main/BoardsBuilder.h"
+#include "content/main/ChannelButtons.h"
 #include "content/main/SoundSwitches.h"
 #include "content/level/PlatformDimensions.h"
 #include "content/main/UiKit.h"
+#include "content/scoring/CoinTemplate.h"
+#include "content/scoring/RivalLabels.h"
+#include "content/scoring/ScoringUi.h"
+#include "content/meta/ShopBoard.h"
 #include "engine/math/QuaternionMath.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -18,6 +23,10 @@
 #include "game/cars/CarsCannon.h"
 #include "game/cars/Skidmarks.h"
 #include "game/core/BoardManager.h"
+#include "game/host/ApplicationPauseHelper.h"
+#include "game/host/EventManager.h"
+#include "game/host/HostMessageReceiver.h"
+#include "game/host/LocalNotificationBinding.h"
 #include "game/host/SDK.h"
 #include "game/scoring/CurrencyManager.h"
 #include "game/core/GameManager.h"
@@ -25,9 +34,11 @@
 #include "game/core/ScenePrefab.h"
 #include "game/presentation/FallingBallCamera.h"
 #include "game/presentation/FallingBallSfxManager.h"
+#include "game/scoring/CoinsController.h"
 #include "game/scoring/ExplosionManager.h"
 #include "game/ui/BoardAnim.h"
 #include "game/ui/GuiRectAnim.h"
+#include "game/ui/WinOffers.h"
 
 namespace content::MainScene {
 
@@ -49,7 +60,7 @@ void SetCameraPoses(Tarvik::FallingBallCamera& follow) {
     pose(State::transitToNextChunk, {0.0f, 70.0f, -92.0f}, {38.0f, 0.0f, 0.0f}, 0.6f);
 }
 
-void BuildCamera(engine::World& world) {
+engine::Transform& BuildCamera(engine::World& world) {
     engine::Entity& camera = world.CreateEntity("Main Camera");
     // Behind and above the first platform's spawn point, looking at its lot, until the
     // first level has loaded and the follow camera takes over.
@@ -70,6 +81,7 @@ void BuildCamera(engine::World& world) {
     settings.fogColor = view.backgroundColor;
     settings.fogStartDistance = follow.fogStart;
     settings.fogEndDistance = follow.fogEnd;
+    return camera.transform();
 }
 
 void BuildSkidmarks(engine::World& world) {
@@ -103,12 +115,18 @@ Tarvik::GuiRectAnim& BuildPraiseCaption(engine::World& world, engine::Transform&
 } // namespace
 
 void Build(engine::World& world, engine::Scene&) {
-    BuildCamera(world);
+    engine::Transform& camera = BuildCamera(world);
     // The state controller first: the level manager reaches it as it wakes.
-    world.CreateEntity("GameManager").AddComponent<Tarvik::GameManager>();
+    auto& game = world.CreateEntity("GameManager").AddComponent<Tarvik::GameManager>();
     auto& boards = world.CreateEntity("BoardManager").AddComponent<Tarvik::BoardManager>();
     world.CreateEntity("CurrencyManager").AddComponent<Tarvik::CurrencyManager>();
-    world.CreateEntity("SDK").AddComponent<Tarvik::SDK>();
+    // The host's answers arrive at the receiver by its name; the ads facade registers with it.
+    world.CreateEntity(Tarvik::HostMessageReceiver::entityName).AddComponent<Tarvik::HostMessageReceiver>();
+    auto& sdk = world.CreateEntity("SDK").AddComponent<Tarvik::SDK>();
+    world.CreateEntity("EventManager").AddComponent<Tarvik::EventManager>();
+    engine::Entity& pause = world.CreateEntity("ApplicationPauseHelper");
+    pause.AddComponent<Utils::ApplicationPauseHelper>();
+    pause.AddComponent<Bindings::LocalNotificationBinding>();
 
     engine::Entity& canvas = world.CreateEntity("Canvas");
     canvas.AddComponent<engine::Canvas>();
@@ -116,10 +134,16 @@ void Build(engine::World& world, engine::Scene&) {
     engine::Entity& levelEntity = world.CreateEntity("LevelManager");
     auto& levels = levelEntity.AddComponent<Tarvik::LevelManager>();
     BoardsBuilder::Build(world, canvas.transform(), boards, levels);
+    // Right of the tap-to-play zones, where a touch does not start the run.
+    ShopBoard::AddShopButton(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)], {390.0f, -470.0f});
+    ShopBoard::AddShopButton(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::resultScreen)], {0.0f, -470.0f});
+    world.CreateEntity("WinOffers").AddComponent<Tarvik::WinOffers>();
 
     auto& sfx = world.CreateEntity("SfxManager").AddComponent<Tarvik::FallingBallSfxManager>();
     sfx.clips = GameClips::Make();
     SoundSwitches::Build(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)], sfx);
+    ChannelButtons::Build(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)],
+                          game, sdk);
 
     auto& cannon = world.CreateEntity("CarsCannon").AddComponent<Tarvik::CarsCannon>();
     cannon.firstCarObject = world.Instantiate(CarTemplate::path);
@@ -129,6 +153,13 @@ void Build(engine::World& world, engine::Scene&) {
 
     auto& explosions = world.CreateEntity("ExplosionManager").AddComponent<Tarvik::ExplosionManager>();
     explosions.firstExplosion = world.Instantiate(Effects::explosionPath);
+    Effects::BuildLevelWinParticles(world, camera);
+
+    auto& coins = world.CreateEntity("CoinsController").AddComponent<Tarvik::CoinsController>();
+    coins.firstCoinObject = world.Instantiate(CoinTemplate::path, &coins.transform());
+    ScoringUi::Build(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)],
+                     *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::gameplay)]);
+    RivalLabels::Build(world, RivalLabels::NamesFilePath());
 }
 
 } // namespace content::MainScene

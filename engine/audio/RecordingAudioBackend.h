@@ -21,6 +21,12 @@ class RecordingAudioBackend : public AudioBackend {
 public:
     static constexpr std::size_t historyLimit = 4096;
 
+    // The history's room taken at once, so that recording does not allocate while a game runs.
+    RecordingAudioBackend() {
+        voices.reserve(64);
+        played.reserve(historyLimit);
+    }
+
     int AllocateVoice() override;
     void ReleaseVoice(int voice) override;
     void Play(int voice, const AudioClip& clip, float volume, float pitch, bool loop) override;

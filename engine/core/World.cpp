@@ -107,8 +107,10 @@ void World::RunStarts() {
         component->hasStarted = true;
         component->Start();
     }
+    // One that is off now leaves too: enabling or activating it queues it again, so pooled objects
+    // waiting inactive cost nothing frame after frame.
     std::erase_if(startQueue, [](Component* c) {
-        bool leaves = c->destroying || c->hasStarted;
+        bool leaves = c->destroying || c->hasStarted || !c->isActiveAndEnabled();
         if (leaves) c->startQueued = false;
         return leaves;
     });

@@ -42,8 +42,13 @@ bool ParseHostAnswer(const std::string& text, std::string& type, std::string& ms
         error = "host answer's \"type\" is neither a number nor a string: " + quoted;
         return false;
     }
+    auto msgMember = answer.find("msg");
+    if (msgMember != answer.end() && !msgMember->is_string()) {
+        error = "host answer's \"msg\" is not a string: " + text;
+        return false;
+    }
     type = TextOf(*typeMember);
-    if (auto msgMember = answer.find("msg"); msgMember != answer.end()) msg = TextOf(*msgMember);
+    if (msgMember != answer.end()) msg = msgMember->get<std::string>();
     return true;
 }
 

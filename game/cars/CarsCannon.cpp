@@ -14,9 +14,12 @@
 #include "game/core/Platform.h"
 #include "game/core/ScenePrefabsManager.h"
 #include "game/presentation/FallingBallSfxManager.h"
+#include "game/scoring/ComboController.h"
 #include "game/scoring/PlatformParticles.h"
 #include "game/track/Parking.h"
 #include "game/track/Szlaban.h"
+#include "game/ui/DailyBonusManager.h"
+#include "game/ui/ShopManager.h"
 #include "game/ui/GuiRectAnim.h"
 
 #include <limits>
@@ -48,7 +51,9 @@ engine::Routine CarsCannon::StartUpCor() {
     BoardManager* boards = BoardManager::Instance();
     if (boards) boards->ShowBoard(Board::mainMenu);
     co_await engine::WaitForSecondsRealtime(0.1f);
-    // Seam: when the main menu is still up and the daily bonus shows itself, it opens input when it closes.
+    // The daily bonus, when it shows, opens input itself once it closes.
+    if (boards && boards->CurrentBoardIs(Board::mainMenu))
+        if (DailyBonusManager* bonus = DailyBonusManager::Instance(); bonus && bonus->TryToShowDailyBonus()) co_return;
     co_await engine::WaitForSecondsRealtime(0.5f);
     inputAllowed = true;
 }
@@ -101,7 +106,7 @@ void CarsCannon::LeaveEvents() {
 }
 
 void CarsCannon::HandleLevelLoadStarts() {
-    // Seam: the car shop refreshes its list of unlocked cars here once it exists.
+    if (ShopManager* shop = ShopManager::Instance()) shop->UpdateUnlockedItems();
     SetRandomCarBodys();
 }
 
@@ -131,7 +136,7 @@ void CarsCannon::HandleGameOver() {
     inputAllowed = false;
     shootCarPitch = 1.0f;
     LeaveExitHandlers();
-    // Seam: the combo is reset here once points exist.
+    if (ComboController* combo = ComboController::Instance()) combo->ResetCombo();
 }
 
 void CarsCannon::HandleGameContinue() {
@@ -212,10 +217,9 @@ void CarsCannon::DisableRoadInForFirstPlatform() {
 }
 
 void CarsCannon::SetRandomCarBodys() {
-    for (int i = 0; i < buforLength && i < static_cast<int>(carsBufor.size()); ++i) {
-        // Seam: the car shop answers an unlocked car whose switch is on; until it exists every car is car 0.
-        carsBufor[static_cast<size_t>(i)]->SetCarBody(0);
-    }
+    ShopManager* shop = ShopManager::Instance();
+    for (int i = 0; i < buforLength && i < static_cast<int>(carsBufor.size()); ++i)
+        carsBufor[static_cast<size_t>(i)]->SetCarBody(shop ? shop->GetUnlockedRandomCarID(true) : 0);
 }
 
 bool CarsCannon::IsInQueue(const Car& car) const {
@@ -279,7 +283,7 @@ void CarsCannon::Update() {
     }
     if (input.GetMouseButtonUp(0)) {
         shootCarPitch = 1.0f;
-        // Seam: the combo is reset here once points exist.
+        if (ComboController* combo = ComboController::Instance()) combo->ResetCombo();
     }
 }
 
@@ -313,7 +317,7 @@ void CarsCannon::ShootCar() {
     FallingBallSfxManager* sfx = FallingBallSfxManager::Instance();
     if (sfx) sfx->PlaySound(FallingBallSfxManager::ClipType::shootCar, 1.0f, shootCarPitch);
     shootCarPitch += 0.025f;
-    // Seam: the combo grows here once points exist.
+    if (ComboController* combo = ComboController::Instance()) combo->AddCombo();
     if (sfx && sfx->vibrationEnabled()) sfx->SlightVibration();
 }
 

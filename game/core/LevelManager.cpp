@@ -10,6 +10,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/InstanceLookup.h"
 #include "game/core/ScenePrefabsManager.h"
+#include "game/host/SDK.h"
+#include "game/scoring/LevelWinParticles.h"
 
 #include <algorithm>
 #include <limits>
@@ -187,9 +189,10 @@ engine::Routine LevelManager::FillToCor(float target) {
 void LevelManager::HandleGameWin() { StartRoutine(WinCor()); }
 
 engine::Routine LevelManager::WinCor() {
+    if (LevelWinParticles* particles = LevelWinParticles::Instance()) particles->Show();
     co_await engine::WaitForSecondsRealtime(0.1f);
     // Seam: the result screen shows itself here once it exists.
-    // Seam: the ads facade is asked for an interstitial here once it exists.
+    if (SDK* sdk = SDK::instance) sdk->Inters();
 }
 
 } // namespace Tarvik

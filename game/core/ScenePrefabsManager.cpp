@@ -52,6 +52,7 @@ void ScenePrefabsManager::BuildLevel(int level) {
         previous = prefab;
     }
     if (Platform* last = levelPlatforms.back().Get()) last->SetAsLastPrefab();
+    randomStateAfterBuild = Random::GetState();
 }
 
 // Wraps around at the top of the int range (in unsigned arithmetic, where that is defined), so the

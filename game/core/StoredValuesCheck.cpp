@@ -24,6 +24,8 @@ struct IntRule {
     int min;
     int max;
     int fallback;
+    // Out of range reads as the nearer end instead: a car's flags, so a damaged "c" never loses a car.
+    bool nearest = false;
 };
 
 constexpr IntRule intRules[] = {
@@ -34,8 +36,8 @@ constexpr IntRule intRules[] = {
     {"csr", false, 0, 1, 0},
     {"sfxEnabled", false, 0, 1, 0},
     {"vibrationEnabled", false, 0, 1, 0},
-    {"sis", true, 0, 1, 0},
-    {"c", true, 0, 1, 0},
+    {"sis", true, 0, 1, 0, true},
+    {"c", true, 0, 1, 0, true},
 };
 
 constexpr const char* stringKeys[] = {"dbr"};
@@ -79,9 +81,10 @@ std::optional<Fix> CheckInt(const std::string& key, const IntRule& rule,
     const std::string name = "Stored value \"" + key + "\"";
     if (const int* number = std::get_if<int>(&held)) {
         if (*number >= rule.min && *number <= rule.max) return std::nullopt;
-        return Fix{key, rule.fallback,
+        const int sound = rule.nearest ? (*number < rule.min ? rule.min : rule.max) : rule.fallback;
+        return Fix{key, sound,
                    name + " is " + std::to_string(*number) + ", expected " + Range(rule) + "; using " +
-                       std::to_string(rule.fallback)};
+                       std::to_string(sound)};
     }
     const std::string& text = std::get<std::string>(held);
     const std::string shown = "the text \"" + text.substr(0, 40) + (text.size() > 40 ? "…" : "") + "\"";

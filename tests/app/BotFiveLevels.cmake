@@ -8,7 +8,7 @@ if(NOT status EQUAL 0)
 endif()
 string(STRIP "${out}" summary)
 foreach(key levels_won crashes cars_launched frames game_seconds wall_seconds logic_us_median logic_us_max
-            rss_kb_start rss_kb_end saved)
+            rss_kb_start rss_kb_end saved speed)
   string(JSON value ERROR_VARIABLE missing GET "${summary}" ${key})
   if(missing)
     message(FATAL_ERROR "the summary has no '${key}': ${summary}")

@@ -23,7 +23,7 @@ endif()
 
 # Wall times and memory differ from run to run; everything else must not.
 function(without_wall_times text out)
-  string(REGEX REPLACE "\"(wall_seconds|logic_us_[a-z0-9]+|rss_kb_[a-z]+)\":[0-9.e+-]+,?" "" text "${text}")
+  string(REGEX REPLACE "\"(wall_seconds|speed|logic_us_[a-z0-9]+|rss_kb_[a-z]+)\":[0-9.e+-]+,?" "" text "${text}")
   string(STRIP "${text}" text)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/device/DateSource.h"
 #include "engine/device/RecordingVibration.h"
 #include "engine/device/Vibration.h"
 #include "engine/math/QuaternionMath.h"
@@ -148,7 +149,10 @@ TEST_F(CarsFlowTest, ATenPlaceLotSendsSevenCarsOutAThirdOfASecondApartAndMovesTh
 
 class CrashTest : public CarsFlowTest {
 protected:
-    CrashTest() : CarsFlowTest(5) {}
+    // Today's daily bonus was seen already: the main menu takes the first tap.
+    CrashTest() : CarsFlowTest(5) {
+        engine::SettingsStore::In(world).SetString("dbr", engine::DateSource::In(world).LocalDateText());
+    }
 };
 
 TEST_F(CrashTest, ACarDrivenIntoAnEnabledTrainEndsTheRunAndAContinueGivesThePlaceBack) {
