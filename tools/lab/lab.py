@@ -33,9 +33,14 @@ def layout_measures(tarvik, level):
     platforms = layout["platforms"]
     speeds = [abs(t["speed"]) for p in platforms for t in p.get("trainList", [])]
     pieces = [max(t.get("piecesA", 0), t.get("piecesB", 0)) for p in platforms for t in p.get("trainList", [])]
-    coins = layout.get("coins")
-    if coins is None and any("coins" in p for p in platforms):
-        coins = sum(p.get("coins", 0) for p in platforms)
+    # Coins laid out on the level, by value (a ten-coin counts ten).
+    def coin_value(entry):
+        if isinstance(entry, list):
+            return sum(c.get("value", 1) if isinstance(c, dict) else 1 for c in entry)
+        return entry if isinstance(entry, (int, float)) else 0
+    coins = None
+    if any("coins" in p for p in platforms):
+        coins = sum(coin_value(p.get("coins", 0)) for p in platforms)
     return {
         "level": level,
         "rails": sum(p["rails"] for p in platforms),
