@@ -242,7 +242,8 @@ void AutoPlayer::Play(engine::World& world) {
         return;
     }
     resultShownAt = -1.0f;
-    if (boards->CurrentBoardIs(BoardManager::Board::mainMenu) && game->allowTapToDrive) {
+    // As a player would, it waits for the menu to settle (input open; the daily bonus may come first).
+    if (boards->CurrentBoardIs(BoardManager::Board::mainMenu) && game->allowTapToDrive && cannon->allowInput()) {
         // A tap: down for a frame when it is safe, then up again.
         Touch(world, !touching && LaunchNowIsSafe());
         return;

@@ -59,7 +59,7 @@ public:
     float mistakeChance = 0.0f;
     MetaPlayer meta; // the shop, the daily bonus and the rate-me popup
     // After a win, what the result board may offer first (rate-me, daily bonus) comes up within this.
-    float offersSeconds = 2.0f;
+    float offersSeconds = 1.3f;
 
     void Play(engine::World& world);
 
