@@ -22,7 +22,9 @@ constexpr int lookAtPageFrames = 20;
 
 // A button a finger could press now: on an active entity and interactable.
 engine::Button* UsableButton(const engine::World& world, const char* name) {
-    static std::vector<engine::Button*> buttons; // kept between calls; the search appends
+    // Kept between calls for its room only: the search appends, so it starts empty each time
+    // (left over, it grew every frame and kept buttons of a world already gone).
+    static std::vector<engine::Button*> buttons;
     buttons.clear();
     world.FindObjectsOfType(buttons);
     for (engine::Button* button : buttons)
