@@ -143,7 +143,7 @@ bool AutoPlayer::FindScene(const engine::World& world) {
 }
 
 void AutoPlayer::HandleWin() {
-    ++levelsWon;
+    winPending = true;
     wonAt = engine::World::Current().clock().realtimeSinceStartup();
 }
 
@@ -156,6 +156,10 @@ void AutoPlayer::HandleLoadDone() {
 // The next level's number is saved as its load begins: a run told to win N levels ends there,
 // so the save says where the next run starts.
 void AutoPlayer::HandleLoadStarts() {
+    // A win counts once the next level's load begins, which is when its number is saved: a run stopped
+    // on the result board (its offers, the shop) reports only what the save holds.
+    if (winPending) ++levelsWon;
+    winPending = false;
     if (levelsToWin > 0 && levelsWon >= levelsToWin) doneAfterThisLoad = true;
 }
 

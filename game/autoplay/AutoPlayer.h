@@ -45,7 +45,7 @@ public:
     static AutoPlayer& Install(engine::World& world);
 
     int levelsToWin = 0; // stop (ask the world to quit) after this many wins; 0 plays on
-    int levelsWon = 0;
+    int levelsWon = 0; // won and saved as passed (the next level's load has begun)
     int crashes = 0;
     long carsLaunched = 0;
     MetaPlayer meta; // the shop, the daily bonus and the rate-me popup
@@ -82,6 +82,7 @@ private:
     std::vector<TrainMotion> motions; // reused
     std::vector<PathSample> pathSamples; // reused
     float wonAt = 0.0f; // real time of the last win
+    bool winPending = false; // won, the next level not yet loading
     bool doneAfterThisLoad = false; // the last level to win is won and the next one's number saved
 };
 
