@@ -92,13 +92,9 @@ def progress(done, total, level):
     sys.stderr.flush()
 
 
-def crash_rate(row, prefix=""):
+def crashes_of(row, prefix=""):
     crashes = row[prefix + "crashes"]
-    if crashes == "":
-        return None
-    result = row["bot_result"] if prefix == "" else row[prefix + "result"]
-    attempts = int(crashes) + (1 if result == "won" else 0)
-    return int(crashes) / attempts if attempts else None
+    return None if crashes == "" else int(crashes)
 
 
 def plot(rows, path, with_mistakes):
@@ -128,7 +124,7 @@ def plot(rows, path, with_mistakes):
     count_ax.legend(loc="upper left", fontsize=8)
 
     def rates(prefix):
-        return [crash_rate(r, prefix) for r in rows]
+        return [crashes_of(r, prefix) for r in rows]
 
     def smooth(values, window=9):
         out = []
@@ -139,19 +135,22 @@ def plot(rows, path, with_mistakes):
 
     plain = rates("")
     bot_ax.scatter(levels, [v if v is not None else float("nan") for v in plain], s=8, color="tab:green",
-                   label="crash rate, no mistakes")
+                   label="crashes, no mistakes")
     bot_ax.plot(levels, smooth(plain), color="tab:green", alpha=0.7)
     if with_mistakes:
         sloppy = rates("mistakes_")
         bot_ax.scatter(levels, [v if v is not None else float("nan") for v in sloppy], s=8, color="tab:purple",
-                       label=f"crash rate, --bot-mistakes {MISTAKES}")
+                       label=f"crashes, --bot-mistakes {MISTAKES}")
         bot_ax.plot(levels, smooth(sloppy), color="tab:purple", alpha=0.7)
-    lost = [r["level"] for r in rows if r["bot_result"] != "won"]
-    if lost:
-        bot_ax.scatter(lost, [1.02] * len(lost), marker="x", color="red",
-                       label=f"not won in {GAME_SECONDS_CAP} s (no mistakes)")
-    bot_ax.set_ylim(-0.03, 1.08)
-    bot_ax.set_ylabel("crashes per attempt")
+    top = max([v for v in plain + (rates("mistakes_") if with_mistakes else []) if v is not None] + [1])
+    for prefix, result, colour, who in (("", "bot_result", "red", "no mistakes"),
+                                        ("mistakes_", "mistakes_result", "black", f"--bot-mistakes {MISTAKES}")):
+        lost = [r["level"] for r in rows if r[result] not in ("won", "")]
+        if lost:
+            bot_ax.scatter(lost, [top + 0.4] * len(lost), marker="x", color=colour,
+                           label=f"not won in {GAME_SECONDS_CAP} s ({who})")
+    bot_ax.set_ylim(-0.1, top + 0.8)
+    bot_ax.set_ylabel("crashes in the level (line: 9-level mean)")
     bot_ax.set_xlabel("level (0-based)")
     bot_ax.legend(loc="upper left", fontsize=8)
     for ax in (speed_ax, count_ax, bot_ax):
