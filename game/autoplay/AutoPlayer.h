@@ -115,7 +115,6 @@ private:
     std::vector<TrainMotion> motions; // reused
     std::vector<PathSample> pathSamples; // reused
     float wonAt = 0.0f; // real time of the last win
-    bool winPending = false; // won, the next level not yet loading
     bool doneAfterThisLoad = false; // the last level to win is won and the next one's number saved
 };
 
