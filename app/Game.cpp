@@ -18,7 +18,8 @@
 
 namespace app {
 
-Game::Game(const AppOptions& options, const std::function<void(engine::World&)>& beforeScenes) : gameWorld(std::make_unique<engine::World>()) {
+Game::Game(const AppOptions& options, const std::function<void(engine::World&)>& beforeScenes)
+    : gameWorld(std::make_unique<engine::World>()) {
     engine::World& w = *gameWorld;
     auto store = std::make_unique<engine::FileSettingsStore>(options.dataDir / "settings.json");
     Tarvik::StoredValuesCheck::Repair(*store);

@@ -29,8 +29,8 @@ const char* const settingsName = "settings.json";
 // Options that name files the recorded run wrote or read: a replay must neither overwrite the
 // recorded run's outputs nor feed its inputs twice (what they delivered is in the recording).
 bool NamesAFile(const std::string& name) {
-    for (const char* option : {"--record", "--replay", "--data-dir", "--screenshot", "--host-log", "--analytics",
-                               "--host-inject"})
+    for (const char* option :
+         {"--record", "--replay", "--data-dir", "--screenshot", "--host-log", "--analytics", "--host-inject"})
         if (name == option) return true;
     return false;
 }
@@ -113,7 +113,8 @@ bool ReplaySession::LoadReplay(AppOptions& options) {
     for (std::string& arg : replayArgs) argv.push_back(arg.data());
     AppOptions recorded;
     if (ParseOptions(static_cast<int>(argv.size()), argv.data(), recorded)) {
-        engine::Log::Error("Cannot replay " + file.string() + ": its command line is not understood by this game");
+        engine::Log::Error("Cannot replay " + file.string() +
+                           ": its command line is not understood by this game");
         return false;
     }
 
@@ -156,7 +157,8 @@ bool ReplaySession::LoadReplay(AppOptions& options) {
 }
 
 void ReplaySession::Install(engine::World& world) {
-    if (recording) recorder = engine::ReplayRecorder::Install(world, recordFile, gameVersion, args, startSettings);
+    if (recording)
+        recorder = engine::ReplayRecorder::Install(world, recordFile, gameVersion, args, startSettings);
     if (replayFile) player = &engine::ReplayPlayer::Install(world, std::move(*replayFile));
     replayFile.reset();
 }
@@ -177,8 +179,8 @@ int ReplaySession::Finish(engine::World& world) {
         engine::Log::Error("The replay parted from its recording: " + player->problem());
         return 3;
     }
-    engine::Log::Info("Replay matched its recording over " + std::to_string(player->frameCount()) + " frames" +
-                      (player->complete() ? "" : " (all it holds: the recording was cut off)"));
+    engine::Log::Info("Replay matched its recording over " + std::to_string(player->frameCount()) +
+                      " frames" + (player->complete() ? "" : " (all it holds: the recording was cut off)"));
     return 0;
 }
 

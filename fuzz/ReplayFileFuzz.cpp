@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         again += engine::ReplayFile::EndLine(file.frames.size(), file.finalDigest) + "\n";
         engine::ReplayFile reread;
-        if (!engine::ReplayFile::Parse(again, "0.1", reread, error) || reread.frames.size() != file.frames.size())
+        if (!engine::ReplayFile::Parse(again, "0.1", reread, error) ||
+            reread.frames.size() != file.frames.size())
             __builtin_trap();
     } else if (error.empty()) {
         __builtin_trap();

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-RecordingHost::RecordingHost(HostBridge& innerBridge, ReplayLog& replayLog) : inner(innerBridge), log(replayLog) {
+RecordingHost::RecordingHost(HostBridge& innerBridge, ReplayLog& replayLog)
+    : inner(innerBridge), log(replayLog) {
     // Joined before any game listener, so the log hears each answer before the game acts on it.
     onMessage.Join([this](const std::string& json) { log.HeardHostAnswer(json); }, this);
     inner.onMessage.Join([this](const std::string& json) { onMessage.Raise(json); }, this);

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 using Json = nlohmann::ordered_json; // written: fields in a fixed order
-using In = nlohmann::json;            // read
+using In = nlohmann::json;           // read
 using Kind = DeviceEvent::Kind;
 
 struct KindName {
@@ -20,9 +20,9 @@ struct KindName {
     const char* name;
 };
 constexpr KindName kindNames[] = {
-    {Kind::pointerDown, "down"}, {Kind::pointerUp, "up"},        {Kind::pointerMove, "move"},
-    {Kind::backDown, "back"},    {Kind::backUp, "back_up"},     {Kind::focusGained, "focus"},
-    {Kind::focusLost, "blur"},   {Kind::paused, "pause"},       {Kind::resumed, "resume"},
+    {Kind::pointerDown, "down"}, {Kind::pointerUp, "up"},   {Kind::pointerMove, "move"},
+    {Kind::backDown, "back"},    {Kind::backUp, "back_up"}, {Kind::focusGained, "focus"},
+    {Kind::focusLost, "blur"},   {Kind::paused, "pause"},   {Kind::resumed, "resume"},
     {Kind::resized, "size"},     {Kind::quit, "quit"},
 };
 
@@ -32,7 +32,9 @@ const char* NameOf(Kind kind) {
     return "?";
 }
 
-bool IsPointer(Kind kind) { return kind == Kind::pointerDown || kind == Kind::pointerUp || kind == Kind::pointerMove; }
+bool IsPointer(Kind kind) {
+    return kind == Kind::pointerDown || kind == Kind::pointerUp || kind == Kind::pointerMove;
+}
 
 std::string Hex(std::uint64_t value) {
     char text[17];
@@ -68,7 +70,9 @@ bool HexToBytes(const std::string& text, std::string& bytes) {
     if (text.size() % 2) return false;
     bytes.clear();
     for (size_t i = 0; i < text.size(); i += 2) {
-        auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+        auto digit = [](char c) {
+            return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        };
         int high = digit(text[i]), low = digit(text[i + 1]);
         if (high < 0 || low < 0) return false;
         bytes += static_cast<char>(high << 4 | low);
@@ -108,16 +112,16 @@ bool ParseEvent(const In& item, DeviceEvent& event, std::string& why) {
     event.kind = found->kind;
     if (IsPointer(event.kind)) {
         double x = 0, y = 0;
-        if (item.size() != 3 || !FiniteNumber(item[1], x) || !FiniteNumber(item[2], y) || std::fabs(x) > 1e6 ||
-            std::fabs(y) > 1e6) {
+        if (item.size() != 3 || !FiniteNumber(item[1], x) || !FiniteNumber(item[2], y) ||
+            std::fabs(x) > 1e6 || std::fabs(y) > 1e6) {
             why = "a pointer event needs a finite x and y";
             return false;
         }
         event.position = {static_cast<float>(x), static_cast<float>(y)};
     } else if (event.kind == Kind::resized) {
         if (item.size() != 3 || !item[1].is_number_integer() || !item[2].is_number_integer() ||
-            item[1].get<long long>() < 1 || item[2].get<long long>() < 1 || item[1].get<long long>() > 100000 ||
-            item[2].get<long long>() > 100000) {
+            item[1].get<long long>() < 1 || item[2].get<long long>() < 1 ||
+            item[1].get<long long>() > 100000 || item[2].get<long long>() > 100000) {
             why = "a size event needs a width and height from 1 to 100000";
             return false;
         }
@@ -231,7 +235,8 @@ bool ParseHeader(const In& line, std::string_view expectedGameVersion, ReplayFil
     out.settings.reset();
     if (line.contains("settings_hex")) {
         std::string bytes;
-        if (!line["settings_hex"].is_string() || !HexToBytes(line["settings_hex"].get<std::string>(), bytes)) {
+        if (!line["settings_hex"].is_string() ||
+            !HexToBytes(line["settings_hex"].get<std::string>(), bytes)) {
             why = "the header's \"settings_hex\" is not hex";
             return false;
         }

@@ -41,7 +41,7 @@ public:
     static constexpr std::size_t maxLineBytes = 1u << 20;
 
     std::string gameVersion;
-    std::vector<std::string> args;      // the recorded command line without the program name
+    std::vector<std::string> args;       // the recorded command line without the program name
     std::optional<std::string> settings; // the settings file's bytes at the start; none: no file
     std::vector<ReplayFrame> frames;
     std::uint64_t finalDigest = 0;

@@ -20,7 +20,8 @@ std::string Hex(std::uint64_t value) {
 } // namespace
 
 ReplayPlayer& ReplayPlayer::Install(World& world, ReplayFile file) {
-    auto& player = world.services().Own<ReplayPlayer>(std::unique_ptr<ReplayPlayer>(new ReplayPlayer(std::move(file))));
+    auto& player =
+        world.services().Own<ReplayPlayer>(std::unique_ptr<ReplayPlayer>(new ReplayPlayer(std::move(file))));
     HostBridge& shadow = HostBridge::In(world);
     player.host = &world.services().Own<HostBridge>(std::make_unique<ReplayHost>(shadow));
     world.AddFrameSystem(player.host);
@@ -47,17 +48,20 @@ void ReplayPlayer::AfterLateUpdate(World& world) {
     if (frame.digest && firstProblem.empty()) {
         const std::uint64_t now = StateDigest::Of(world);
         if (now != *frame.digest)
-            Diverged("the state after frame " + std::to_string(next) + " differs from the recording (digest " +
-                     Hex(now) + ", recorded " + Hex(*frame.digest) + ")");
+            Diverged("the state after frame " + std::to_string(next) +
+                     " differs from the recording (digest " + Hex(now) + ", recorded " + Hex(*frame.digest) +
+                     ")");
     }
-    if (firstProblem.empty() && !host->problem().empty()) Diverged(host->problem() + " (by frame " + std::to_string(next) + ")");
-    if (firstProblem.empty() && !dates->problem().empty()) Diverged(dates->problem() + " (by frame " + std::to_string(next) + ")");
+    if (firstProblem.empty() && !host->problem().empty())
+        Diverged(host->problem() + " (by frame " + std::to_string(next) + ")");
+    if (firstProblem.empty() && !dates->problem().empty())
+        Diverged(dates->problem() + " (by frame " + std::to_string(next) + ")");
 }
 
 bool ReplayPlayer::Finish(World& world) {
     if (firstProblem.empty() && next < file.frames.size())
-        Diverged("the game stopped after " + std::to_string(next) + " of " + std::to_string(file.frames.size()) +
-                 " recorded frames");
+        Diverged("the game stopped after " + std::to_string(next) + " of " +
+                 std::to_string(file.frames.size()) + " recorded frames");
     if (firstProblem.empty() && file.complete && StateDigest::Of(world) != file.finalDigest)
         Diverged("the final state differs from the recording");
     return firstProblem.empty();

@@ -24,7 +24,8 @@ ReplayRecorder* ReplayRecorder::Install(World& world, const std::filesystem::pat
         Log::Error("Cannot record to " + file.string() + ": " + std::strerror(errno));
         return nullptr;
     }
-    auto& recorder = world.services().Own<ReplayRecorder>(std::unique_ptr<ReplayRecorder>(new ReplayRecorder(handle, file)));
+    auto& recorder = world.services().Own<ReplayRecorder>(
+        std::unique_ptr<ReplayRecorder>(new ReplayRecorder(handle, file)));
     recorder.WriteLine(ReplayFile::HeaderLine(gameVersion, args, settings));
     world.services().Set<DeviceEventListener>(&recorder);
     world.AddFrameSystem(&recorder);

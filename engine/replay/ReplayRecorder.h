@@ -28,8 +28,9 @@ public:
     // Opens the file and writes the header; puts the recorder in front of the world's host
     // bridge and date source (call before the scenes are built, so every listener joins the
     // recording bridge). Null, with the reason logged, when the file cannot be written.
-    static ReplayRecorder* Install(World& world, const std::filesystem::path& file, std::string_view gameVersion,
-                                   const std::vector<std::string>& args, const std::optional<std::string>& settings);
+    static ReplayRecorder* Install(World& world, const std::filesystem::path& file,
+                                   std::string_view gameVersion, const std::vector<std::string>& args,
+                                   const std::optional<std::string>& settings);
 
     // Writes the end line with the digest of the world as it stands. False (logged) when the file
     // could not be written completely.

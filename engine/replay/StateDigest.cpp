@@ -12,8 +12,7 @@ namespace {
 // FNV-1a over the bytes of plain values: exact bits, so the smallest drift shows.
 class Hasher {
 public:
-    template <class T>
-    void Add(const T& value) {
+    template <class T> void Add(const T& value) {
         unsigned char bytes[sizeof(T)];
         std::memcpy(bytes, &value, sizeof(T));
         for (unsigned char byte : bytes) hash = (hash ^ byte) * 0x100000001B3ull;

@@ -23,7 +23,7 @@ void SdlEvents::Handle(const SDL_Event& event, engine::World& world) {
     case SDL_MOUSEBUTTONUP:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
         DeviceEvents::Apply(world, DeviceEvents::Pointer(event.type == SDL_MOUSEBUTTONDOWN ? Kind::pointerDown
-                                                                                         : Kind::pointerUp,
+                                                                                           : Kind::pointerUp,
                                                          FromWindow(world, static_cast<float>(event.button.x),
                                                                     static_cast<float>(event.button.y))));
         break;
@@ -48,7 +48,8 @@ void SdlEvents::Handle(const SDL_Event& event, engine::World& world) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
-            DeviceEvents::Apply(world, DeviceEvents::Simple(event.type == SDL_KEYDOWN ? Kind::backDown : Kind::backUp));
+            DeviceEvents::Apply(
+                world, DeviceEvents::Simple(event.type == SDL_KEYDOWN ? Kind::backDown : Kind::backUp));
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -73,8 +74,9 @@ void SdlEvents::Pause(engine::World& world, bool value) {
     if (paused == value) return;
     paused = value;
     // Pausing saves the settings too.
-    engine::DeviceEvents::Apply(
-        world, engine::DeviceEvents::Simple(value ? engine::DeviceEvent::Kind::paused : engine::DeviceEvent::Kind::resumed));
+    engine::DeviceEvents::Apply(world,
+                                engine::DeviceEvents::Simple(value ? engine::DeviceEvent::Kind::paused
+                                                                   : engine::DeviceEvent::Kind::resumed));
 }
 
 } // namespace platform

@@ -25,11 +25,12 @@ TEST(ReplayFile, FramesSurviveTheirLinesExactly) {
     frame.dates = {"2026-12-24"};
     frame.digest = 0x0123456789abcdefull;
     // The second frame repeats the length, which its line leaves out.
-    const std::string text = ReplayFile::HeaderLine("0.1", {"--bot", "--levels", "3"}, std::string("\xff\x01", 2)) +
-                             "\n" + ReplayFile::FrameLine(frame, -1.0) + "\n" +
-                             ReplayFile::FrameLine(ReplayFrame{frame.unscaledDeltaTime, {}, {}, {}, {}, {}},
-                                                   frame.unscaledDeltaTime) +
-                             "\n" + ReplayFile::EndLine(2, 42) + "\n";
+    const std::string text =
+        ReplayFile::HeaderLine("0.1", {"--bot", "--levels", "3"}, std::string("\xff\x01", 2)) + "\n" +
+        ReplayFile::FrameLine(frame, -1.0) + "\n" +
+        ReplayFile::FrameLine(ReplayFrame{frame.unscaledDeltaTime, {}, {}, {}, {}, {}},
+                              frame.unscaledDeltaTime) +
+        "\n" + ReplayFile::EndLine(2, 42) + "\n";
     ReplayFile file;
     std::string error;
     ASSERT_TRUE(ReplayFile::Parse(text, "0.1", file, error)) << error;
@@ -84,15 +85,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamagedCase{"Empty", "", "empty"},
         DamagedCase{"NotAReplay", "{\"settings\":1}\n", "not a Tarvik replay"},
-        DamagedCase{"OtherFormat", R"({"tarvik_replay":2,"game":"0.1","args":[]})" "\n", "replay format 2"},
-        DamagedCase{"OtherVersion", R"({"tarvik_replay":1,"game":"0.2","args":[]})" "\n", "recorded by Tarvik 0.2"},
+        DamagedCase{"OtherFormat",
+                    R"({"tarvik_replay":2,"game":"0.1","args":[]})"
+                    "\n",
+                    "replay format 2"},
+        DamagedCase{"OtherVersion",
+                    R"({"tarvik_replay":1,"game":"0.2","args":[]})"
+                    "\n",
+                    "recorded by Tarvik 0.2"},
         DamagedCase{"BrokenLine", header + "\n{\"dt\":0.01\n" + end + "\n", "line 2: not valid JSON"},
         DamagedCase{"OnlyBlankLines", "\n\n", "empty"},
         DamagedCase{"WrongCount", header + "\n{\"dt\":0.016}\n{\"end\":5,\"sum\":\"00000000000000ff\"}\n",
                     "counts 5 frames"},
         DamagedCase{"NoFirstLength", header + "\n{}\n" + end + "\n", "no \"dt\""},
         DamagedCase{"NegativeLength", header + "\n{\"dt\":-1}\n" + end + "\n", "\"dt\""},
-        DamagedCase{"UnknownEvent", header + "\n{\"dt\":0.1,\"in\":[[\"jump\"]]}\n" + end + "\n", "unknown input"},
+        DamagedCase{"UnknownEvent", header + "\n{\"dt\":0.1,\"in\":[[\"jump\"]]}\n" + end + "\n",
+                    "unknown input"},
         DamagedCase{"PointerWithoutPlace", header + "\n{\"dt\":0.1,\"in\":[[\"down\",1]]}\n" + end + "\n",
                     "finite x and y"},
         DamagedCase{"HugeWindow", header + "\n{\"dt\":0.1,\"in\":[[\"size\",0,5]]}\n" + end + "\n", "width"},

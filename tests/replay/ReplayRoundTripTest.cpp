@@ -36,19 +36,22 @@ struct Seen {
 
 // Frames 1 to 120 with a varying length; a press on frame 3, an answer delivered before frame 5,
 // a query and a date asked on frame 7, and a random draw each frame (so the digest follows it).
-void Play(engine::World& world, Seen& seen, engine::ReplayPlayer* player, engine::ScriptedHost* host = nullptr) {
+void Play(engine::World& world, Seen& seen, engine::ReplayPlayer* player,
+          engine::ScriptedHost* host = nullptr) {
     for (int frame = 1; frame <= 120; ++frame) {
         double delta = 1.0 / 60.0 + frame * 1e-5;
         if (player)
             delta = player->BeginFrame(world);
         else {
-            if (frame == 3) DeviceEvents::Apply(world, DeviceEvents::Pointer(DeviceEvent::Kind::pointerDown, {10, 20}));
+            if (frame == 3)
+                DeviceEvents::Apply(world, DeviceEvents::Pointer(DeviceEvent::Kind::pointerDown, {10, 20}));
             if (frame == 5) host->Answer(R"({"type":7})"); // the host itself, behind the recording bridge
         }
         world.Step(delta);
         if (world.input().GetMouseButtonDown(0)) seen.Add(world, "press");
         if (frame == 7) {
-            seen.Add(world, "ready " + std::to_string(engine::HostBridge::In(world).QueryBool("getVideoFlag")));
+            seen.Add(world,
+                     "ready " + std::to_string(engine::HostBridge::In(world).QueryBool("getVideoFlag")));
             seen.Add(world, "date " + engine::DateSource::In(world).LocalDateText());
         }
         engine::Random::Range(0, 100);
@@ -97,7 +100,8 @@ TEST(ReplayRoundTrip, ThePlayerFeedsTheSameFramesWhatTheRecorderHeard) {
     Seen ignored;
     Play(other, ignored, &otherPlayer);
     EXPECT_FALSE(otherPlayer.Finish(other));
-    EXPECT_NE(otherPlayer.problem().find("after frame 60 differs"), std::string::npos) << otherPlayer.problem();
+    EXPECT_NE(otherPlayer.problem().find("after frame 60 differs"), std::string::npos)
+        << otherPlayer.problem();
     std::filesystem::remove(file);
 }
 
