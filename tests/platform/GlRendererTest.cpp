@@ -229,11 +229,14 @@ TEST_F(GlShaderVariantsTest, EveryLightingModelCompiles) {
     EXPECT_TRUE(capture.Lines().empty()) << capture.Lines().front().text;
 }
 
-TEST(GlShaderVariantKeys, BareMaterialsAreLambertTintedAndOrenNayarSharesLambert) {
+TEST(GlShaderVariantKeys, BareMaterialsAreLambertTintedAndOrenNayarHasItsOwnProgram) {
     using Set = std::set<std::string, std::less<>>;
     EXPECT_EQ(GlShaderVariants::Defines(GlShaderVariants::KeyOf(Set{})), "LIGHTING_LAMBERT USE_COLOR");
-    EXPECT_EQ(GlShaderVariants::KeyOf(Set{"LIGHTING_ORENNAYAR", "USE_VC"}),
+    EXPECT_NE(GlShaderVariants::KeyOf(Set{"LIGHTING_ORENNAYAR", "USE_VC"}),
               GlShaderVariants::KeyOf(Set{"LIGHTING_LAMBERT", "USE_VC"}));
+    EXPECT_EQ(GlShaderVariants::Defines(GlShaderVariants::KeyOf(Set{"LIGHTING_BLINNPHONG", "USE_BUMPMAP", "USE_SKYBOX",
+                                                                    "_ALPHATEST_ON", "_ALPHABLEND_ON"})),
+              "LIGHTING_BLINNPHONG USE_BUMPMAP USE_SKYBOX _ALPHATEST_ON");
     EXPECT_EQ(GlShaderVariants::Defines(GlShaderVariants::KeyOf(Set{"USE_TEXTURE", "SOMETHING_ELSE"})),
               "LIGHTING_LAMBERT USE_TEXTURE");
 }
@@ -242,8 +245,13 @@ TEST_F(GlShaderVariantsTest, SourcesAlsoCompileAsGlslEs) {
     if (!epoxy_has_gl_extension("GL_ARB_ES3_compatibility")) GTEST_SKIP() << "no GLSL ES 3.00 in this context";
     GlShaderVariants variants{GlShaderSources::mobileVersion};
     engine::LogCapture capture;
-    std::set<std::string, std::less<>> keywords{"LIGHTING_BLINNPHONG", "USE_COLOR", "USE_VC", "USE_TEXTURE"};
-    EXPECT_NE(variants.Get(GlShaderVariants::KeyOf(keywords)), nullptr);
+    using Set = std::set<std::string, std::less<>>;
+    for (const Set& keywords : {Set{"LIGHTING_BLINNPHONG", "USE_COLOR", "USE_VC", "USE_TEXTURE"},
+                                Set{"LIGHTING_ORENNAYAR", "USE_TEXTURE", "USE_BUMPMAP", "USE_REFLECTIONS"},
+                                Set{"LIGHTING_LAMBERT", "USE_SKYBOX", "_ALPHATEST_ON", "_ALPHAPREMULTIPLY_ON"}}) {
+        EXPECT_NE(variants.Get(GlShaderVariants::KeyOf(keywords)), nullptr);
+        EXPECT_NE(variants.Get(GlShaderVariants::KeyOf(keywords) | GlShaderVariants::instancedBit), nullptr);
+    }
     GlQuadBatch batch;
     EXPECT_TRUE(batch.Init(GlShaderSources::mobileVersion));
     EXPECT_TRUE(capture.Lines().empty()) << capture.Lines().front().text;
