@@ -46,6 +46,11 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     auto* levelOption =
         cli.add_option("--level", startLevel, "Start at level N (0-based; saved as the level reached)")
             ->check(CLI::NonNegativeNumber);
+    std::string quality;
+    auto* qualityOption = cli.add_option("--quality", quality,
+                                         "Drawing quality: high (every material feature, multisampling) or low "
+                                         "(features trimmed to smaller budgets, no multisampling); saved")
+                              ->check(CLI::IsMember({"low", "high"}));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -59,6 +64,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     options.screenshot = screenshot;
     if (*layoutOption) options.printLayout = layoutLevel;
     if (*levelOption) options.startLevel = startLevel;
+    if (*qualityOption) options.quality = quality;
     options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     return std::nullopt;
 }

@@ -17,6 +17,7 @@ struct AppOptions {
     bool bot = false;                 // the automatic player plays
     int levelsToWin = 0;              // with --bot: stop after this many won levels (0: play on)
     std::optional<int> startLevel;    // saved as the level before the first load
+    std::optional<std::string> quality; // "low" or "high"; saved as "quality" (unset: the saved one, else high)
 };
 
 // Parses the command line. Returns the exit code to leave with when the

@@ -9,6 +9,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/core/LevelManager.h"
+#include "game/presentation/ShaderLodSetup.h"
 #include "platform/device/DesktopVibration.h"
 #include "platform/openal/OpenAlAudioBackend.h"
 
@@ -29,6 +30,7 @@ Game::Game(const AppOptions& options) : gameWorld(std::make_unique<engine::World
     content::RegisterContent(w);
     // The level manager starts loading the saved level as the main scene wakes.
     if (options.startLevel) engine::SettingsStore::In(w).SetInt(Tarvik::LevelManager::levelKey, *options.startLevel);
+    if (options.quality) engine::SettingsStore::In(w).SetString(Tarvik::ShaderLodSetup::qualityKey, *options.quality);
     if (options.bot) {
         autoPlayer = &Tarvik::AutoPlayer::Install(w);
         autoPlayer->levelsToWin = options.levelsToWin;

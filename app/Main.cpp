@@ -7,6 +7,8 @@
 #include "engine/core/World.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "engine/settings/SettingsStore.h"
+#include "game/presentation/ShaderLodSetup.h"
 
 #include <chrono>
 #include <cstdio>
@@ -28,6 +30,8 @@ int main(int argc, char** argv) {
             engine::Log::Error("No window could be opened; run with --headless for a run without one");
             status = 1;
         } else {
+            const bool high = engine::SettingsStore::In(game.world()).GetString(Tarvik::ShaderLodSetup::qualityKey, "high") != "low";
+            frontEnd.SetSamples(high ? 4 : 0);
             frontEnd.Run(game.world(), options.seconds, [&](double us) {
                 stats.RecordStep(us);
                 if (Tarvik::AutoPlayer* bot = game.bot()) bot->Play(game.world());

@@ -1,5 +1,6 @@
 #include "content/effects/Effects.h"
 
+#include "content/looks/GeneratedTextures.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderQueue.h"
@@ -16,6 +17,8 @@ std::shared_ptr<engine::Material> ParticleMaterial(const std::string& name) {
     auto material = std::make_shared<engine::Material>(name);
     material->EnableKeyword("LIGHTING_UNLIT");
     material->EnableKeyword("USE_COLOR");
+    // Round soft puffs and sparks, not squares.
+    material->SetTexture("_MainTex", GeneratedTextures::SoftDot());
     material->SetInt("_SrcBlend", 5);  // source alpha
     material->SetInt("_DstBlend", 10); // one minus source alpha
     material->SetInt("_ZWrite", 0);

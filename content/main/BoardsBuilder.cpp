@@ -129,6 +129,9 @@ void Build(engine::World& world, engine::Transform& canvas, Tarvik::BoardManager
         &TitledBoard(world, canvas, "DailyBonus", "每日奖励", true),
         &TitledBoard(world, canvas, "RateMePopup", "喜欢这个游戏吗？", true),
     };
+    // The gameplay board (level label, progress) lies under every other board, so a popup's dimmer
+    // darkens it too instead of leaving the label bright on top.
+    boards.boards[static_cast<size_t>(Tarvik::BoardManager::Board::gameplay)]->transform().SetSiblingIndex(0);
 }
 
 } // namespace content::BoardsBuilder

@@ -23,7 +23,12 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/ScenePrefab.h"
+#include "content/looks/Themes.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/presentation/FallingBallCamera.h"
+#include "game/presentation/FallingBallColorManager.h"
+#include "game/presentation/GradientMaskController.h"
+#include "game/presentation/ShaderLodSetup.h"
 #include "game/presentation/FallingBallSfxManager.h"
 #include "game/scoring/ExplosionManager.h"
 #include "game/ui/BoardAnim.h"
@@ -49,8 +54,34 @@ void SetCameraPoses(Tarvik::FallingBallCamera& follow) {
     pose(State::transitToNextChunk, {0.0f, 70.0f, -92.0f}, {38.0f, 0.0f, 0.0f}, 0.6f);
 }
 
-void BuildCamera(engine::World& world) {
+std::shared_ptr<engine::Material> GradientMaterial(const std::string& name) {
+    auto material = std::make_shared<engine::Material>(name, "CustomMobile/Gradient");
+    material->SetColor("_ColorTop", engine::Color(1.0f));
+    material->SetColor("_ColorBot", engine::Color(1.0f));
+    return material;
+}
+
+// Before the camera: the camera asks for the theme's colours when a level has loaded, by which time
+// the theme must already be the new level's.
+Tarvik::FallingBallColorManager& BuildColorManager(engine::World& world) {
+    auto& colors = world.CreateEntity("FallingBallColorManager").AddComponent<Tarvik::FallingBallColorManager>();
+    colors.colors = Themes::Make();
+    colors.bgGradientMaterial = GradientMaterial("BackgroundGradient");
+    return colors;
+}
+
+void BuildDimmer(engine::World& world, Tarvik::FallingBallColorManager& colors) {
+    engine::Entity& dimmer = world.CreateEntity("GradientMask");
+    auto& sprite = dimmer.AddComponent<engine::SpriteRenderer>();
+    sprite.SetSharedMaterial(GradientMaterial("Dimmer"));
+    sprite.SetEnabled(false);
+    dimmer.AddComponent<Tarvik::GradientMaskController>().colorManager = &colors;
+}
+
+void BuildCamera(engine::World& world, Tarvik::FallingBallColorManager& colors) {
     engine::Entity& camera = world.CreateEntity("Main Camera");
+    // The sky: the renderer draws the camera's gradient material behind everything.
+    camera.AddComponent<engine::MeshRenderer>().SetSharedMaterial(colors.bgGradientMaterial);
     // Behind and above the first platform's spawn point, looking at its lot, until the
     // first level has loaded and the follow camera takes over.
     const engine::Vector3 spawn = Tarvik::ScenePrefab::FirstLinkPosition();
@@ -103,7 +134,10 @@ Tarvik::GuiRectAnim& BuildPraiseCaption(engine::World& world, engine::Transform&
 } // namespace
 
 void Build(engine::World& world, engine::Scene&) {
-    BuildCamera(world);
+    auto& colors = BuildColorManager(world);
+    BuildCamera(world, colors);
+    BuildDimmer(world, colors);
+    world.CreateEntity("ShaderLodSetup").AddComponent<Tarvik::ShaderLodSetup>();
     // The state controller first: the level manager reaches it as it wakes.
     world.CreateEntity("GameManager").AddComponent<Tarvik::GameManager>();
     auto& boards = world.CreateEntity("BoardManager").AddComponent<Tarvik::BoardManager>();
