@@ -101,18 +101,16 @@ uniform float uFogStart;
 uniform float uFogEnd;
 layout(location = 0) out vec4 fragColor;
 
-// Rough surfaces (cloth, dirt, chalk) scatter light back towards the light: brighter than Lambert
-// where light and eye are on one side, flatter at grazing angles.
+// Rough surfaces (cloth, dirt, grass) scatter light back towards the light: brighter than Lambert
+// where light and eye are on one side, flatter at grazing angles. The form without trigonometry.
 float OrenNayar(vec3 normal, vec3 toLight, vec3 toEye, float roughness) {
     float s2 = roughness * roughness;
     float a = 1.0 - 0.5 * s2 / (s2 + 0.33);
     float b = 0.45 * s2 / (s2 + 0.09);
-    float nl = dot(normal, toLight), nv = dot(normal, toEye);
-    float thetaI = acos(clamp(nl, -1.0, 1.0)), thetaR = acos(clamp(nv, -1.0, 1.0));
-    vec3 lightFlat = toLight - normal * nl, eyeFlat = toEye - normal * nv;
-    float cosPhi = dot(lightFlat, eyeFlat) / max(length(lightFlat) * length(eyeFlat), 0.0001);
-    float alpha = max(thetaI, thetaR), beta = min(thetaI, thetaR);
-    return max(nl, 0.0) * (a + b * max(cosPhi, 0.0) * sin(alpha) * tan(min(beta, 1.5)));
+    float nl = max(dot(normal, toLight), 0.0), nv = max(dot(normal, toEye), 0.0);
+    float s = dot(toLight, toEye) - nl * nv;
+    float t = s > 0.0 ? max(max(nl, nv), 0.0001) : 1.0;
+    return nl * (a + b * s / t);
 }
 
 void main() {
