@@ -21,7 +21,7 @@ std::shared_ptr<engine::Material> Grass(const std::string& name, const engine::C
     material->SetTexture("_MainTex", GeneratedTextures::Ground());
     material->SetTexture("_BumpMap", GeneratedTextures::GroundNormal());
     material->SetFloat("_WorldUv", 0.11f);
-    material->SetFloat("_Roughness", 0.5f);
+    material->SetFloat("_Roughness", 0.4f);
     material->SetFloat("_BumpScale", 1.0f);
     material->EnableKeyword("USE_TEXTURE");
     material->EnableKeyword("USE_BUMPMAP");
@@ -90,7 +90,9 @@ std::shared_ptr<engine::Material> BlobShadow() {
                                 {.lightMode = 0, .featureMask = 1 | 2, .blendMode = 2, .lodHigh = 160, .lodLow = 160});
         shadow->SetTexture("_MainTex", GeneratedTextures::SoftDot());
         shadow->EnableKeyword("USE_TEXTURE");
-        // Drawn with the blended, but before every other see-through thing.
+        // Faded, but queued before the blended (3000 on), which are drawn one at a time back to front:
+        // here all shadows of a frame share one instanced draw.
+        shadow->SetFloat("_QueueOverride", 2900.0f);
         shadow->SetInt("_SrcBlend", 5);
         shadow->SetInt("_DstBlend", 10);
         shadow->SetInt("_ZWrite", 0);
@@ -101,12 +103,12 @@ std::shared_ptr<engine::Material> BlobShadow() {
 }
 
 std::shared_ptr<engine::Material> Ground() {
-    static const auto material = Grass("Ground", Rgb(138, 214, 108));
+    static const auto material = Grass("Ground", Rgb(150, 230, 114));
     return material;
 }
 
 std::shared_ptr<engine::Material> GroundEdge() {
-    static const auto material = Grass("GroundEdge", Rgb(112, 178, 90));
+    static const auto material = Grass("GroundEdge", Rgb(122, 192, 96));
     return material;
 }
 
@@ -148,8 +150,13 @@ std::shared_ptr<engine::Material> Lot() {
 }
 
 std::shared_ptr<engine::Material> LotLine() {
+    static const auto material = Unlit("LotLine", Rgb(250, 214, 64));
+    return material;
+}
+
+std::shared_ptr<engine::Material> LotMargin() {
     static const auto material = [] {
-        auto line = Universal("LotLine", Rgb(250, 214, 64), {.lightMode = 0, .featureMask = 1 | 2, .blendMode = 1, .lodHigh = 160, .lodLow = 160});
+        auto line = Universal("LotMargin", Rgb(250, 214, 64), {.lightMode = 0, .featureMask = 1 | 2, .blendMode = 1, .lodHigh = 160, .lodLow = 160});
         line->SetTexture("_MainTex", GeneratedTextures::Dashes());
         line->EnableKeyword("USE_TEXTURE");
         line->EnableKeyword("_ALPHATEST_ON");

@@ -44,6 +44,8 @@ std::shared_ptr<engine::Material> Ballast();
 std::shared_ptr<engine::Material> Steel();
 std::shared_ptr<engine::Material> Lot();
 std::shared_ptr<engine::Material> LotLine();
+// The lot's rim: dashes cut out of a ring (its uvs run around it).
+std::shared_ptr<engine::Material> LotMargin();
 std::shared_ptr<engine::Material> BarrierPost();
 std::shared_ptr<engine::Material> BarrierArm();
 // Wagon and locomotive colours per train type.

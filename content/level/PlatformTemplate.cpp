@@ -43,8 +43,9 @@ void BuildRoadStrip(engine::World& world, engine::Transform& parent, const std::
 void BuildGroundAndRails(engine::World& world, Tarvik::Platform& platform) {
     engine::Transform& centre = platform.transform();
     for (int i = 0; i < 3; ++i) {
-        // Larger pieces sit a hair lower so the smaller ones stay on top.
-        const float top = -0.01f * static_cast<float>(i);
+        // Larger pieces sit lower so the smaller ones stay on top, with a gap the depth buffer still
+        // tells apart from the win view 360 units up.
+        const float top = -0.06f * static_cast<float>(i);
         auto disc = engine::MeshBuilder::Cylinder(Dim::groundRadius[i], 2.0f, 48);
         engine::Entity& ground = MeshChild(world, "Ground" + std::to_string(i), centre, disc,
                                            i == 0 ? Palette::Ground() : Palette::GroundEdge(),

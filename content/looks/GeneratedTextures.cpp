@@ -69,7 +69,7 @@ const engine::Texture* Ground() {
     static const engine::Texture texture = Make("GroundTex", 128, true, [](float u, float v) {
         const float h = GrassHeight(u, v);
         const float speck = Noise(u, v, 64, 5u) > 0.82f ? 0.08f : 0.0f;
-        const float shade = 0.93f + 0.2f * (h - 0.5f) + speck;
+        const float shade = 0.97f + 0.2f * (h - 0.5f) + speck;
         return glm::vec4(shade * 0.97f, shade, shade * 0.93f, 1.0f);
     });
     return &texture;

@@ -91,6 +91,9 @@ void BuildCamera(engine::World& world, Tarvik::FallingBallColorManager& colors) 
     camera.transform().SetPositionAndRotation(eye, engine::QuaternionMath::LookRotation(centre - eye));
     auto& view = camera.AddComponent<engine::Camera>();
     view.isMain = true;
+    // A near plane well off the eye keeps depth precision for the coplanar layers of the ground.
+    view.nearClipPlane = 1.0f;
+    view.farClipPlane = 1200.0f;
     view.backgroundColor = {0.55f, 0.78f, 0.95f, 1.0f};
     auto& follow = camera.AddComponent<Tarvik::FallingBallCamera>();
     SetCameraPoses(follow);

@@ -36,6 +36,7 @@ void ShaderLodSetup::ApplyToScene(bool highQuality) {
             if (!material->HasProperty("_LightMode")) continue;
             manager.UpdateMaterialInstance(*material);
             manager.SetAllKeywords(material);
+            if (material->HasProperty("_QueueOverride")) material->renderQueue = material->GetInt("_QueueOverride");
         }
 }
 

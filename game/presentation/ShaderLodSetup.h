@@ -13,7 +13,7 @@ class LevelManager;
 // budget of the chosen quality: at start for the main scene and after each level load for the
 // level's. A material carries its budgets as "_LodLimitHigh" and "_LodLimitLow"; the one chosen is
 // written to "_LodLimit" before the manager reads it. Quality is the settings store's "quality"
-// ("high" unless it says "low").
+// ("high" unless it says "low"). A material's "_QueueOverride" replaces the blend set-up's render queue.
 class ShaderLodSetup : public engine::Component {
 public:
     static constexpr const char* qualityKey = "quality";
