@@ -92,10 +92,11 @@ protected:
 
 TEST_F(ThemedMainScene, TheDimmerFadesInAtStartOutAtTheFirstLoadAndNeverAgain) {
     ASSERT_NE(dimmer, nullptr);
-    Step(20);
-    if (levels->isLevelLoaded) GTEST_SKIP() << "the first load finished before the fade-in could be seen";
+    Step();
     EXPECT_TRUE(DimmerDrawn()) << "the first repaint fades the dimmer in";
-    EXPECT_GT(DimmerAlpha(), 0.3f);
+    EXPECT_TRUE(dimmer->show);
+    EXPECT_GT(DimmerAlpha(), 0.0f);
+    EXPECT_LT(DimmerAlpha(), 0.1f) << "a fade takes half a second";
     FinishLoad();
     StepSeconds(1.0);
     EXPECT_FALSE(dimmer->show);
