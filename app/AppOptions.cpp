@@ -42,6 +42,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     cli.add_flag("--bot", options.bot, "The automatic player plays: it holds the touch when a car would pass");
     cli.add_option("--levels", options.levelsToWin, "With --bot: stop after N won levels")
         ->check(CLI::PositiveNumber);
+    cli.add_flag("--reckless", options.reckless, "With --bot: launch without watching the trains, so cars crash");
     int startLevel = 0;
     auto* levelOption =
         cli.add_option("--level", startLevel, "Start at level N (0-based; saved as the level reached)")

@@ -16,6 +16,7 @@ struct AppOptions {
     std::optional<int> printLayout;   // print this level's layout as JSON and exit
     bool bot = false;                 // the automatic player plays
     int levelsToWin = 0;              // with --bot: stop after this many won levels (0: play on)
+    bool reckless = false;            // with --bot: launch without watching the trains
     std::optional<int> startLevel;    // saved as the level before the first load
     std::optional<std::string> quality; // "low" or "high"; saved as "quality" (unset: the saved one, else high)
 };

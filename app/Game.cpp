@@ -34,6 +34,7 @@ Game::Game(const AppOptions& options) : gameWorld(std::make_unique<engine::World
     if (options.bot) {
         autoPlayer = &Tarvik::AutoPlayer::Install(w);
         autoPlayer->levelsToWin = options.levelsToWin;
+        autoPlayer->reckless = options.reckless;
     }
     if (!w.scenes().LoadScene(content::mainSceneName))
         engine::Log::Error("The main scene could not be built; nothing to play");

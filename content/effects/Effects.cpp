@@ -57,8 +57,28 @@ engine::Entity& BuildExplosion(engine::World& world, engine::Transform* parent) 
     return root;
 }
 
+engine::Entity& BuildCelebration(engine::World& world, engine::Transform* parent) {
+    engine::Entity& root = world.CreateEntity("Celebration", parent);
+    const engine::Color colors[] = {{1.0f, 0.84f, 0.2f, 1.0f}, {1.0f, 0.36f, 0.62f, 1.0f}, {0.3f, 0.86f, 1.0f, 1.0f},
+                                    {0.56f, 1.0f, 0.36f, 1.0f}, {0.8f, 0.5f, 1.0f, 1.0f}};
+    int index = 0;
+    for (const engine::Color& color : colors) {
+        engine::Entity& confetti = world.CreateEntity("Confetti" + std::to_string(index++), &root.transform());
+        confetti.transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f}); // the cone opens along +z: point it up
+        auto& burst = Burst(confetti, color, 8, 13.0f, 0.7f, 1.6f);
+        burst.shape = engine::ParticleShape::cone;
+        burst.coneAngle = 50.0f;
+        burst.gravity = {0.0f, -11.0f, 0.0f};
+    }
+    engine::Entity& sparkle = world.CreateEntity("Sparkle", &root.transform());
+    Burst(sparkle, {1.0f, 1.0f, 0.9f, 1.0f}, 10, 6.0f, 1.3f, 0.5f);
+    root.AddComponent<Tarvik::Explosion>();
+    return root;
+}
+
 void Register(engine::World& world) {
     world.templates().Register(explosionPath, BuildExplosion);
+    world.templates().Register(celebrationPath, BuildCelebration);
 }
 
 void AddFirework(engine::Entity& effect, const engine::Color& color) {

@@ -166,6 +166,7 @@ void Build(engine::World& world, engine::Scene&) {
 
     auto& explosions = world.CreateEntity("ExplosionManager").AddComponent<Tarvik::ExplosionManager>();
     explosions.firstExplosion = world.Instantiate(Effects::explosionPath);
+    explosions.firstCelebration = world.Instantiate(Effects::celebrationPath);
 }
 
 } // namespace content::MainScene

@@ -198,7 +198,7 @@ void AutoPlayer::Play(engine::World& world) {
     // do by then: press only when the launch would be at once, then hold while it stays safe.
     const float nextFrame = world.clock().time() + world.clock().deltaTime();
     const bool pressWouldWait = !touching && cannon->nextShowTime >= nextFrame;
-    Touch(world, canLaunch && !pressWouldWait && LaunchNowIsSafe());
+    Touch(world, canLaunch && !pressWouldWait && (reckless || LaunchNowIsSafe()));
 }
 
 } // namespace Tarvik

@@ -30,6 +30,8 @@ public:
     // player's hand acts between frames (its thinking is not the game's frame cost).
     static AutoPlayer& Install(engine::World& world);
 
+    // Holds the finger down whatever the trains do: cars run into them (to see and hear a crash).
+    bool reckless = false;
     int levelsToWin = 0; // stop (ask the world to quit) after this many wins; 0 plays on
     int levelsWon = 0;
     int crashes = 0;
