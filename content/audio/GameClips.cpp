@@ -39,7 +39,7 @@ Clip Lose() {
     return Synth::Mix("loose",
                       {{Synth::Note("", Wave::triangle, 620.0f, 140.0f, 0.9f, shape)},
                        {Synth::Note("", Wave::square, 310.0f, 70.0f, 0.9f, shape), 0.0f, 0.25f}},
-                      0.3f);
+                      0.32f);
 }
 
 // A deep thud of low-passed noise whose corner falls, the body of fireworks and explosions.
