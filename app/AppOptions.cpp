@@ -43,6 +43,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     cli.add_option("--levels", options.levelsToWin, "With --bot: stop after N won levels")
         ->check(CLI::PositiveNumber);
     cli.add_flag("--reckless", options.reckless, "With --bot: launch without watching the trains, so cars crash");
+    cli.add_option("--linger", options.linger, "With --bot: wait S seconds on a won level (the win view) before the next")
+        ->check(CLI::NonNegativeNumber);
     int startLevel = 0;
     auto* levelOption =
         cli.add_option("--level", startLevel, "Start at level N (0-based; saved as the level reached)")

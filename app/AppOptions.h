@@ -17,6 +17,7 @@ struct AppOptions {
     bool bot = false;                 // the automatic player plays
     int levelsToWin = 0;              // with --bot: stop after this many won levels (0: play on)
     bool reckless = false;            // with --bot: launch without watching the trains
+    double linger = 0.0;              // with --bot: seconds on a won level before the next
     std::optional<int> startLevel;    // saved as the level before the first load
     std::optional<std::string> quality; // "low" or "high"; saved as "quality" (unset: the saved one, else high)
 };

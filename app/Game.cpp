@@ -35,6 +35,7 @@ Game::Game(const AppOptions& options) : gameWorld(std::make_unique<engine::World
         autoPlayer = &Tarvik::AutoPlayer::Install(w);
         autoPlayer->levelsToWin = options.levelsToWin;
         autoPlayer->reckless = options.reckless;
+        autoPlayer->lingerAfterWin = static_cast<float>(options.linger);
     }
     if (!w.scenes().LoadScene(content::mainSceneName))
         engine::Log::Error("The main scene could not be built; nothing to play");

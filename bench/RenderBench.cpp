@@ -98,6 +98,7 @@ struct RenderRun {
 struct Quality {
     const char* name;
     int samples;
+    const char* suffix; // of the figures' names
 };
 
 void PlayAndDraw(BenchWindow& window, platform::GlRenderer& renderer, const Quality& quality, RenderRun& run) {
@@ -153,7 +154,8 @@ void Report(const RenderRun& run, const std::string& suffix) {
 
 // What drawing a frame of level 40 costs through the GL renderer in a 540×960 window, from the
 // start through the first move to the next platform, the bot playing: at low quality (trimmed
-// material features, no multisampling), then at high quality.
+// material features, no multisampling), at high quality's materials without multisampling, then at
+// high quality (the target).
 void RunRenderSuite() {
     BenchWindow window;
     const std::string failure = window.Open();
@@ -166,11 +168,12 @@ void RunRenderSuite() {
         std::printf("# render: skipped, the renderer does not start on this context\n");
         return;
     }
-    const Quality qualities[] = {{"low", 0}, {"high", 4}};
+    // High quality's materials without multisampling too, so the two costs can be told apart.
+    const Quality qualities[] = {{"low", 0, "_low"}, {"high", 0, "_high_1x"}, {"high", 4, ""}};
     for (const Quality& quality : qualities) {
         RenderRun run;
         PlayAndDraw(window, renderer, quality, run);
-        Report(run, quality.name == std::string("high") ? "" : "_low");
+        Report(run, quality.suffix);
     }
 }
 

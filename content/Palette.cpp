@@ -34,7 +34,8 @@ std::shared_ptr<engine::Material> Glow(const std::string& name, const engine::Co
     material->SetColor(color);
     material->SetTexture("_MainTex", GeneratedTextures::SoftDot());
     material->SetInt("_SrcBlend", 5);
-    material->SetInt("_DstBlend", 1); // added light
+    // Blended, not added: added red washes out to white over a pale sky.
+    material->SetInt("_DstBlend", 10);
     material->SetInt("_ZWrite", 0);
     material->renderQueue = 3000;
     return material;

@@ -178,6 +178,13 @@ void AutoPlayer::Play(engine::World& world) {
     }
     if (game->gameOver || game->gameWin) {
         Touch(world, false);
+        if (game->gameOver && reckless) return; // stays on the lost run, to be looked at
+        if (game->gameWin && !askedToGoOn) {
+            const float now = world.clock().time();
+            if (wonAt < 0.0f) wonAt = now;
+            if (now - wonAt < lingerAfterWin) return;
+            wonAt = -1.0f;
+        }
         if (!askedToGoOn) {
             // What the continue popup's restart button and the result screen's button do.
             if (game->gameOver)

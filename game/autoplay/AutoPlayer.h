@@ -30,8 +30,11 @@ public:
     // player's hand acts between frames (its thinking is not the game's frame cost).
     static AutoPlayer& Install(engine::World& world);
 
-    // Holds the finger down whatever the trains do: cars run into them (to see and hear a crash).
+    // Holds the finger down whatever the trains do: cars run into them (to see and hear a crash);
+    // then stays on the lost run.
     bool reckless = false;
+    // Seconds of game time spent on a won level before the next is asked for (to see the win view).
+    float lingerAfterWin = 0.0f;
     int levelsToWin = 0; // stop (ask the world to quit) after this many wins; 0 plays on
     int levelsWon = 0;
     int crashes = 0;
@@ -61,7 +64,8 @@ private:
     engine::Ref<BoardManager> boards;
     engine::Ref<LevelManager> levels;
     bool touching = false;
-    bool askedToGoOn = false; // a restart or the next level was asked for and has not loaded yet
+    bool askedToGoOn = false;
+    float wonAt = -1.0f; // game time the current win was first seen, or -1 // a restart or the next level was asked for and has not loaded yet
     int lastParkedCars = 0;
     TrainWatch watch;
     std::vector<TrainMotion> motions; // reused
