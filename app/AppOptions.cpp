@@ -1,73 +1,110 @@
 #include "app/AppOptions.h"
 
+#include "app/OptionChecks.h"
+
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace app {
 
+namespace {
+constexpr long long intMax = std::numeric_limits<int>::max();
+constexpr double maxSeconds = 1e6; // eleven and a half days of game time
+} // namespace
+
 std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "tarvik";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "tarvik";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "tarvik";
     return std::filesystem::current_path() / "tarvik-data";
 }
 
+namespace {
+
+// The simulated host app and the analytics file.
+void AddHostOptions(CLI::App& cli, AppOptions& options) {
+    cli.add_option("--ads", options.ads, "Simulated host: which ads are ready (ready, none, or alternate answers)")
+        ->check(CLI::IsMember({"ready", "none", "alternate"}));
+    cli.add_option("--channel", options.channel, "Simulated host: the store channel string (default: the test channel)");
+    cli.add_option("--host-log", options.hostLog, "Write every host message to FILE, one JSON line each");
+    cli.add_option("--host-inject", options.hostInject,
+                   "Deliver host answers from FILE, lines of SECONDS JSON-TEXT, at those game times");
+    cli.add_option("--analytics", options.analytics, "Write every analytics report to FILE, one JSON line each");
+}
+
+} // namespace
+
 std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     CLI::App cli{"Tarvik: launch the cars across the rails into the parking lot."};
     cli.add_flag("--headless", options.headless, "No window: fixed 1/60 s steps as fast as the CPU allows");
     double seconds = 0.0;
-    auto* secondsOption =
-        cli.add_option("--seconds", seconds, "Stop after S seconds of game time")->check(CLI::PositiveNumber);
+    auto* secondsOption = cli.add_option("--seconds", seconds, "Stop after S seconds of game time")
+                              ->check(OptionChecks::NumberAbove(0.0, maxSeconds, "seconds"));
     std::string dataDir;
-    cli.add_option("--data-dir", dataDir, "Folder of the settings file settings.json (default: " +
-                                              DefaultDataDir().string() + ")");
+    cli.add_option("--data-dir", dataDir,
+                   "Folder of the settings file settings.json (default: " + DefaultDataDir().string() + ")");
     std::string window;
     cli.add_option("--window", window, "Window size in pixels, e.g. 540x960 (portrait by default)")
-        ->check([](const std::string& text) {
-            int w = 0, h = 0;
-            char x = 0;
-            return std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w > 0 &&
-                           h > 0
-                       ? std::string()
-                       : std::string("expected WIDTHxHEIGHT, e.g. 540x960");
-        });
+        ->check(OptionChecks::WindowSize());
     std::string screenshot;
-    cli.add_option("--screenshot", screenshot, "With a window: write a PNG of the last frame to FILE at exit");
+    cli.add_option("--screenshot", screenshot,
+                   "With a window: write a PNG of the last frame to FILE at exit");
     int layoutLevel = 0;
-    auto* layoutOption = cli.add_option("--print-layout", layoutLevel,
-                                        "Print level L's layout (0-based) as JSON and exit; the save is not touched")
-                             ->check(CLI::NonNegativeNumber);
-    cli.add_flag("--bot", options.bot, "The automatic player plays: it holds the touch when a car would pass");
+    auto* layoutOption =
+        cli.add_option("--print-layout", layoutLevel,
+                       "Print level L's layout (0-based) as JSON and exit; the save is not touched")
+            ->check(OptionChecks::WholeBetween(0, intMax));
+    cli.add_flag("--bot", options.bot,
+                 "The automatic player plays: it holds the touch when a car would pass");
     cli.add_option("--levels", options.levelsToWin, "With --bot: stop after N won levels")
-        ->check(CLI::PositiveNumber);
-    cli.add_flag("--reckless", options.reckless, "With --bot: launch without watching the trains, so cars crash");
-    cli.add_option("--linger", options.linger, "With --bot: wait S seconds on a won level (the win view) before the next")
-        ->check(CLI::NonNegativeNumber);
+        ->check(OptionChecks::WholeBetween(1, intMax));
     int startLevel = 0;
     auto* levelOption =
         cli.add_option("--level", startLevel, "Start at level N (0-based; saved as the level reached)")
-            ->check(CLI::NonNegativeNumber);
+            ->check(OptionChecks::WholeBetween(0, intMax));
+    cli.add_flag("--reckless", options.reckless, "With --bot: launch without watching the trains, so cars crash");
+    cli.add_option("--linger", options.linger, "With --bot: wait S seconds on a won level (the win view) before the next")
+        ->check(CLI::NonNegativeNumber);
     std::string quality;
     auto* qualityOption = cli.add_option("--quality", quality,
                                          "Drawing quality: high (every material feature, multisampling) or low "
                                          "(features trimmed to smaller budgets, no multisampling); saved")
                               ->check(CLI::IsMember({"low", "high"}));
+    AddHostOptions(cli, options);
+    std::string date;
+    auto* dateOption = cli.add_option("--date", date, "Play as if today were yyyy-MM-dd (default: the local date)")
+                           ->check([](const std::string& text) {
+                               int y = 0, m = 0, d = 0;
+                               char tail = 0;
+                               const bool parsed = text.size() == 10 &&
+                                                   std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) == 3;
+                               const std::chrono::year_month_day day{std::chrono::year(y),
+                                                                     std::chrono::month(static_cast<unsigned>(m)),
+                                                                     std::chrono::day(static_cast<unsigned>(d))};
+                               return parsed && m > 0 && d > 0 && day.ok() ? std::string()
+                                                                           : std::string("expected a date yyyy-MM-dd");
+                           });
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return cli.exit(error);
     }
     if (*secondsOption) options.seconds = seconds;
-    if (!window.empty()) {
-        char x = 0;
-        std::sscanf(window.c_str(), "%d%c%d", &options.windowWidth, &x, &options.windowHeight);
-    }
+    if (!window.empty()) OptionChecks::ParseWindowSize(window, options.windowWidth, options.windowHeight);
     options.screenshot = screenshot;
     if (*layoutOption) options.printLayout = layoutLevel;
     if (*levelOption) options.startLevel = startLevel;
     if (*qualityOption) options.quality = quality;
+    if (*dateOption) {
+        std::array<int, 3> day{};
+        std::sscanf(date.c_str(), "%4d-%2d-%2d", &day[0], &day[1], &day[2]);
+        options.date = day;
+    }
     options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     return std::nullopt;
 }

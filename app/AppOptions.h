@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,6 +21,14 @@ struct AppOptions {
     double linger = 0.0;              // with --bot: seconds on a won level before the next
     std::optional<int> startLevel;    // saved as the level before the first load
     std::optional<std::string> quality; // "low" or "high"; saved as "quality" (unset: the saved one, else high)
+
+    // The simulated host app and analytics.
+    std::string ads = "ready";            // ready | none | alternate: which readiness queries answer true
+    std::string channel;                  // the host's channel string; empty is the test channel
+    std::filesystem::path hostLog;        // every host message as a JSON line; empty: none
+    std::filesystem::path hostInject;     // host answers to deliver at given game times; empty: none
+    std::filesystem::path analytics;      // every analytics report as a JSON line; empty: dropped
+    std::optional<std::array<int, 3>> date; // year, month, day the device's calendar answers
 };
 
 // Parses the command line. Returns the exit code to leave with when the

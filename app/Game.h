@@ -12,6 +12,11 @@ namespace Tarvik {
 class AutoPlayer;
 }
 
+namespace platform {
+class AnalyticsFile;
+class SimulatedHost;
+} // namespace platform
+
 namespace app {
 
 // The world with the game's content and its services, ready to step.
@@ -21,14 +26,21 @@ public:
     ~Game();
 
     engine::World& world() { return *gameWorld; }
-    // Saves the settings; called on quit (pausing saves through the world).
-    void SaveSettings();
+    // Saves the settings; called on quit (pausing and every frame that changed a value save through
+    // the world). False when the save failed.
+    bool SaveSettings();
     // The automatic player, with --bot; null otherwise.
     Tarvik::AutoPlayer* bot() { return autoPlayer; }
+    // The host app the game talks to (simulated on the desktop).
+    platform::SimulatedHost& host() { return *simulatedHost; }
 
 private:
+    void InstallHost(engine::World& w, const AppOptions& options);
+
     std::unique_ptr<engine::World> gameWorld;
     Tarvik::AutoPlayer* autoPlayer = nullptr;
+    platform::SimulatedHost* simulatedHost = nullptr;
+    std::unique_ptr<platform::AnalyticsFile> analyticsFile;
 };
 
 } // namespace app

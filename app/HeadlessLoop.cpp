@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "app/RunStats.h"
+#include "app/ShutdownSignals.h"
 #include "engine/core/World.h"
 #include "game/autoplay/AutoPlayer.h"
 
@@ -16,12 +17,20 @@ long RunHeadless(Game& game, std::optional<double> seconds, RunStats* stats) {
     // Counted in frames, so a time scale of 0 cannot keep a timed run going forever.
     const long limit = seconds ? static_cast<long>(*seconds / step + 0.5) : -1;
     while (!world.quitRequested() && (limit < 0 || frames < limit)) {
+        if (ShutdownSignals::Received()) {
+            world.RequestQuit();
+            break;
+        }
         const auto start = std::chrono::steady_clock::now();
         world.Step(step);
         if (stats)
             stats->RecordStep(
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-        if (Tarvik::AutoPlayer* bot = game.bot()) bot->Play(world);
+        if (stats) stats->score.Poll();
+        if (Tarvik::AutoPlayer* bot = game.bot()) {
+            bot->Play(world);
+            if (stats) stats->NoteLevelsWon(bot->levelsWon);
+        }
         ++frames;
     }
     return frames;

@@ -8,7 +8,7 @@ class Game;
 class RunStats;
 
 // Fixed 1/60 s frames as fast as the CPU allows, until the game asks to quit
-// or the given game time has passed. Returns the number of frames run.
+// or the given game time has passed, or a shutdown signal arrived. Returns the number of frames run.
 // Each step's wall time goes to stats when given.
 long RunHeadless(Game& game, std::optional<double> seconds, RunStats* stats = nullptr);
 

@@ -30,6 +30,9 @@ int PrintLayout(int level) {
         engine::Log::Error("The level scene did not load; no layout to print");
         return 1;
     }
+    // The coins are laid out once the level manager reports the load done.
+    Tarvik::LevelManager* levels = Tarvik::LevelManager::Instance();
+    for (int frame = 0; frame < 10 && levels && !levels->isLevelLoaded; ++frame) world.Step(1.0 / 60.0);
     world.Step(1.0 / 60.0);
     std::printf("%s\n", Tarvik::LayoutReport::Describe(*layout, level).dump(2).c_str());
     return 0;

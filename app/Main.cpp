@@ -3,20 +3,25 @@
 #include "app/HeadlessLoop.h"
 #include "app/LayoutPrinter.h"
 #include "app/RunStats.h"
+#include "app/ShutdownSignals.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "platform/host/SimulatedHost.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/presentation/ShaderLodSetup.h"
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 int main(int argc, char** argv) {
     app::AppOptions options;
     if (auto exitCode = app::ParseOptions(argc, argv, options)) return *exitCode;
     if (options.printLayout) return app::PrintLayout(*options.printLayout);
+    // Before the window opens, so the video layer leaves these signals to us.
+    app::ShutdownSignals::Install();
 
     app::Game game(options);
     app::RunStats stats;
@@ -34,17 +39,31 @@ int main(int argc, char** argv) {
             frontEnd.SetSamples(high ? 4 : 0);
             frontEnd.Run(game.world(), options.seconds, [&](double us) {
                 stats.RecordStep(us);
-                if (Tarvik::AutoPlayer* bot = game.bot()) bot->Play(game.world());
+                stats.score.Poll();
+                if (Tarvik::AutoPlayer* bot = game.bot()) {
+                    bot->Play(game.world());
+                    stats.NoteLevelsWon(bot->levelsWon);
+                }
+                if (app::ShutdownSignals::Received()) game.world().RequestQuit();
             });
             if (!options.screenshot.empty() && !frontEnd.SaveScreenshot(options.screenshot)) status = 1;
         }
     }
-    game.SaveSettings();
+    if (int signal = app::ShutdownSignals::Received())
+        engine::Log::Info(std::string("Stopping on ") + app::ShutdownSignals::Name(signal) +
+                          ": saving and exiting");
+    // A save that fails is a failed run: the progress it reports would be lost.
+    const bool saved = game.SaveSettings();
+    stats.SetSaved(saved);
+    if (!saved && status == 0) status = 1;
     if (Tarvik::AutoPlayer* bot = game.bot()) {
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        std::printf("%s\n", stats.SummaryJson(bot->levelsWon, bot->crashes, bot->carsLaunched,
-                                               game.world().clock().timeAsDouble(), wall)
-                                  .c_str());
+        stats.SetHostCounts(game.host().videosShown(), game.host().interstitialsShown());
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        std::printf("%s\n", stats
+                                .SummaryJson(bot->levelsWon, bot->crashes, bot->carsLaunched, bot->meta.carsUnlocked,
+                                             game.world().clock().timeAsDouble(), wall)
+                                .c_str());
     }
     return status;
 }

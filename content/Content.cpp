@@ -5,6 +5,9 @@
 #include "content/level/LevelsScene.h"
 #include "content/level/PlatformTemplate.h"
 #include "content/main/MainScene.h"
+#include "content/scoring/CoinTemplate.h"
+#include "content/scoring/RivalLabels.h"
+#include "content/scoring/ScoringUi.h"
 #include "engine/core/World.h"
 
 namespace content {
@@ -15,6 +18,9 @@ void RegisterContent(engine::World& world) {
     PlatformTemplate::Register(world);
     CarTemplate::Register(world);
     Effects::Register(world);
+    CoinTemplate::Register(world);
+    ScoringUi::Register(world);
+    RivalLabels::Register(world);
 }
 
 } // namespace content

@@ -5,6 +5,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderQueue.h"
 #include "game/scoring/Explosion.h"
+#include "game/scoring/LevelWinParticles.h"
+
+#include <array>
 
 #include <memory>
 #include <string>
@@ -79,6 +82,38 @@ engine::Entity& BuildCelebration(engine::World& world, engine::Transform* parent
 void Register(engine::World& world) {
     world.templates().Register(explosionPath, BuildExplosion);
     world.templates().Register(celebrationPath, BuildCelebration);
+}
+
+engine::Entity& BuildLevelWinParticles(engine::World& world, engine::Transform& camera) {
+    engine::Entity& root = world.CreateEntity("LevelWinParticles", &camera);
+    root.transform().SetLocalPosition({0.0f, -4.0f, 45.0f});
+    const std::array<engine::Vector3, 3> spots = {engine::Vector3{-16.0f, -6.0f, 0.0f}, engine::Vector3{16.0f, -6.0f, 0.0f},
+                                                  engine::Vector3{0.0f, -10.0f, 4.0f}};
+    const std::array<engine::Color, 3> colors = {engine::Color{1.0f, 0.3f, 0.45f, 1.0f}, engine::Color{0.3f, 0.8f, 1.0f, 1.0f},
+                                                 engine::Color{1.0f, 0.85f, 0.2f, 1.0f}};
+    for (size_t i = 0; i < spots.size(); ++i) {
+        engine::Entity& burst = world.CreateEntity("Confetti" + std::to_string(i), &root.transform());
+        burst.transform().SetLocalPosition(spots[i]);
+        burst.transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+        auto& confetti = burst.AddComponent<engine::ParticleSystem>(80);
+        confetti.looping = false;
+        confetti.playOnAwake = false;
+        confetti.duration = 1.6f;
+        confetti.burstCount = 80;
+        confetti.emissionRate = 0.0f;
+        confetti.startSpeed = 22.0f;
+        confetti.startSize = 0.8f;
+        confetti.startLifetime = 1.6f;
+        confetti.startColor = colors[i];
+        confetti.gravity = {0.0f, -20.0f, 0.0f};
+        confetti.shape = engine::ParticleShape::cone;
+        confetti.coneAngle = 30.0f;
+        confetti.useUnscaledTime = true;
+        static const auto material = ParticleMaterial("Confetti");
+        confetti.material = material;
+    }
+    root.AddComponent<Tarvik::LevelWinParticles>();
+    return root;
 }
 
 void AddFirework(engine::Entity& effect, const engine::Color& color) {

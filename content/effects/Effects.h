@@ -16,6 +16,9 @@ engine::Entity& BuildCelebration(engine::World& world, engine::Transform* parent
 void Register(engine::World& world);
 
 // Makes `effect` a firework: sparks of `color` shot upwards again and again while it is active.
+// Confetti bursts in front of the camera for a won level (they wait until shown).
+engine::Entity& BuildLevelWinParticles(engine::World& world, engine::Transform& camera);
+
 void AddFirework(engine::Entity& effect, const engine::Color& color);
 
 } // namespace content::Effects

@@ -1,6 +1,9 @@
 #include "content/main/BoardsBuilder.h"
 
 #include "content/main/UiKit.h"
+#include "content/meta/DailyBonusBoard.h"
+#include "content/meta/RateMeBoard.h"
+#include "content/meta/ShopBoard.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -121,13 +124,13 @@ void Build(engine::World& world, engine::Transform& canvas, Tarvik::BoardManager
     boards.boards = {
         &MainMenu(world, canvas),
         &TitledBoard(world, canvas, "ContinueGamePopup", "继续游戏？", true),
-        &TitledBoard(world, canvas, "Shop", "车库", false),
+        &ShopBoard::Build(world, canvas),
         &LoadingScreen(world, canvas),
         &Gameplay(world, canvas, levels),
         &TitledBoard(world, canvas, "ResultScreen", "过关！", false),
         &TitledBoard(world, canvas, "WaitForPM", "请稍候", false),
-        &TitledBoard(world, canvas, "DailyBonus", "每日奖励", true),
-        &TitledBoard(world, canvas, "RateMePopup", "喜欢这个游戏吗？", true),
+        &DailyBonusBoard::Build(world, canvas),
+        &RateMeBoard::Build(world, canvas),
     };
     // The gameplay board (level label, progress) lies under every other board, so a popup's dimmer
     // darkens it too instead of leaving the label bright on top.

@@ -4,9 +4,14 @@
 #include "content/effects/Effects.h"
 #include "content/audio/GameClips.h"
 #include "content/main/BoardsBuilder.h"
+#include "content/main/ChannelButtons.h"
 #include "content/main/SoundSwitches.h"
 #include "content/level/PlatformDimensions.h"
 #include "content/main/UiKit.h"
+#include "content/scoring/CoinTemplate.h"
+#include "content/scoring/RivalLabels.h"
+#include "content/scoring/ScoringUi.h"
+#include "content/meta/ShopBoard.h"
 #include "engine/math/QuaternionMath.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -18,6 +23,10 @@
 #include "game/cars/CarsCannon.h"
 #include "game/cars/Skidmarks.h"
 #include "game/core/BoardManager.h"
+#include "game/host/ApplicationPauseHelper.h"
+#include "game/host/EventManager.h"
+#include "game/host/HostMessageReceiver.h"
+#include "game/host/LocalNotificationBinding.h"
 #include "game/host/SDK.h"
 #include "game/scoring/CurrencyManager.h"
 #include "game/core/GameManager.h"
@@ -30,9 +39,11 @@
 #include "game/presentation/GradientMaskController.h"
 #include "game/presentation/ShaderLodSetup.h"
 #include "game/presentation/FallingBallSfxManager.h"
+#include "game/scoring/CoinsController.h"
 #include "game/scoring/ExplosionManager.h"
 #include "game/ui/BoardAnim.h"
 #include "game/ui/GuiRectAnim.h"
+#include "game/ui/WinOffers.h"
 
 namespace content::MainScene {
 
@@ -78,7 +89,7 @@ void BuildDimmer(engine::World& world, Tarvik::FallingBallColorManager& colors) 
     dimmer.AddComponent<Tarvik::GradientMaskController>().colorManager = &colors;
 }
 
-void BuildCamera(engine::World& world, Tarvik::FallingBallColorManager& colors) {
+engine::Transform& BuildCamera(engine::World& world, Tarvik::FallingBallColorManager& colors) {
     engine::Entity& camera = world.CreateEntity("Main Camera");
     // The sky: the renderer draws the camera's gradient material behind everything.
     camera.AddComponent<engine::MeshRenderer>().SetSharedMaterial(colors.bgGradientMaterial);
@@ -104,6 +115,7 @@ void BuildCamera(engine::World& world, Tarvik::FallingBallColorManager& colors) 
     settings.fogColor = view.backgroundColor;
     settings.fogStartDistance = follow.fogStart;
     settings.fogEndDistance = follow.fogEnd;
+    return camera.transform();
 }
 
 void BuildSkidmarks(engine::World& world) {
@@ -138,14 +150,20 @@ Tarvik::GuiRectAnim& BuildPraiseCaption(engine::World& world, engine::Transform&
 
 void Build(engine::World& world, engine::Scene&) {
     auto& colors = BuildColorManager(world);
-    BuildCamera(world, colors);
+    engine::Transform& camera = BuildCamera(world, colors);
     BuildDimmer(world, colors);
     world.CreateEntity("ShaderLodSetup").AddComponent<Tarvik::ShaderLodSetup>();
     // The state controller first: the level manager reaches it as it wakes.
-    world.CreateEntity("GameManager").AddComponent<Tarvik::GameManager>();
+    auto& game = world.CreateEntity("GameManager").AddComponent<Tarvik::GameManager>();
     auto& boards = world.CreateEntity("BoardManager").AddComponent<Tarvik::BoardManager>();
     world.CreateEntity("CurrencyManager").AddComponent<Tarvik::CurrencyManager>();
-    world.CreateEntity("SDK").AddComponent<Tarvik::SDK>();
+    // The host's answers arrive at the receiver by its name; the ads facade registers with it.
+    world.CreateEntity(Tarvik::HostMessageReceiver::entityName).AddComponent<Tarvik::HostMessageReceiver>();
+    auto& sdk = world.CreateEntity("SDK").AddComponent<Tarvik::SDK>();
+    world.CreateEntity("EventManager").AddComponent<Tarvik::EventManager>();
+    engine::Entity& pause = world.CreateEntity("ApplicationPauseHelper");
+    pause.AddComponent<Utils::ApplicationPauseHelper>();
+    pause.AddComponent<Bindings::LocalNotificationBinding>();
 
     engine::Entity& canvas = world.CreateEntity("Canvas");
     canvas.AddComponent<engine::Canvas>();
@@ -153,10 +171,16 @@ void Build(engine::World& world, engine::Scene&) {
     engine::Entity& levelEntity = world.CreateEntity("LevelManager");
     auto& levels = levelEntity.AddComponent<Tarvik::LevelManager>();
     BoardsBuilder::Build(world, canvas.transform(), boards, levels);
+    // Right of the tap-to-play zones, where a touch does not start the run.
+    ShopBoard::AddShopButton(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)], {390.0f, -470.0f});
+    ShopBoard::AddShopButton(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::resultScreen)], {0.0f, -470.0f});
+    world.CreateEntity("WinOffers").AddComponent<Tarvik::WinOffers>();
 
     auto& sfx = world.CreateEntity("SfxManager").AddComponent<Tarvik::FallingBallSfxManager>();
     sfx.clips = GameClips::Make();
     SoundSwitches::Build(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)], sfx);
+    ChannelButtons::Build(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)],
+                          game, sdk);
 
     auto& cannon = world.CreateEntity("CarsCannon").AddComponent<Tarvik::CarsCannon>();
     cannon.firstCarObject = world.Instantiate(CarTemplate::path);
@@ -167,6 +191,13 @@ void Build(engine::World& world, engine::Scene&) {
     auto& explosions = world.CreateEntity("ExplosionManager").AddComponent<Tarvik::ExplosionManager>();
     explosions.firstExplosion = world.Instantiate(Effects::explosionPath);
     explosions.firstCelebration = world.Instantiate(Effects::celebrationPath);
+    Effects::BuildLevelWinParticles(world, camera);
+
+    auto& coins = world.CreateEntity("CoinsController").AddComponent<Tarvik::CoinsController>();
+    coins.firstCoinObject = world.Instantiate(CoinTemplate::path, &coins.transform());
+    ScoringUi::Build(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)],
+                     *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::gameplay)]);
+    RivalLabels::Build(world, RivalLabels::NamesFilePath());
 }
 
 } // namespace content::MainScene

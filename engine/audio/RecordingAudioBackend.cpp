@@ -37,6 +37,8 @@ void RecordingAudioBackend::Play(int voice, const AudioClip& clip, float volume,
     World* world = World::CurrentOrNull();
     double time = world ? world->clock().unscaledTime() : static_cast<double>(playCount);
     ++playCount;
+    // Long headless runs keep the latest plays only; dropping half at once keeps the cost per play flat.
+    if (played.size() >= historyLimit) played.erase(played.begin(), played.begin() + historyLimit / 2);
     played.push_back(PlayedSound{clip.name(), volume, pitch, loop, voice, time});
 }
 

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/PlayedSound.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,8 +15,18 @@ namespace engine {
 // tells whether a voice is still playing from the clip's length and pitch
 // measured on the current world's real-time clock (a clip of 1 s at pitch 2
 // ends after 0.5 s). Without a world that clock stands still.
+// It keeps between historyLimit / 2 and historyLimit of the latest plays, so memory stays flat however
+// long a headless run lasts.
 class RecordingAudioBackend : public AudioBackend {
 public:
+    static constexpr std::size_t historyLimit = 4096;
+
+    // The history's room taken at once, so that recording does not allocate while a game runs.
+    RecordingAudioBackend() {
+        voices.reserve(64);
+        played.reserve(historyLimit);
+    }
+
     int AllocateVoice() override;
     void ReleaseVoice(int voice) override;
     void Play(int voice, const AudioClip& clip, float volume, float pitch, bool loop) override;

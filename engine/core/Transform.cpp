@@ -30,6 +30,7 @@ void Transform::MarkDirty() {
         return;
     }
     worldDirty = true;
+    inverseKept = false;
     for (Transform* child : children) child->MarkDirty();
 }
 
@@ -66,7 +67,15 @@ const glm::mat4& Transform::localToWorldMatrix() const {
     return world;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+// Children placed in world terms ask their parent for this again and again while it stays put.
+const glm::mat4& Transform::worldToLocalMatrix() const {
+    const glm::mat4& toWorld = localToWorldMatrix();
+    if (!inverseKept) {
+        inverseWorld = glm::inverse(toWorld);
+        inverseKept = true;
+    }
+    return inverseWorld;
+}
 
 glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
 

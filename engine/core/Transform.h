@@ -47,7 +47,7 @@ public:
     glm::vec3 up() const;      // +y
 
     const glm::mat4& localToWorldMatrix() const;
-    glm::mat4 worldToLocalMatrix() const;
+    const glm::mat4& worldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& point) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
     glm::vec3 TransformDirection(const glm::vec3& direction) const;
@@ -87,7 +87,9 @@ private:
     glm::quat localRot{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScl{1.0f};
     mutable glm::mat4 world{1.0f};
+    mutable glm::mat4 inverseWorld{1.0f}; // of `world`, kept only while that is clean
     mutable bool worldDirty = true;
+    mutable bool inverseKept = false;
     uint64_t stamp = 1;
 };
 

@@ -51,6 +51,8 @@ void World::Step(double unscaledDeltaTime) {
     for (FrameSystem* system : systems) system->AfterLateUpdate(*this);
     ProcessDestroys();
     sceneManager.FinishUnloads();
+    // What the frame changed in the store reaches the disk now: the app may be killed at any moment.
+    if (auto* settings = platformServices.Get<SettingsStore>()) settings->SaveIfChanged();
 }
 
 Entity& World::CreateEntity(std::string name, Transform* parent) {
@@ -105,8 +107,10 @@ void World::RunStarts() {
         component->hasStarted = true;
         component->Start();
     }
+    // One that is off now leaves too: enabling or activating it queues it again, so pooled objects
+    // waiting inactive cost nothing frame after frame.
     std::erase_if(startQueue, [](Component* c) {
-        bool leaves = c->destroying || c->hasStarted;
+        bool leaves = c->destroying || c->hasStarted || !c->isActiveAndEnabled();
         if (leaves) c->startQueued = false;
         return leaves;
     });

@@ -30,6 +30,7 @@ class PhysicsWorld;
 //   5. timed calls that are due, then routines whose wait is over
 //   6. LateUpdate
 //   7. deferred destroys and scene unloads
+//   8. the settings store is saved if the frame changed it
 // Rendering, when there is a window, happens after Step.
 class World {
 public:

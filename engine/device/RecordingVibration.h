@@ -3,13 +3,17 @@
 #include "engine/device/Vibration.h"
 #include "engine/device/VibrationPulse.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {
 
-// The headless motor: records each pulse and counts cancels.
+// The headless motor: records each pulse (the latest historyLimit / 2 to historyLimit of them, so a
+// long run's memory stays flat) and counts cancels.
 class RecordingVibration : public Vibration {
 public:
+    static constexpr std::size_t historyLimit = 4096;
+
     void Cancel() override;
     void Vibrate(int milliseconds, int amplitude) override;
 

@@ -19,6 +19,9 @@ public:
     void ReportPointerPosition(glm::vec2 pixelPosition) { rawPosition = pixelPosition; }
     void ReportKey(KeyCode key, bool down);
     void BeginFrame();
+    // A window on top of the game (a host's ad or dialog) has the touch for this frame: the game
+    // sees neither a held touch nor its edges. Called after BeginFrame, before anything reads it.
+    void ClaimPointer() { held = pressedThisFrame = releasedThisFrame = false; }
 
     // Game side. Positions are in pixels, x from the left, y from the bottom.
     bool GetMouseButtonDown(int button) const { return button == 0 && pressedThisFrame; }

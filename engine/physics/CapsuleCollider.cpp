@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 
-#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 
 #include <glm/common.hpp>
 
@@ -35,17 +34,18 @@ void CapsuleCollider::SetDirection(int value) {
     ShapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const glm::vec3& scale) const {
+VolumeShape CapsuleCollider::BuildShape(const glm::vec3& scale) const {
     glm::vec3 size = glm::abs(scale);
     float across = std::max(size[(axis + 1) % 3], size[(axis + 2) % 3]);
     float radius = std::max(std::abs(capsuleRadius) * across, smallest);
-    // Bullet's height is the straight part between the caps' centres.
+    // The straight part lies between the caps' centres.
     float straight = std::max(std::abs(capsuleHeight) * size[axis] - 2.0f * radius, 0.0f);
-    switch (axis) {
-    case 0: return std::make_unique<btCapsuleShapeX>(radius, straight);
-    case 2: return std::make_unique<btCapsuleShapeZ>(radius, straight);
-    default: return std::make_unique<btCapsuleShape>(radius, straight);
-    }
+    VolumeShape shape;
+    shape.kind = VolumeShape::Kind::capsule;
+    shape.radius = radius;
+    shape.halfLength = 0.5f * straight;
+    shape.axis = axis;
+    return shape;
 }
 
 } // namespace engine

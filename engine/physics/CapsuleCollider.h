@@ -19,7 +19,7 @@ public:
     void SetDirection(int value);
 
 protected:
-    std::unique_ptr<btCollisionShape> BuildShape(const glm::vec3& scale) const override;
+    VolumeShape BuildShape(const glm::vec3& scale) const override;
 
 private:
     float capsuleRadius = 0.5f;

@@ -5,8 +5,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
-#include <btBulletCollisionCommon.h>
-
 namespace engine {
 
 Collider::Collider() = default;

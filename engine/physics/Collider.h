@@ -1,14 +1,11 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/physics/VolumeShape.h"
 
 #include <glm/vec3.hpp>
 
 #include <cstdint>
-#include <memory>
-
-class btCollisionObject;
-class btCollisionShape;
 
 namespace engine {
 
@@ -46,17 +43,18 @@ protected:
     Collider();
     // Setters of the dimensions call this; the shape is rebuilt at the next sync.
     void ShapeChanged() { shapeDirty = true; }
-    // The shape at this lossy scale, centred on the origin.
-    virtual std::unique_ptr<btCollisionShape> BuildShape(const glm::vec3& scale) const = 0;
+    // The shape's kind and dimensions at this lossy scale.
+    virtual VolumeShape BuildShape(const glm::vec3& scale) const = 0;
 
 private:
     friend class PhysicsWorld;
+    friend class VolumeSweep;
 
     Rigidbody* FindBody() const;
 
     glm::vec3 localCenter{0.0f};
-    std::unique_ptr<btCollisionObject> object;
-    std::unique_ptr<btCollisionShape> shape;
+    VolumeShape shape;
+    const Transform* placement = nullptr; // the entity's transform, kept at hand for the syncs
     Rigidbody* body = nullptr;
     const Transform* parentSeen = nullptr; // parent at the last body look-up
     glm::vec3 builtScale{0.0f};            // lossy scale the shape was built for

@@ -1,66 +1,30 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/core/Entity.h"
-#include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/VolumePairFilter.h"
+#include "engine/physics/ShapeTests.h"
 
-#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-#include <btBulletCollisionCommon.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
 namespace {
-// One group and mask for every volume; rays use the same pair, or they would silently miss.
-constexpr int volumeGroup = btBroadphaseProxy::DefaultFilter;
-constexpr int volumeMask = btBroadphaseProxy::AllFilter;
-
-bool Touching(const btPersistentManifold& manifold) {
-    for (int i = 0; i < manifold.getNumContacts(); ++i)
-        if (manifold.getContactPoint(i).getDistance() <= PhysicsWorld::touchDistance) return true;
-    return false;
-}
-
-// We only ask whether shapes touch, never how deep: the sampling penetration
-// solver answers that at about half the cost of the default one on deep overlaps.
-btDefaultCollisionConstructionInfo ConfigurationInfo() {
-    btDefaultCollisionConstructionInfo info;
-    info.m_useEpaPenetrationAlgorithm = 0;
-    return info;
-}
-
-constexpr btScalar velocityPrediction = 4.0f;
-
-// Pairs whose leaves overlap but whose true bounds do not cannot touch: skip their narrow phase.
-// Contacts are cleared before each pass, so a skipped pair reads as not touching.
-void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    const btBroadphaseProxy& a = *pair.m_pProxy0;
-    const btBroadphaseProxy& b = *pair.m_pProxy1;
-    if (!TestAabbAgainstAabb2(a.m_aabbMin, a.m_aabbMax, b.m_aabbMin, b.m_aabbMax)) return;
-    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-}
-
-Collider& VolumeOf(const btCollisionObject* object) {
-    return *static_cast<Collider*>(object->getUserPointer());
+// The rotation matrix of a unit quaternion, written out.
+glm::mat3 Axes(const glm::quat& q) {
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    return glm::mat3(1.0f - 2.0f * (yy + zz), 2.0f * (xy + wz), 2.0f * (xz - wy),  //
+                     2.0f * (xy - wz), 1.0f - 2.0f * (xx + zz), 2.0f * (yz + wx),  //
+                     2.0f * (xz + wy), 2.0f * (yz - wx), 1.0f - 2.0f * (xx + yy));
 }
 } // namespace
 
-PhysicsWorld::PhysicsWorld(World& world)
-    : owner(world), configuration(std::make_unique<btDefaultCollisionConfiguration>(ConfigurationInfo())),
-      dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
-      pairFilter(std::make_unique<VolumePairFilter>()), broadphase(std::make_unique<btDbvtBroadphase>()) {
-    broadphase->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
-    // Leaves stretched ahead of a moving volume let it move for a few frames before its tree
-    // node must move; the narrow phase gate below keeps the looser pairs cheap.
-    broadphase->setVelocityPrediction(velocityPrediction);
-    dispatcher->setNearCallback(&NearCallback);
-    RegisterSphereBox();
-    collisionWorld =
-        std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(), configuration.get());
+PhysicsWorld::PhysicsWorld(World& world) : owner(world) {
     volumes.reserve(512);
     began.reserve(256);
     scratchVolumes.reserve(64);
@@ -71,44 +35,29 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Step() {
     SyncVolumes();
-    DetectContacts();
     CollectTouches();
     DispatchBegins();
 }
 
-// Bullet leaves its sphere-box algorithm out by default and sends those pairs
-// down the general convex path, several times slower for a sphere inside a
-// box. The dedicated one answers "touching or not" just as well.
-void PhysicsWorld::RegisterSphereBox() {
-    sphereBox = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
-    boxSphere = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
-    boxSphere->m_swapped = true;
-    dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox.get());
-    dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere.get());
-}
-
 void PhysicsWorld::Add(Collider& volume) {
     if (volume.live) return;
-    if (!volume.object) {
-        volume.object = std::make_unique<btCollisionObject>();
-        volume.object->setUserPointer(&volume);
-    }
-    // The pair filter reads the body as soon as the object is added.
     volume.live = true;
+    volume.placement = &volume.transform();
     volume.body = volume.FindBody();
-    volume.parentSeen = volume.transform().parent();
-    glm::vec3 scale = volume.transform().lossyScale();
-    if (!volume.shape || volume.shapeDirty || scale != volume.builtScale) RebuildShape(volume, scale);
-    Place(volume);
-    volume.syncedStamp = volume.transform().changeStamp();
-    collisionWorld->addCollisionObject(volume.object.get(), volumeGroup, volumeMask);
+    volume.parentSeen = volume.placement->parent();
+    glm::vec3 scale = volume.placement->lossyScale();
+    if (volume.shapeDirty || scale != volume.builtScale) RebuildShape(volume, scale);
+    axesOf = nullptr;
+    Place(volume, scale);
+    volume.syncedStamp = volume.placement->changeStamp();
+    sweep.Add(volume);
     volume.registryIndex = volumes.size();
     volumes.push_back(&volume);
 }
 
 void PhysicsWorld::Remove(Collider& volume) {
     if (!volume.live) return;
-    collisionWorld->removeCollisionObject(volume.object.get());
+    sweep.Remove(volume);
     Collider* last = volumes.back();
     volumes[volume.registryIndex] = last;
     last->registryIndex = volume.registryIndex;
@@ -129,86 +78,99 @@ void PhysicsWorld::BodyDisabled(Rigidbody& body) {
         if (volume->body == &body) Rebind(*volume);
 }
 
-// Files the volume under its present body; re-adding it lets the pair filter judge its pairs again.
+// Files the volume under its present body; the sweep keeps volumes with and without one apart.
 void PhysicsWorld::Rebind(Collider& volume) {
-    volume.parentSeen = volume.transform().parent();
+    volume.parentSeen = volume.placement->parent();
     Rigidbody* now = volume.FindBody();
     if (now == volume.body) return;
+    sweep.Remove(volume);
     volume.body = now;
-    collisionWorld->removeCollisionObject(volume.object.get());
-    collisionWorld->addCollisionObject(volume.object.get(), volumeGroup, volumeMask);
+    sweep.Add(volume);
 }
 
 void PhysicsWorld::SyncVolumes() {
+    axesOf = nullptr;
     for (Collider* volume : volumes)
-        if (volume->shapeDirty || volume->transform().changeStamp() != volume->syncedStamp)
+        if (volume->shapeDirty || volume->placement->changeStamp() != volume->syncedStamp)
             SyncVolume(*volume);
 }
 
 void PhysicsWorld::SyncVolume(Collider& volume) {
-    const Transform& transform = volume.transform();
+    const Transform& transform = *volume.placement;
     volume.syncedStamp = transform.changeStamp();
     if (transform.parent() != volume.parentSeen) Rebind(volume);
     glm::vec3 scale = transform.lossyScale();
     if (volume.shapeDirty || scale != volume.builtScale) RebuildShape(volume, scale);
-    Place(volume);
-    collisionWorld->updateSingleAabb(volume.object.get());
+    Place(volume, scale);
 }
 
 void PhysicsWorld::RebuildShape(Collider& volume, const glm::vec3& scale) {
-    std::unique_ptr<btCollisionShape> shape = volume.BuildShape(scale);
-    volume.object->setCollisionShape(shape.get());
-    // The pairs' algorithms and manifolds were made for the old shape.
-    if (btBroadphaseProxy* proxy = volume.object->getBroadphaseHandle())
-        broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
-    volume.shape = std::move(shape);
+    const VolumeShape built = volume.BuildShape(scale);
+    VolumeShape& shape = volume.shape;
+    shape.kind = built.kind;
+    shape.halfExtents = built.halfExtents;
+    shape.rounding = built.rounding;
+    shape.radius = built.radius;
+    shape.halfLength = built.halfLength;
+    shape.axis = built.axis;
     volume.builtScale = scale;
     volume.shapeDirty = false;
 }
 
-// Only the volume's origin is needed: the parent's matrix (shared by the
-// siblings, usually clean) places it without rebuilding this node's own
-// matrix, which nothing else may ask for this frame.
-// The volume's centre goes through the whole placement, mirrors included. Its axes are the
-// placement's rotation; a mirrored placement's axes are made a proper rotation by flipping one
-// (every shape of ours is symmetric, so that changes nothing of its extent).
-void PhysicsWorld::Place(Collider& volume) {
-    const Transform& transform = volume.transform();
-    const glm::mat4& toWorld = transform.localToWorldMatrix();
-    const glm::vec3 origin = glm::vec3(toWorld * glm::vec4(volume.center(), 1.0f));
-    glm::quat rotation = transform.rotation();
-    if (glm::determinant(glm::mat3(toWorld)) < 0.0f) {
-        glm::mat3 axes;
-        for (int i = 0; i < 3; ++i) {
-            const glm::vec3 column = glm::vec3(toWorld[i]);
-            const float length = glm::length(column);
-            axes[i] = length > 1e-8f ? column / length : glm::vec3(i == 0, i == 1, i == 2);
+// The volume's centre goes through the whole placement, mirrors included: its local point through
+// the node's own placement, then the parent's matrix (shared by the siblings, usually clean), so
+// the node's own matrix, which nothing else may ask for this frame, is not rebuilt. Its axes are
+// the placement's rotation; a mirrored placement (an odd number of negative scales) has its axes
+// made a proper rotation by flipping one (every shape of ours is symmetric, so that changes nothing
+// of its extent). A sphere needs no axes. The bounds are grown by the touch distance, so pairs that
+// close still meet in the sweep.
+void PhysicsWorld::Place(Collider& volume, const glm::vec3& scale) {
+    const Transform& transform = *volume.placement;
+    VolumeShape& shape = volume.shape;
+    const glm::vec3& offset = volume.center();
+    glm::vec3 local = transform.localPosition();
+    if (offset != glm::vec3(0.0f)) local += transform.localRotation() * (transform.localScale() * offset);
+    const Transform* parent = transform.parent();
+    shape.center = parent ? glm::vec3(parent->localToWorldMatrix() * glm::vec4(local, 1.0f)) : local;
+    glm::vec3 reach(shape.radius);
+    if (shape.kind != VolumeShape::Kind::sphere) {
+        if (scale.x * scale.y * scale.z < 0.0f) {
+            const glm::mat3 linear(transform.localToWorldMatrix());
+            glm::mat3 axes;
+            for (int i = 0; i < 3; ++i) {
+                const float length = glm::length(linear[i]);
+                axes[i] = length > 1e-8f ? linear[i] / length : glm::vec3(i == 0, i == 1, i == 2);
+            }
+            axes[0] = -axes[0];
+            shape.axes = glm::mat3_cast(glm::normalize(glm::quat_cast(axes)));
+        } else {
+            if (axesOf != &transform) {
+                lastAxes = Axes(transform.rotation());
+                axesOf = &transform;
+            }
+            shape.axes = lastAxes;
         }
-        axes[0] = -axes[0];
-        rotation = glm::quat_cast(axes);
+        if (shape.kind == VolumeShape::Kind::box) {
+            const glm::mat3& a = shape.axes;
+            const glm::vec3& h = shape.halfExtents;
+            for (int i = 0; i < 3; ++i)
+                reach[i] = std::abs(a[0][i]) * h.x + std::abs(a[1][i]) * h.y + std::abs(a[2][i]) * h.z;
+        } else {
+            shape.halfSegment = shape.axes[shape.axis] * shape.halfLength;
+            reach += glm::abs(shape.halfSegment);
+        }
     }
-    volume.object->setWorldTransform(btTransform(BulletMath::ToBullet(rotation), BulletMath::ToBullet(origin)));
+    reach += glm::vec3(touchDistance);
+    shape.boundsMin = shape.center - reach;
+    shape.boundsMax = shape.center + reach;
 }
 
-// The collision world's own pass would refresh the bounds of every volume;
-// SyncVolumes already did it for those that moved, so only the two detection
-// phases run here. Without dynamics, contacts kept from earlier frames only
-// mislead (a kept point can still read as touching after the shapes parted):
-// every pair is asked afresh.
-void PhysicsWorld::DetectContacts() {
-    collisionWorld->computeOverlappingPairs();
-    for (int i = 0; i < dispatcher->getNumManifolds(); ++i)
-        dispatcher->getManifoldByIndexInternal(i)->clearManifold();
-    dispatcher->dispatchAllCollisionPairs(broadphase->getOverlappingPairCache(),
-                                          collisionWorld->getDispatchInfo(), dispatcher.get());
-}
-
+// Pairs come out of the sweep in no useful order; the tracker sorts them by their volumes' ids,
+// so begins are dispatched in the same order whatever the sweep did.
 void PhysicsWorld::CollectTouches() {
-    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
-        const btPersistentManifold& manifold = *dispatcher->getManifoldByIndexInternal(i);
-        if (Touching(manifold))
-            touches.AddTouching(VolumeOf(manifold.getBody0()), VolumeOf(manifold.getBody1()));
-    }
+    sweep.Pairs([this](Collider& a, Collider& b) {
+        if (ShapeTests::Touching(a.shape, b.shape, touchDistance)) touches.AddTouching(a, b);
+    });
     touches.Finish(began);
 }
 
@@ -246,38 +208,54 @@ void PhysicsWorld::NotifyEntity(Entity& entity, Collider& other, bool trigger) {
 }
 
 namespace {
-// Closest hit, optionally looking through triggers.
-struct VolumeRayCallback : btCollisionWorld::ClosestRayResultCallback {
-    VolumeRayCallback(const btVector3& from, const btVector3& to, bool hitTriggers)
-        : ClosestRayResultCallback(from, to), hitTriggers(hitTriggers) {
-        m_collisionFilterGroup = volumeGroup;
-        m_collisionFilterMask = volumeMask;
-        // The default cast is off by a millimetre or more on round shapes.
-        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+// Whether the ray's segment can meet the box at all (slabs; a zero component never leaves its slab).
+bool SegmentMeetsBounds(const glm::vec3& origin, const glm::vec3& direction, const glm::vec3& inverse,
+                        float length, const VolumeShape& s) {
+    float enter = 0.0f, leave = length;
+    for (int i = 0; i < 3; ++i) {
+        if (direction[i] == 0.0f) {
+            if (origin[i] < s.boundsMin[i] || origin[i] > s.boundsMax[i]) return false;
+            continue;
+        }
+        float t0 = (s.boundsMin[i] - origin[i]) * inverse[i];
+        float t1 = (s.boundsMax[i] - origin[i]) * inverse[i];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-        return hitTriggers || !VolumeOf(static_cast<btCollisionObject*>(proxy->m_clientObject)).isTrigger;
-    }
-    bool hitTriggers;
-};
+    return true;
+}
 } // namespace
 
+// Every live volume whose bounds the ray's segment crosses gets the exact test; the nearest entry wins.
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, bool hitTriggers) {
     float directionLength = glm::length(ray.direction);
     if (!(maxDistance > 0.0f) || !(directionLength > 0.0f)) return false;
     SyncVolumes();
-    float length = std::min(maxDistance, longestRay);
-    btVector3 from = BulletMath::ToBullet(ray.origin);
-    btVector3 to = BulletMath::ToBullet(ray.origin + ray.direction * (length / directionLength));
-    VolumeRayCallback callback(from, to, hitTriggers);
-    collisionWorld->rayTest(from, to, callback);
-    if (!callback.hasHit()) return false;
-    hit.collider = &VolumeOf(callback.m_collisionObject);
-    hit.point = BulletMath::ToGlm(callback.m_hitPointWorld);
-    glm::vec3 normal = BulletMath::ToGlm(callback.m_hitNormalWorld);
-    hit.normal = glm::dot(normal, normal) > 0.0f ? glm::normalize(normal) : normal;
-    hit.distance = callback.m_closestHitFraction * length;
+    const float length = std::min(maxDistance, longestRay);
+    const glm::vec3 direction = ray.direction / directionLength;
+    const glm::vec3 inverse = 1.0f / direction;
+    Collider* closest = nullptr;
+    float best = length;
+    glm::vec3 bestNormal(0.0f);
+    for (Collider* volume : volumes) {
+        if (!hitTriggers && volume->isTrigger) continue;
+        if (!SegmentMeetsBounds(ray.origin, direction, inverse, best, volume->shape)) continue;
+        float entry;
+        glm::vec3 normal;
+        if (ShapeTests::RayEntry(volume->shape, ray.origin, direction, best, entry, normal) &&
+            (!closest || entry < best)) {
+            closest = volume;
+            best = entry;
+            bestNormal = normal;
+        }
+    }
+    if (!closest) return false;
+    hit.collider = closest;
+    hit.distance = best;
+    hit.point = ray.origin + direction * best;
+    hit.normal = bestNormal;
     return true;
 }
 

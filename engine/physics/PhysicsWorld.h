@@ -3,33 +3,27 @@
 #include "engine/physics/Ray.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/TouchTracker.h"
+#include "engine/physics/VolumeSweep.h"
 
+#include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
-#include <memory>
 #include <vector>
-
-class btCollisionConfiguration;
-class btCollisionDispatcher;
-struct btDbvtBroadphase;
-struct btCollisionAlgorithmCreateFunc;
-class btCollisionWorld;
 
 namespace engine {
 
 class Collider;
 class Entity;
 class Rigidbody;
+class Transform;
 class World;
-struct VolumePairFilter;
 
-// The collision world over Bullet (no dynamics). Live volumes are the
-// enabled colliders of active entities. Step runs once a frame, before
-// Update:
+// The collision world (no dynamics). Live volumes are the enabled colliders
+// of active entities. Step runs once a frame, before Update:
 //   1. sync: volumes whose transform changed (or whose shape did) take their
 //      new placement and bounds; a resting volume costs one stamp check
-//   2. broadphase and narrow phase
-//   3. the pairs touching now (a contact at distance <= touchDistance)
+//   2. broadphase (VolumeSweep) and the exact tests of ShapeTests
+//   3. the pairs touching now (solids at a distance <= touchDistance)
 //   4. against last frame's pairs: the ones that began
 //   5. dispatch: OnTriggerEnter when either volume is a trigger, otherwise
 //      OnCollisionEnter, to every component of each volume's entity and of
@@ -40,7 +34,7 @@ class PhysicsWorld {
 public:
     // Volumes closer than this count as touching.
     static constexpr float touchDistance = 1e-3f;
-    // Longer rays are cut to this length (Bullet needs a finite end point).
+    // Longer rays are cut to this length.
     static constexpr float longestRay = 1e5f;
 
     explicit PhysicsWorld(World& world);
@@ -64,7 +58,6 @@ private:
     friend class Collider;
     friend class Rigidbody;
 
-    void RegisterSphereBox();
     void Add(Collider& volume);
     void Remove(Collider& volume);
     void BodyEnabled(Rigidbody& body);
@@ -72,24 +65,19 @@ private:
 
     void SyncVolumes();
     void SyncVolume(Collider& volume);
-    void RebuildShape(Collider& volume, const glm::vec3& scale);
-    void Place(Collider& volume);
+    static void RebuildShape(Collider& volume, const glm::vec3& scale);
+    void Place(Collider& volume, const glm::vec3& scale);
     void Rebind(Collider& volume);
-    void DetectContacts();
     void CollectTouches();
     void DispatchBegins();
     void Notify(Collider& volume, Collider& other, bool trigger);
     static void NotifyEntity(Entity& entity, Collider& other, bool trigger);
 
     World& owner;
-    std::unique_ptr<btCollisionConfiguration> configuration;
-    std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox;
-    std::unique_ptr<btCollisionAlgorithmCreateFunc> boxSphere;
-    std::unique_ptr<btCollisionDispatcher> dispatcher;
-    std::unique_ptr<VolumePairFilter> pairFilter;
-    std::unique_ptr<btDbvtBroadphase> broadphase;
-    std::unique_ptr<btCollisionWorld> collisionWorld;
-
+    VolumeSweep sweep;
+    // The last placement's axes within one sync pass: volumes of one entity share them.
+    const Transform* axesOf = nullptr;
+    glm::mat3 lastAxes{1.0f};
     std::vector<Collider*> volumes; // live ones; Collider::registryIndex is the slot
     TouchTracker touches;
     std::vector<TouchTracker::Pair> began;

@@ -1,6 +1,5 @@
 #include "engine/physics/SphereCollider.h"
 
-#include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +15,12 @@ void SphereCollider::SetRadius(float value) {
     ShapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(const glm::vec3& scale) const {
+VolumeShape SphereCollider::BuildShape(const glm::vec3& scale) const {
     float largest = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-    return std::make_unique<btSphereShape>(std::max(std::abs(sphereRadius) * largest, smallest));
+    VolumeShape shape;
+    shape.kind = VolumeShape::Kind::sphere;
+    shape.radius = std::max(std::abs(sphereRadius) * largest, smallest);
+    return shape;
 }
 
 } // namespace engine

@@ -11,7 +11,7 @@ public:
     void SetRadius(float value);
 
 protected:
-    std::unique_ptr<btCollisionShape> BuildShape(const glm::vec3& scale) const override;
+    VolumeShape BuildShape(const glm::vec3& scale) const override;
 
 private:
     float sphereRadius = 0.5f;

@@ -60,6 +60,8 @@ public:
     std::span<Vector2> EditUVs();
 
     void RecalculateBounds();
+    // For an owner that keeps the exact bounds of what it edits itself.
+    void SetBounds(const Bounds& value) { box = value; }
     // Area-weighted face normals summed per vertex: shared vertices come out smooth, split ones hard.
     void RecalculateNormals();
 

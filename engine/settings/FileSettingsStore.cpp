@@ -1,5 +1,6 @@
 #include "engine/settings/FileSettingsStore.h"
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/settings/AtomicFileWriter.h"
 #include "engine/settings/SettingsJson.h"
@@ -14,14 +15,19 @@ namespace engine {
 
 namespace {
 
-// Empty when the whole file was read into text, otherwise why not.
+// Empty when the whole file was read into text, otherwise why not. Reading stops one byte past the
+// bound, so a huge file costs no more than a small one to reject.
 std::string ReadWhole(const std::filesystem::path& file, std::string& text) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::fopen(file.c_str(), "rb"), &std::fclose);
     if (!stream) return "cannot open it: " + std::generic_category().message(errno);
     char buffer[4096];
     std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, stream.get())) > 0) text.append(buffer, count);
+    while (text.size() <= BoundedJson::maxBytes &&
+           (count = std::fread(buffer, 1, sizeof buffer, stream.get())) > 0)
+        text.append(buffer, count);
     if (std::ferror(stream.get())) return "cannot read it: " + std::generic_category().message(errno);
+    if (text.size() > BoundedJson::maxBytes)
+        return "larger than the limit of " + std::to_string(BoundedJson::maxBytes) + " bytes";
     return {};
 }
 
@@ -47,6 +53,7 @@ void FileSettingsStore::Load() {
         SettingsJson::ReadResult result = SettingsJson::Read(text);
         if (result.error.empty()) {
             Data() = std::move(result.data);
+            readText = std::move(text);
             return;
         }
         reason = std::move(result.error);
@@ -79,7 +86,19 @@ std::filesystem::path FileSettingsStore::FreeAsidePath() const {
     }
 }
 
-bool FileSettingsStore::Save() {
+std::string FileSettingsStore::KeepCopyAside() {
+    if (readText.empty()) return {};
+    std::filesystem::path aside = FreeAsidePath();
+    std::string failure = AtomicFileWriter::Write(aside, readText);
+    if (!failure.empty()) {
+        Log::Error("Could not keep a copy of settings file " + path.string() + " (" + failure + ")");
+        return {};
+    }
+    readText.clear();
+    return aside.string();
+}
+
+bool FileSettingsStore::Write() {
     if (keepBadFile) {
         Log::Error("Settings file " + path.string() +
                    " was not saved: it holds unreadable settings that could not be moved aside");
@@ -91,8 +110,17 @@ bool FileSettingsStore::Save() {
     } catch (const std::exception& exception) {
         failure = exception.what();
     }
-    if (failure.empty()) return true;
-    Log::Error("Could not save settings file " + path.string() + " (" + failure + ")");
+    if (failure.empty()) {
+        if (failedSaves > 0)
+            Log::Info("Settings file " + path.string() + " saved again after " + std::to_string(failedSaves) +
+                      " failed saves");
+        failedSaves = 0;
+        readText.clear();
+        return true;
+    }
+    // Saves follow every change of progress: one line per run of failures, not one per attempt.
+    if (failedSaves++ == 0)
+        Log::Error("Could not save settings file " + path.string() + " (" + failure + ")");
     return false;
 }
 

@@ -9,13 +9,18 @@ namespace engine {
 
 // Settings kept in one JSON file, read when the store is made and replaced atomically by Save().
 // A file that cannot be read back is moved aside to "<name>.corrupt-<N>" and play starts from
-// defaults: a bad file never crashes the game and is never silently overwritten.
+// defaults: a bad file never crashes the game and is never silently overwritten. A file over
+// BoundedJson::maxBytes counts as unreadable.
 class FileSettingsStore : public SettingsStore {
 public:
     explicit FileSettingsStore(std::filesystem::path file);
 
-    bool Save() override;
     const std::filesystem::path& Path() const { return path; }
+    // Writes the file as it was read to the next "<name>.corrupt-<N>"; only before the first save.
+    std::string KeepCopyAside() override;
+
+protected:
+    bool Write() override;
 
 private:
     void Load();
@@ -25,6 +30,8 @@ private:
     std::filesystem::path path;
     // Set when a bad file could not be moved aside: saving would destroy it, so Save refuses.
     bool keepBadFile = false;
+    int failedSaves = 0;  // in a row
+    std::string readText; // the file as read, until the first save replaces it
 };
 
 } // namespace engine

@@ -2,9 +2,9 @@
 
 namespace engine {
 
-bool MemorySettingsStore::Save() {
+bool MemorySettingsStore::Write() {
     ++saveCount;
-    return true;
+    return !failing;
 }
 
 } // namespace engine

@@ -8,10 +8,15 @@ namespace engine {
 // test can assert when the game flushed its settings.
 class MemorySettingsStore : public SettingsStore {
 public:
-    bool Save() override;
     int SaveCount() const { return saveCount; }
+    // Makes every later save fail, as a full disk would.
+    void FailSaves(bool fail) { failing = fail; }
+
+protected:
+    bool Write() override;
 
 private:
+    bool failing = false;
     int saveCount = 0;
 };
 

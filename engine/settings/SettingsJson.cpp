@@ -1,5 +1,7 @@
 #include "engine/settings/SettingsJson.h"
 
+#include "engine/core/BoundedJson.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -58,11 +60,8 @@ SettingsJson::ReadResult SettingsJson::Read(std::string_view text) {
         result.error = "the file is empty";
         return result;
     }
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        result.error = "not valid JSON";
-        return result;
-    }
+    Json root = BoundedJson::Parse(text, result.error);
+    if (root.is_discarded()) return result;
     if (!root.is_object()) {
         result.error = "expected a JSON object at the top level, found " + Describe(root);
         return result;
@@ -79,8 +78,8 @@ SettingsJson::ReadResult SettingsJson::Read(std::string_view text) {
 
 std::string SettingsJson::Write(const SettingsData& data) {
     Json root = Json::object();
-    for (const auto& [key, value] : data.Entries())
-        std::visit([&root, &key](const auto& held) { root[key] = held; }, value);
+    for (const auto& entry : data.Entries())
+        std::visit([&root, &key = entry.first](const auto& held) { root[key] = held; }, entry.second);
     return Dump(root, 4) + "\n";
 }
 

@@ -16,6 +16,7 @@ public:
     };
 
     // Never throws: outside input that is not exactly our format comes back as an error saying why.
+    // Trailing bytes after the object, a text over BoundedJson::maxBytes or nested too deep are errors.
     static ReadResult Read(std::string_view text);
     static std::string Write(const SettingsData& data);
 };

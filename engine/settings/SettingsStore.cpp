@@ -7,26 +7,58 @@ namespace engine {
 
 SettingsStore& SettingsStore::Current() { return CurrentService<SettingsStore, MemorySettingsStore>(); }
 
-SettingsStore& SettingsStore::In(World& world) { return ServiceIn<SettingsStore, MemorySettingsStore>(world); }
+SettingsStore& SettingsStore::In(World& world) {
+    return ServiceIn<SettingsStore, MemorySettingsStore>(world);
+}
 
 int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
     const int* value = data.FindInt(key);
     return value ? *value : defaultValue;
 }
 
-void SettingsStore::SetInt(const std::string& key, int value) { data.Set(key, value); }
+void SettingsStore::SetInt(const std::string& key, int value) { Change(key, value); }
 
 std::string SettingsStore::GetString(const std::string& key, const std::string& defaultValue) const {
     const std::string* value = data.FindString(key);
     return value ? *value : defaultValue;
 }
 
-void SettingsStore::SetString(const std::string& key, const std::string& value) { data.Set(key, value); }
+void SettingsStore::SetString(const std::string& key, const std::string& value) { Change(key, value); }
+
+const SettingsData::Value* SettingsStore::Find(const std::string& key) const {
+    auto found = data.Entries().find(key);
+    return found == data.Entries().end() ? nullptr : &found->second;
+}
 
 bool SettingsStore::HasKey(const std::string& key) const { return data.Has(key); }
 
-void SettingsStore::DeleteKey(const std::string& key) { data.Erase(key); }
+void SettingsStore::DeleteKey(const std::string& key) {
+    if (!data.Has(key)) return;
+    data.Erase(key);
+    changed = true;
+}
 
-void SettingsStore::DeleteAll() { data.Clear(); }
+void SettingsStore::DeleteAll() {
+    if (data.Empty()) return;
+    data.Clear();
+    changed = true;
+}
+
+bool SettingsStore::Save() {
+    changed = false;
+    lastSaveSucceeded = Write();
+    return lastSaveSucceeded;
+}
+
+void SettingsStore::SaveIfChanged() {
+    if (changed) Save();
+}
+
+// Writing the value already held changes nothing, so steady play never marks the store.
+void SettingsStore::Change(const std::string& key, SettingsData::Value value) {
+    if (const SettingsData::Value* held = Find(key); held && *held == value) return;
+    data.Set(key, std::move(value));
+    changed = true;
+}
 
 } // namespace engine

@@ -10,6 +10,8 @@ class World;
 
 // Persistent ints and strings by key. Reads and writes touch memory only; Save() writes them to the
 // back end's storage. A value of the other type than asked for reads as the default.
+// A write that changes a value marks the store changed; the world saves a changed store once at the
+// end of its frame, so progress reaches the disk as it happens without a write per SetInt.
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
@@ -23,6 +25,9 @@ public:
     void SetInt(const std::string& key, int value);
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
     void SetString(const std::string& key, const std::string& value);
+    // The stored value whatever its type; null when the key is missing.
+    const SettingsData::Value* Find(const std::string& key) const;
+    const SettingsData::Map& Entries() const { return data.Entries(); }
 
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
@@ -30,18 +35,35 @@ public:
 
     // Writes every value to storage; false (and an error logged) when that failed. The values in
     // memory are kept either way.
-    virtual bool Save() = 0;
+    bool Save();
+    // Saves only when a value changed since the last save. A failed save is not retried until a
+    // value changes again, so a full disk costs one attempt per change, not one per frame.
+    void SaveIfChanged();
+    bool Changed() const { return changed; }
+    // False once a save failed, until one succeeds.
+    bool LastSaveSucceeded() const { return lastSaveSucceeded; }
+
+    // Keeps a copy of the stored values as they were read, before a caller repairs values it cannot
+    // use; returns where the copy went for the log line (empty: nowhere, e.g. nothing was read).
+    virtual std::string KeepCopyAside() { return {}; }
 
 protected:
     SettingsStore() = default;
     SettingsStore(const SettingsStore&) = default;
     SettingsStore& operator=(const SettingsStore&) = default;
 
+    // The back end's write of every value; false (and an error logged) when it failed.
+    virtual bool Write() = 0;
+
     SettingsData& Data() { return data; }
     const SettingsData& Data() const { return data; }
 
 private:
+    void Change(const std::string& key, SettingsData::Value value);
+
     SettingsData data;
+    bool changed = false;
+    bool lastSaveSucceeded = true;
 };
 
 } // namespace engine

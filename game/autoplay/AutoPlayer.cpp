@@ -1,5 +1,7 @@
 #include "game/autoplay/AutoPlayer.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/math/QuaternionMath.h"
 #include "engine/render/MeshRenderer.h"
@@ -37,25 +39,38 @@ float Yaw(const engine::Vector3& v) {
     return std::atan2(v.x, v.z) * 57.2957795f;
 }
 
-// Whether one piece, now at `pieceNow` and turning about `centre` in any of `motions`, comes
-// within the car's clearance anywhere along the sampled path.
-bool PieceHitsPath(const engine::Vector3& centre, const engine::Vector3& pieceNow,
-                   const std::vector<TrainMotion>& motions, const engine::Vector3& from,
-                   const engine::Vector3& forward, float speed) {
-    const engine::Vector3 offset = pieceNow - centre;
-    const float radius = std::hypot(offset.x, offset.z);
-    const float angleNow = Yaw(offset);
+using PathSample = AutoPlayer::PathSample;
+
+// The car's path sampled every half unit up to the train's centre, each sample as seen from that
+// centre; every piece of the train is checked against the same samples.
+void SamplePath(const engine::Vector3& centre, const engine::Vector3& from, const engine::Vector3& forward,
+                float speed, std::vector<PathSample>& samples) {
+    samples.clear();
     const float lookAhead = glm::distance(from, centre);
     for (float s = 0.0f; s <= lookAhead; s += sampleStep) {
         const engine::Vector3 car = from + forward * s;
         const engine::Vector3 fromCentre = car - centre;
-        const float carRadius = std::hypot(fromCentre.x, fromCentre.z);
+        samples.push_back({fromCentre.x, fromCentre.z, std::hypot(fromCentre.x, fromCentre.z), s / speed + launchLatency,
+                           0.0f, false});
+    }
+}
+
+// Whether one piece, now at `pieceNow` and turning about `centre` in any of `motions`, comes
+// within the car's clearance anywhere along the sampled path.
+bool PieceHitsPath(const engine::Vector3& centre, const engine::Vector3& pieceNow,
+                   const std::vector<TrainMotion>& motions, std::vector<PathSample>& samples) {
+    const engine::Vector3 offset = pieceNow - centre;
+    const float radius = std::hypot(offset.x, offset.z);
+    const float angleNow = Yaw(offset);
+    for (PathSample& sample : samples) {
         // Crossing a rail the car moves (mostly) along the radius: the along-clearance is radial.
-        if (std::fabs(carRadius - radius) > clearAlong) continue;
-        const float t = s / speed + launchLatency;
-        const float carAngle = Yaw(fromCentre);
+        if (std::fabs(sample.radius - radius) > clearAlong) continue;
+        if (!sample.hasAngle) {
+            sample.angle = Yaw(engine::Vector3(sample.x, 0.0f, sample.z));
+            sample.hasAngle = true;
+        }
         for (const TrainMotion& motion : motions) {
-            const float apart = WrapDegrees(angleNow + motion.Offset(t) - carAngle);
+            const float apart = WrapDegrees(angleNow + motion.Offset(sample.t) - sample.angle);
             if (std::fabs(apart) * 0.0174533f * radius < clearAcross) return true;
         }
     }
@@ -64,13 +79,12 @@ bool PieceHitsPath(const engine::Vector3& centre, const engine::Vector3& pieceNo
 
 template <class Pieces, class Renderers>
 bool SideHitsPath(const Pieces& pieces, const Renderers& renderers, const engine::Vector3& centre,
-                  const std::vector<TrainMotion>& motions, const engine::Vector3& from,
-                  const engine::Vector3& forward, float speed) {
+                  const std::vector<TrainMotion>& motions, std::vector<PathSample>& samples) {
     for (size_t i = 0; i < pieces.size() && i < renderers.size(); ++i) {
         const engine::Entity* piece = pieces[i].Get();
         const engine::MeshRenderer* renderer = renderers[i].Get();
         if (!piece || !renderer || !piece->activeInHierarchy()) continue;
-        if (PieceHitsPath(centre, renderer->bounds().center, motions, from, forward, speed)) return true;
+        if (PieceHitsPath(centre, renderer->bounds().center, motions, samples)) return true;
     }
     return false;
 }
@@ -96,8 +110,9 @@ bool AutoPlayer::PathIsClear(const Platform& platform, const engine::Vector3& fr
         if (!train || !train->enabledTrain || !train->entity().activeInHierarchy()) continue;
         const engine::Vector3 centre = train->transform().position();
         watch.Motions(*train, gameTime, horizon, motions);
-        if (SideHitsPath(train->childsA, train->meshRendsA, centre, motions, from, forward, speed) ||
-            SideHitsPath(train->childsB, train->meshRendsB, centre, motions, from, forward, speed))
+        SamplePath(centre, from, forward, speed, pathSamples);
+        if (SideHitsPath(train->childsA, train->meshRendsA, centre, motions, pathSamples) ||
+            SideHitsPath(train->childsB, train->meshRendsB, centre, motions, pathSamples))
             return false;
     }
     return true;
@@ -127,6 +142,11 @@ bool AutoPlayer::FindScene(const engine::World& world) {
     levels->OnLevelLoadIsDone.Join(this, &AutoPlayer::HandleLoadDone);
     levels->OnLevelLoadStarts.Join(this, &AutoPlayer::HandleLoadStarts);
     return true;
+}
+
+void AutoPlayer::HandleWin() {
+    ++levelsWon;
+    wonAt = engine::World::Current().clock().realtimeSinceStartup();
 }
 
 void AutoPlayer::HandleLoadDone() {
@@ -176,15 +196,13 @@ void AutoPlayer::Play(engine::World& world) {
         world.RequestQuit();
         return;
     }
+    const bool betweenLevels = game->gameWin && !askedToGoOn;
+    if (meta.Play(world, betweenLevels)) return;
     if (game->gameOver || game->gameWin) {
         Touch(world, false);
         if (game->gameOver && reckless) return; // stays on the lost run, to be looked at
-        if (game->gameWin && !askedToGoOn) {
-            const float now = world.clock().time();
-            if (wonAt < 0.0f) wonAt = now;
-            if (now - wonAt < lingerAfterWin) return;
-            wonAt = -1.0f;
-        }
+        const float wait = std::max(offersSeconds, lingerAfterWin);
+        if (betweenLevels && (meta.Busy() || world.clock().realtimeSinceStartup() - wonAt < wait)) return;
         if (!askedToGoOn) {
             // What the continue popup's restart button and the result screen's button do.
             if (game->gameOver)

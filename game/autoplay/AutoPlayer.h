@@ -2,6 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/MathTypes.h"
+#include "game/autoplay/MetaPlayer.h"
 #include "game/autoplay/TrainWatch.h"
 
 #include <vector>
@@ -26,6 +27,19 @@ class Platform;
 // button press would.
 class AutoPlayer {
 public:
+    // The car's sampled path as seen from one train's centre: offset, distance and time at each
+    // sample, and its bearing once a piece has needed it.
+    struct PathSample {
+        float x;
+        float z;
+        float radius;
+        float t;
+        float angle;
+        bool hasAngle;
+    };
+
+    AutoPlayer() { pathSamples.reserve(1024); }
+
     // Owned by the world; the loop that steps the world calls Play after every step, as a
     // player's hand acts between frames (its thinking is not the game's frame cost).
     static AutoPlayer& Install(engine::World& world);
@@ -33,12 +47,16 @@ public:
     // Holds the finger down whatever the trains do: cars run into them (to see and hear a crash);
     // then stays on the lost run.
     bool reckless = false;
-    // Seconds of game time spent on a won level before the next is asked for (to see the win view).
+    // Seconds spent on a won level before the next is asked for (to see the win view), if longer
+    // than the wait for the result screen's offers.
     float lingerAfterWin = 0.0f;
     int levelsToWin = 0; // stop (ask the world to quit) after this many wins; 0 plays on
     int levelsWon = 0;
     int crashes = 0;
     long carsLaunched = 0;
+    MetaPlayer meta; // the shop, the daily bonus and the rate-me popup
+    // After a win, what the result board may offer first (rate-me, daily bonus) comes up within this.
+    float offersSeconds = 2.0f;
 
     void Play(engine::World& world);
 
@@ -54,7 +72,7 @@ private:
     void Touch(engine::World& world, bool down);
     bool LaunchNowIsSafe();
     void WatchTrains(float gameTime);
-    void HandleWin() { ++levelsWon; }
+    void HandleWin();
     void HandleOver() { ++crashes; }
     void HandleLoadDone();
     void HandleLoadStarts();
@@ -64,11 +82,12 @@ private:
     engine::Ref<BoardManager> boards;
     engine::Ref<LevelManager> levels;
     bool touching = false;
-    bool askedToGoOn = false;
-    float wonAt = -1.0f; // game time the current win was first seen, or -1 // a restart or the next level was asked for and has not loaded yet
+    bool askedToGoOn = false; // a restart or the next level was asked for and has not loaded yet
     int lastParkedCars = 0;
     TrainWatch watch;
     std::vector<TrainMotion> motions; // reused
+    std::vector<PathSample> pathSamples; // reused
+    float wonAt = 0.0f; // real time of the last win
     bool doneAfterThisLoad = false; // the last level to win is won and the next one's number saved
 };
 

@@ -14,6 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/presentation/FallingBallSfxManager.h"
 #include "game/scoring/ExplosionManager.h"
+#include "game/scoring/NearMissAnimManager.h"
 #include "game/track/Train.h"
 
 #include <algorithm>
@@ -332,7 +333,7 @@ void Car::OnCollisionEnter(engine::Collider& other) {
     if (ExplosionManager* explosions = ExplosionManager::Instance())
         explosions->ShowExplosion(transform().position(), 1.0f);
     if (GameManager* game = GameManager::Instance()) game->GameOver();
-    // Seam: the near-miss caption is cancelled here once the combo exists.
+    if (NearMissAnimManager* nearMiss = NearMissAnimManager::Instance()) nearMiss->CancelNearMiss();
     if (CarsCannon* cannon = CarsCannon::Instance()) cannon->crashedCars += 1;
 }
 
@@ -340,7 +341,7 @@ void Car::OnTriggerEnter(engine::Collider& other) {
     if (state != State::forward) return;
     const Train* train = other.entity().GetComponentInParent<Train>();
     if (!train || !train->enabledTrain) return;
-    // Seam: a near miss is shown here once the combo exists.
+    if (NearMissAnimManager* nearMiss = NearMissAnimManager::Instance()) nearMiss->ShowNearMiss();
 }
 
 } // namespace Tarvik

@@ -14,9 +14,12 @@
 #include "game/core/Platform.h"
 #include "game/core/ScenePrefabsManager.h"
 #include "game/presentation/FallingBallSfxManager.h"
+#include "game/scoring/ComboController.h"
 #include "game/scoring/PlatformParticles.h"
 #include "game/track/Parking.h"
 #include "game/track/Szlaban.h"
+#include "game/ui/DailyBonusManager.h"
+#include "game/ui/ShopManager.h"
 #include "game/ui/GuiRectAnim.h"
 
 #include <limits>
@@ -30,11 +33,10 @@ CarsCannon* CarsCannon::Instance() {
     return FindInstance(cache, "CarsCannon");
 }
 
-void CarsCannon::Start() {
-    StartRoutine(StartUpCor());
-}
+void CarsCannon::Start() { StartRoutine(StartUpCor()); }
 
 void CarsCannon::OnDestroy() {
+    ReportNoFreeCars();
     LeaveEvents();
 }
 
@@ -49,7 +51,9 @@ engine::Routine CarsCannon::StartUpCor() {
     BoardManager* boards = BoardManager::Instance();
     if (boards) boards->ShowBoard(Board::mainMenu);
     co_await engine::WaitForSecondsRealtime(0.1f);
-    // Seam: when the main menu is still up and the daily bonus shows itself, it opens input when it closes.
+    // The daily bonus, when it shows, opens input itself once it closes.
+    if (boards && boards->CurrentBoardIs(Board::mainMenu))
+        if (DailyBonusManager* bonus = DailyBonusManager::Instance(); bonus && bonus->TryToShowDailyBonus()) co_return;
     co_await engine::WaitForSecondsRealtime(0.5f);
     inputAllowed = true;
 }
@@ -102,7 +106,7 @@ void CarsCannon::LeaveEvents() {
 }
 
 void CarsCannon::HandleLevelLoadStarts() {
-    // Seam: the car shop refreshes its list of unlocked cars here once it exists.
+    if (ShopManager* shop = ShopManager::Instance()) shop->UpdateUnlockedItems();
     SetRandomCarBodys();
 }
 
@@ -118,11 +122,13 @@ void CarsCannon::HandleLevelLoadIsDone() {
 }
 
 void CarsCannon::HandleLevelUnload() {
+    ReportNoFreeCars();
     for (Car* car : carsBufor) car->Disable(true);
     if (Skidmarks* marks = Skidmarks::Instance()) marks->ClearSkidmarks();
 }
 
 void CarsCannon::HandleStartTransit() {
+    ReportNoFreeCars();
     inputAllowed = false;
 }
 
@@ -130,7 +136,7 @@ void CarsCannon::HandleGameOver() {
     inputAllowed = false;
     shootCarPitch = 1.0f;
     LeaveExitHandlers();
-    // Seam: the combo is reset here once points exist.
+    if (ComboController* combo = ComboController::Instance()) combo->ResetCombo();
 }
 
 void CarsCannon::HandleGameContinue() {
@@ -144,7 +150,8 @@ void CarsCannon::HandleGameContinue() {
 
 void CarsCannon::HandleGameWin() {
     shootCarPitch = 1.0f;
-    if (ScenePrefabsManager* layout = currentScenePrefabsManager.Get(); layout && !layout->levelPlatforms.empty())
+    if (ScenePrefabsManager* layout = currentScenePrefabsManager.Get();
+        layout && !layout->levelPlatforms.empty())
         if (Platform* last = layout->levelPlatforms.back().Get(); last && last->platformParticles)
             last->platformParticles->ShowParticles();
 }
@@ -160,7 +167,8 @@ engine::Routine CarsCannon::InputDelayCor() {
 
 Platform* CarsCannon::PlatformAt(int chunk) const {
     // Listeners of the level load may ask before this launcher's own handler has found the layout.
-    if (!currentScenePrefabsManager) currentScenePrefabsManager = world().FindObjectOfType<ScenePrefabsManager>();
+    if (!currentScenePrefabsManager)
+        currentScenePrefabsManager = world().FindObjectOfType<ScenePrefabsManager>();
     const ScenePrefabsManager* layout = currentScenePrefabsManager.Get();
     if (!layout || chunk < 0 || chunk >= static_cast<int>(layout->levelPlatforms.size())) return nullptr;
     return layout->levelPlatforms[static_cast<size_t>(chunk)].Get();
@@ -209,10 +217,9 @@ void CarsCannon::DisableRoadInForFirstPlatform() {
 }
 
 void CarsCannon::SetRandomCarBodys() {
-    for (int i = 0; i < buforLength && i < static_cast<int>(carsBufor.size()); ++i) {
-        // Seam: the car shop answers an unlocked car whose switch is on; until it exists every car is car 0.
-        carsBufor[static_cast<size_t>(i)]->SetCarBody(0);
-    }
+    ShopManager* shop = ShopManager::Instance();
+    for (int i = 0; i < buforLength && i < static_cast<int>(carsBufor.size()); ++i)
+        carsBufor[static_cast<size_t>(i)]->SetCarBody(shop ? shop->GetUnlockedRandomCarID(true) : 0);
 }
 
 bool CarsCannon::IsInQueue(const Car& car) const {
@@ -224,8 +231,16 @@ bool CarsCannon::IsInQueue(const Car& car) const {
 Car* CarsCannon::GetCarNotQueuedAndNotUsed() {
     for (Car* car : carsBufor)
         if (!car->used && !IsInQueue(*car)) return car;
-    engine::Log::Error("[Kelvo] GetCarNotQueued ::: BŁĄD: All cars in bufor are in queue?!");
+    // The largest lots run the pool dry in normal play: one error line per platform, not one per car.
+    if (noFreeCarCount++ == 0) engine::Log::Error(noFreeCarText);
     return nullptr;
+}
+
+void CarsCannon::ReportNoFreeCars() {
+    if (noFreeCarCount > 1)
+        engine::Log::Info(std::string(noFreeCarText) + " (" + std::to_string(noFreeCarCount) +
+                          " times on this platform)");
+    noFreeCarCount = 0;
 }
 
 void CarsCannon::ResetCarsAndFillQueue() {
@@ -257,7 +272,8 @@ void CarsCannon::Update() {
             ShootCar();
         } else {
             CancelInvoke("ShootCar");
-            Invoke("ShootCar", [this] { ShootCar(); }, nextShowTime - now);
+            Invoke(
+                "ShootCar", [this] { ShootCar(); }, nextShowTime - now);
         }
         return;
     }
@@ -267,7 +283,7 @@ void CarsCannon::Update() {
     }
     if (input.GetMouseButtonUp(0)) {
         shootCarPitch = 1.0f;
-        // Seam: the combo is reset here once points exist.
+        if (ComboController* combo = ComboController::Instance()) combo->ResetCombo();
     }
 }
 
@@ -278,9 +294,10 @@ void CarsCannon::ShootCar() {
     Parking* parking = platform ? platform->parking.Get() : nullptr;
     engine::Transform* spawn = platform ? platform->carSpawnPoint.Get() : nullptr;
     if (!parking || !spawn) {
-        engine::Log::Error(std::string("[Kelvo] exception: ") + (platform ? "the platform has no lot or spawn point"
-                                                                          : "no platform for this chunk") +
-                           ", currentLevelChunkID = " + std::to_string(chunk));
+        engine::Log::Error(
+            std::string("[Kelvo] exception: ") +
+            (platform ? "the platform has no lot or spawn point" : "no platform for this chunk") +
+            ", currentLevelChunkID = " + std::to_string(chunk));
         return;
     }
     engine::Transform* place = parking->GetTargetParkingPlaceTrans();
@@ -300,7 +317,7 @@ void CarsCannon::ShootCar() {
     FallingBallSfxManager* sfx = FallingBallSfxManager::Instance();
     if (sfx) sfx->PlaySound(FallingBallSfxManager::ClipType::shootCar, 1.0f, shootCarPitch);
     shootCarPitch += 0.025f;
-    // Seam: the combo grows here once points exist.
+    if (ComboController* combo = ComboController::Instance()) combo->AddCombo();
     if (sfx && sfx->vibrationEnabled()) sfx->SlightVibration();
 }
 

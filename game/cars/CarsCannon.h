@@ -63,6 +63,8 @@ public:
     void ShootCar();
     void SetRandomCarBodys();
     Car* GetCarNotQueuedAndNotUsed();
+    static constexpr const char* noFreeCarText =
+        "[Kelvo] GetCarNotQueued ::: BŁĄD: All cars in bufor are in queue?!";
     bool IsInQueue(const Car& car) const;
     Car* GetFirstCarFromQueue();
 
@@ -78,6 +80,10 @@ public:
     void OnDestroy() override;
 
 private:
+    // Logs how often the pool ran dry on the platform that ends, then starts counting again.
+    void ReportNoFreeCars();
+    int noFreeCarCount = 0;
+
     engine::Routine StartUpCor();
     engine::Routine InputDelayCor();
     engine::Routine ExitCarsCor();

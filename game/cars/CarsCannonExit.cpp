@@ -10,6 +10,7 @@
 #include "game/core/LevelManager.h"
 #include "game/core/Platform.h"
 #include "game/core/ScenePrefabsManager.h"
+#include "game/scoring/CoinsController.h"
 #include "game/scoring/PlatformParticles.h"
 #include "game/track/Szlaban.h"
 #include "game/ui/GuiRectAnim.h"
@@ -32,7 +33,7 @@ void CarsCannon::ExitAllCars(Car& car) {
     const int platforms = layout ? static_cast<int>(layout->levelPlatforms.size()) : 0;
     if (chunk + 2 < platforms) {
         if (Platform* ahead = PlatformAt(chunk + 2)) ahead->EnableObjects();
-        // Seam: the coins of platform chunk + 2 are switched on here once track coins exist.
+        if (CoinsController* coins = CoinsController::Instance()) coins->EnableCoins(chunk + 2);
     }
     if (GameManager* game = GameManager::Instance()) game->StartTransitToAnotherPlatform();
 
@@ -83,7 +84,8 @@ engine::Routine CarsCannon::ExitCarsCor() {
     const int chunk = LevelManager::currentLevelChunkID;
     if (chunk > 0)
         if (Platform* behind = PlatformAt(chunk - 1)) behind->DisableObjects();
-    // Seam: the coins of the platform behind are switched off here once track coins exist.
+    if (chunk > 0)
+        if (CoinsController* coins = CoinsController::Instance()) coins->DisableCoins(chunk - 1);
     if (game && !game->gameWin) FillQueueIfNeed();
     if (chunk <= 3) {
         inputAllowed = true;

@@ -7,6 +7,7 @@
 #include "game/core/InstanceLookup.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Tarvik {
 
@@ -38,6 +39,11 @@ void Skidmarks::ZeroMeshArrays() {
     const size_t ring = skidmarks.size();
     vertices.assign(4 * ring, Vector3{0.0f});
     colors.assign(4 * ring, engine::Color{0.0f});
+    quadFrom.assign(ring, std::numeric_limits<int>::max());
+    const size_t blocks = (ring + blockQuads - 1) / blockQuads;
+    blockLow.assign(blocks, Vector3{0.0f});
+    blockHigh.assign(blocks, Vector3{0.0f});
+    blockEdited.assign(blocks, 0);
     // A quad's corners and indices depend on its number alone, so they are laid down once here;
     // quads not drawn yet have all four corners at the origin and cover nothing.
     uvs.resize(4 * ring);
@@ -90,7 +96,6 @@ int Skidmarks::AddSkidMark(const Vector3& pos, float intensity, int lastIndex) {
 void Skidmarks::ClearSkidmarks() {
     numMarks = 0;
     marksAtLastRebuild = 0;
-    quadsAtLastRebuild = 0;
     ZeroMeshArrays();
     HandArraysToMesh();
     mesh->Clear();
@@ -100,49 +105,68 @@ void Skidmarks::LateUpdate() {
     if (updated) RebuildMesh();
 }
 
+// A quad changes only when a new point takes its slot, or when the point before its own leaves
+// the ring (it is drawn only while that point is newer than the oldest mark still in the ring):
+// those slots are written again, the rest of both arrays already hold what they should.
 void Skidmarks::RebuildMesh() {
     updated = false;
+    if (mesh->vertexCount() != static_cast<int>(vertices.size())) HandArraysToMesh();
+    const std::span<Vector3> meshVertices = mesh->EditVertices();
+    const std::span<engine::Color> meshColors = mesh->EditColors();
     const int ring = static_cast<int>(skidmarks.size());
-    const int filled = std::min(numMarks, ring);
-    // Until the ring wraps, sections never change once their quad is written (a strip's first
-    // point only gets its edges from the second, whose quad is new): only new slots add quads,
-    // and they come last. After the wrap old quads drop out, so everything is walked again.
-    const bool appendOnly = numMarks <= ring && marksAtLastRebuild <= numMarks;
-    const int firstSlot = appendOnly ? marksAtLastRebuild : 0;
-    int quad = appendOnly ? quadsAtLastRebuild : 0;
-    const int firstQuad = quad;
-    for (int slot = firstSlot; slot < filled; ++slot) {
-        const MarkSection& cur = skidmarks[static_cast<size_t>(slot)];
-        // Drawn only while its previous point is newer than the oldest mark still in the ring.
-        if (cur.lastIndex != -1 && cur.lastIndex > numMarks - ring)
-            WriteQuad(quad++, skidmarks[static_cast<size_t>(cur.lastIndex % ring)], cur);
-    }
+    for (int mark = std::max(marksAtLastRebuild, numMarks - ring); mark < numMarks; ++mark)
+        WriteSlot(mark % ring, meshVertices, meshColors);
+    const int oldest = numMarks - ring;
+    for (int slot = 0; slot < ring; ++slot)
+        if (quadFrom[static_cast<size_t>(slot)] <= oldest) WriteSlot(slot, meshVertices, meshColors);
     marksAtLastRebuild = numMarks;
-    quadsAtLastRebuild = quad;
-    HandQuadsToMesh(firstQuad, quad);
+    UpdateBounds();
 }
 
-void Skidmarks::WriteQuad(int quad, const MarkSection& last, const MarkSection& cur) {
-    const size_t v = 4 * static_cast<size_t>(quad);
-    vertices[v] = last.posl;
-    vertices[v + 1] = last.posr;
-    vertices[v + 2] = cur.posl;
-    vertices[v + 3] = cur.posr;
-    colors[v] = colors[v + 1] = engine::Color{0.0f, 0.0f, 0.0f, last.intensity};
-    colors[v + 2] = colors[v + 3] = engine::Color{0.0f, 0.0f, 0.0f, cur.intensity};
-}
-
-// Only the quads of this rebuild changed; the rest of the mesh's arrays already hold what ours
-// hold (entries past the last quad keep earlier rebuilds' contents on both sides).
-void Skidmarks::HandQuadsToMesh(int firstQuad, int quads) {
-    if (mesh->vertexCount() != static_cast<int>(vertices.size())) {
-        HandArraysToMesh();
-        return;
+void Skidmarks::WriteSlot(int slot, std::span<Vector3> meshVertices, std::span<engine::Color> meshColors) {
+    const int ring = static_cast<int>(skidmarks.size());
+    const MarkSection& cur = skidmarks[static_cast<size_t>(slot)];
+    const bool draw = cur.lastIndex != -1 && cur.lastIndex > numMarks - ring;
+    const size_t v = 4 * static_cast<size_t>(slot);
+    if (draw) {
+        const MarkSection& last = skidmarks[static_cast<size_t>(cur.lastIndex % ring)];
+        vertices[v] = last.posl;
+        vertices[v + 1] = last.posr;
+        vertices[v + 2] = cur.posl;
+        vertices[v + 3] = cur.posr;
+        colors[v] = colors[v + 1] = engine::Color{0.0f, 0.0f, 0.0f, last.intensity};
+        colors[v + 2] = colors[v + 3] = engine::Color{0.0f, 0.0f, 0.0f, cur.intensity};
+    } else {
+        std::fill_n(vertices.begin() + static_cast<std::ptrdiff_t>(v), 4, Vector3{0.0f});
+        std::fill_n(colors.begin() + static_cast<std::ptrdiff_t>(v), 4, engine::Color{0.0f});
     }
-    const auto from = static_cast<std::ptrdiff_t>(4 * firstQuad), to = static_cast<std::ptrdiff_t>(4 * quads);
-    std::copy(vertices.begin() + from, vertices.begin() + to, mesh->EditVertices().begin() + from);
-    std::copy(colors.begin() + from, colors.begin() + to, mesh->EditColors().begin() + from);
-    mesh->RecalculateBounds();
+    std::copy_n(vertices.begin() + static_cast<std::ptrdiff_t>(v), 4, meshVertices.begin() + static_cast<std::ptrdiff_t>(v));
+    std::copy_n(colors.begin() + static_cast<std::ptrdiff_t>(v), 4, meshColors.begin() + static_cast<std::ptrdiff_t>(v));
+    quadFrom[static_cast<size_t>(slot)] = draw ? cur.lastIndex : std::numeric_limits<int>::max();
+    blockEdited[static_cast<size_t>(slot / blockQuads)] = 1;
+}
+
+// The same bounds as measuring every vertex, from the blocks' own.
+void Skidmarks::UpdateBounds() {
+    if (vertices.empty()) return;
+    for (size_t block = 0; block < blockEdited.size(); ++block) {
+        if (!blockEdited[block]) continue;
+        blockEdited[block] = 0;
+        const size_t from = 4 * blockQuads * block, to = std::min(vertices.size(), from + 4 * blockQuads);
+        Vector3 low = vertices[from], high = low;
+        for (size_t i = from + 1; i < to; ++i) {
+            low = glm::min(low, vertices[i]);
+            high = glm::max(high, vertices[i]);
+        }
+        blockLow[block] = low;
+        blockHigh[block] = high;
+    }
+    Vector3 low = blockLow.front(), high = blockHigh.front();
+    for (size_t block = 1; block < blockLow.size(); ++block) {
+        low = glm::min(low, blockLow[block]);
+        high = glm::max(high, blockHigh[block]);
+    }
+    mesh->SetBounds(engine::Bounds::MinMax(low, high));
 }
 
 // The array sizes never change between clears, so the mesh keeps its storage and takes the new

@@ -7,13 +7,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Tarvik {
 
 // Every wheel strip of every car as one dynamic mesh. Points live in a ring of maxMarks sections:
 // mark number n sits in slot n mod maxMarks, so the oldest points are overwritten once it is full.
-// Two consecutive points of a strip make one quad whose opacity follows the points' intensities.
+// Two consecutive points of a strip make one quad whose opacity follows the points' intensities;
+// quad n belongs to slot n (a point that draws nothing leaves its quad at the origin).
 class Skidmarks : public engine::Component {
 public:
     static Skidmarks* Instance();
@@ -29,7 +31,6 @@ public:
     std::vector<engine::Vector2> uvs;
     std::vector<std::uint32_t> triangles;
     int marksAtLastRebuild = 0;
-    int quadsAtLastRebuild = 0;
     int maxMarks = 1024;
     float markWidth = 0.275f;
     float groundOffset = 0.02f;
@@ -57,9 +58,19 @@ private:
     void ZeroMeshArrays();
     MarkSection& Section(int markNumber);
     void RebuildMesh();
-    void WriteQuad(int quad, const MarkSection& last, const MarkSection& cur);
+    // The slot's quad as its point stands now, in our arrays and the mesh's.
+    void WriteSlot(int slot, std::span<engine::Vector3> meshVertices, std::span<engine::Color> meshColors);
     void HandArraysToMesh();
-    void HandQuadsToMesh(int firstQuad, int quads);
+    void UpdateBounds();
+
+    // The previous point's number of each slot's quad as last written, or the largest int when it
+    // is not drawn: the quad drops out once that point is no newer than the oldest in the ring.
+    std::vector<int> quadFrom;
+    // Bounds of the vertices block by block (blockQuads quads each); only edited blocks are measured again.
+    static constexpr int blockQuads = 16;
+    std::vector<engine::Vector3> blockLow;
+    std::vector<engine::Vector3> blockHigh;
+    std::vector<char> blockEdited;
 };
 
 } // namespace Tarvik

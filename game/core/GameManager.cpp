@@ -9,8 +9,12 @@
 #include "game/core/LevelManager.h"
 #include "game/core/Platform.h"
 #include "game/core/ScenePrefabsManager.h"
+#include "game/host/EventManager.h"
+#include "game/host/SDK.h"
 #include "game/presentation/FallingBallSfxManager.h"
+#include "game/scoring/CurrencyManager.h"
 #include "game/track/Szlaban.h"
+#include "game/ui/ShopManager.h"
 
 #include <algorithm>
 
@@ -57,8 +61,11 @@ void GameManager::HandleLevelLoadIsDone() {
 
 void GameManager::LevelStartRun() {
     if (LevelManager::currentLevelChunkID == 0) {
-        // Seam: the currency's run coins and misses go back to 0 here once it exists.
-        // Seam: the analytics event level_start is reported here once analytics exist.
+        if (CurrencyManager* currency = CurrencyManager::Instance()) {
+            currency->currentCoins = 0;
+            currency->currentMisses = 0;
+        }
+        if (EventManager* analytics = EventManager::Instance()) analytics->TrackEvent(EventManager::Event::level_start);
     }
     gameIsRunning = true;
     world().clock().SetTimeScale(1.0f);
@@ -82,7 +89,8 @@ void GameManager::GameWin() {
     gameIsRunning = false;
     gameWin = true;
     OnGameWin.Raise();
-    // Seam: the analytics event level_end (a won level: gameWin is set) is reported here.
+    // gameWin is set by now: that is what makes the report a won level.
+    if (EventManager* analytics = EventManager::Instance()) analytics->TrackEvent(EventManager::Event::level_end);
 }
 
 void GameManager::ContinueLevelAfterGameOver() {
@@ -142,6 +150,8 @@ void GameManager::Update() {
 
 void GameManager::CheckBackKey() {
     if (!world().input().GetKeyUp(engine::KeyCode::escape)) return;
+    // The press that closed the shop (or was ignored by its lottery) does not also quit.
+    if (ShopManager* shop = world().FindObjectOfType<ShopManager>(); shop && shop->TakeBackKeyRelease()) return;
     engine::HostBridge& host = engine::HostBridge::In(world());
     if (host.QueryBool("isSupportExit"))
         host.Send(8, "");
@@ -174,15 +184,19 @@ bool GameManager::FirstBarrierIsGreen() const {
 
 void GameManager::ButtonTapToPlay() {
     if (allowTapToDrive && CurrentBoardIs(Board::mainMenu) && FirstBarrierIsGreen()) LevelStartRun();
-    // Seam: the ads facade shows the banner and refreshes whether a video is ready here, on every call.
+    // On every call, also while the barrier is red: the banner and the video readiness are refreshed.
+    if (SDK* sdk = SDK::instance) {
+        sdk->ShowBanner();
+        sdk->IsVideo();
+    }
 }
 
 void GameManager::ButtonShowShop() {
-    // Seam: the car shop shows itself here once it exists.
+    if (ShopManager* shop = ShopManager::Instance()) shop->Show();
 }
 
 void GameManager::MoreGame() {
-    // Seam: the ads facade opens the host's more-games page here once it exists.
+    if (SDK* sdk = SDK::instance) sdk->OpenMoreGame();
 }
 
 void GameManager::enableAdButton() {

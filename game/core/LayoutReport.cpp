@@ -1,8 +1,10 @@
 #include "game/core/LayoutReport.h"
 
 #include "engine/core/Entity.h"
+#include "engine/core/World.h"
 #include "game/core/Platform.h"
 #include "game/core/ScenePrefabsManager.h"
+#include "game/scoring/CoinsController.h"
 #include "game/track/Parking.h"
 #include "game/track/Train.h"
 
@@ -54,7 +56,18 @@ std::string LotTypeName(const Parking& parking) {
     return "";
 }
 
-nlohmann::json DescribePlatform(const Platform& platform, int chunk) {
+// The platform's coins in layout order.
+nlohmann::json DescribeCoins(const CoinsController* coins, int chunk) {
+    static const char* const spots[] = {"coinPlace", "lot", "train"};
+    nlohmann::json out = nlohmann::json::array();
+    if (!coins) return out;
+    for (const CoinsController::LaidCoin& coin : coins->laidCoins)
+        if (coin.chunkID == chunk)
+            out.push_back({{"value", coin.x10 ? 10 : 1}, {"on", spots[static_cast<int>(coin.on)]}});
+    return out;
+}
+
+nlohmann::json DescribePlatform(const Platform& platform, int chunk, const CoinsController* coins) {
     nlohmann::json trains = nlohmann::json::array();
     for (size_t j = 0; j < platform.trains1.size(); ++j) {
         const engine::Vector2 amounts = j < platform.trainAmounts.size() ? platform.trainAmounts[j] : engine::Vector2{0.0f};
@@ -75,16 +88,18 @@ nlohmann::json DescribePlatform(const Platform& platform, int chunk) {
             {"lotSize", parking ? parking->myParkingSize : -1},
             {"lotPlaces", parking ? parking->currentParkingOrder : std::vector<int>{}},
             {"exitRoadAngle", Rounded(platform.exitRoadTurn)},
-            {"last", platform.IsLastChunk()}};
+            {"last", platform.IsLastChunk()},
+            {"coins", DescribeCoins(coins, chunk)}};
 }
 
 } // namespace
 
 nlohmann::json LayoutReport::Describe(const ScenePrefabsManager& layout, int level) {
     nlohmann::json platforms = nlohmann::json::array();
+    const CoinsController* coins = layout.world().FindObjectOfType<CoinsController>();
     for (size_t c = 0; c < layout.levelPlatforms.size(); ++c)
         if (const Platform* platform = layout.levelPlatforms[c].Get())
-            platforms.push_back(DescribePlatform(*platform, static_cast<int>(c)));
+            platforms.push_back(DescribePlatform(*platform, static_cast<int>(c), coins));
     return {{"level", level}, {"platforms", platforms}};
 }
 

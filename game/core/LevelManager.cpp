@@ -10,8 +10,11 @@
 #include "game/core/GameManager.h"
 #include "game/core/InstanceLookup.h"
 #include "game/core/ScenePrefabsManager.h"
+#include "game/host/SDK.h"
+#include "game/scoring/LevelWinParticles.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Tarvik {
 
@@ -20,13 +23,9 @@ LevelManager* LevelManager::Instance() {
     return FindInstance(cache, "LevelManager");
 }
 
-int LevelManager::currentLevelID() {
-    return engine::SettingsStore::Current().GetInt(levelKey, 0);
-}
+int LevelManager::currentLevelID() { return engine::SettingsStore::Current().GetInt(levelKey, 0); }
 
-void LevelManager::SetCurrentLevelID(int value) {
-    engine::SettingsStore::Current().SetInt(levelKey, value);
-}
+void LevelManager::SetCurrentLevelID(int value) { engine::SettingsStore::Current().SetInt(levelKey, value); }
 
 void LevelManager::Awake() {
     chunkIndicatorsTrans.clear();
@@ -48,7 +47,8 @@ void LevelManager::OnDestroy() {
 
 void LevelManager::LoadLevel(int levelID) {
     if (loadingLevel) return;
-    if (engine::Text* label = levelTxt.Get()) label->text = "关卡 " + std::to_string(levelID + 1);
+    if (engine::Text* label = levelTxt.Get())
+        label->text = "关卡 " + std::to_string(static_cast<long long>(levelID) + 1);
     SetCurrentLevelID(levelID);
     currentLevelChunkID = 0;
     StartRoutine(LoadLevelCor());
@@ -56,7 +56,9 @@ void LevelManager::LoadLevel(int levelID) {
 
 void LevelManager::LoadNextLevel() {
     UnloadLoadedLevel();
-    LoadLevel(currentLevelID() + 1);
+    // The last level number is played again rather than going negative.
+    const int level = currentLevelID();
+    LoadLevel(level < std::numeric_limits<int>::max() ? level + 1 : level);
 }
 
 void LevelManager::ReloadLevel() {
@@ -126,12 +128,13 @@ int LevelManager::LastChunk() const {
 
 void LevelManager::RefreshChunkIndicator() {
     const int chunk = currentLevelChunkID;
-    if (engine::Image* fill = levelStepsFill.Get(); fill && chunk >= 0 &&
-                                                     chunk < static_cast<int>(levelStepsFillTriggers.size()))
+    if (engine::Image* fill = levelStepsFill.Get();
+        fill && chunk >= 0 && chunk < static_cast<int>(levelStepsFillTriggers.size()))
         fill->SetFillAmount(levelStepsFillTriggers[chunk]);
 
-    engine::Entity* indicator = chunk < static_cast<int>(chunkIndicators.size()) ? chunkIndicators[chunk].Get()
-                                                                                : specialChunkIndicator.Get();
+    engine::Entity* indicator = chunk < static_cast<int>(chunkIndicators.size())
+                                    ? chunkIndicators[chunk].Get()
+                                    : specialChunkIndicator.Get();
     if (!indicator) return;
     indicator->SetActive(true);
     StartRoutine(PopIndicatorCor(&indicator->transform()));
@@ -183,14 +186,13 @@ engine::Routine LevelManager::FillToCor(float target) {
     }
 }
 
-void LevelManager::HandleGameWin() {
-    StartRoutine(WinCor());
-}
+void LevelManager::HandleGameWin() { StartRoutine(WinCor()); }
 
 engine::Routine LevelManager::WinCor() {
+    if (LevelWinParticles* particles = LevelWinParticles::Instance()) particles->Show();
     co_await engine::WaitForSecondsRealtime(0.1f);
     // Seam: the result screen shows itself here once it exists.
-    // Seam: the ads facade is asked for an interstitial here once it exists.
+    if (SDK* sdk = SDK::instance) sdk->Inters();
 }
 
 } // namespace Tarvik

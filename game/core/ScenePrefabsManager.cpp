@@ -23,7 +23,7 @@ void ScenePrefabsManager::Awake() {
 }
 
 void ScenePrefabsManager::BuildLevel(int level) {
-    Random::InitState(level + LevelManager::currentLevelChunkID + 10000);
+    Random::InitState(LayoutSeed(level, LevelManager::currentLevelChunkID));
     levelPrefabs.assign(levelLength, nullptr);
     levelPlatforms.assign(levelLength, nullptr);
     ScenePrefab* previous = nullptr;
@@ -52,6 +52,13 @@ void ScenePrefabsManager::BuildLevel(int level) {
         previous = prefab;
     }
     if (Platform* last = levelPlatforms.back().Get()) last->SetAsLastPrefab();
+    randomStateAfterBuild = Random::GetState();
+}
+
+// Wraps around at the top of the int range (in unsigned arithmetic, where that is defined), so the
+// highest levels keep the layouts they always had.
+int ScenePrefabsManager::LayoutSeed(int level, int chunk) {
+    return static_cast<int>(static_cast<unsigned>(level) + static_cast<unsigned>(chunk) + 10000u);
 }
 
 int ScenePrefabsManager::RailsCount(int level, int chunk) {

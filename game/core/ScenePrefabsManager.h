@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/MathTypes.h"
+#include "engine/random/Random.h"
 
 #include <vector>
 
@@ -22,12 +23,17 @@ public:
     int levelLength = defaultLevelLength;
     std::vector<engine::Ref<ScenePrefab>> levelPrefabs;
     std::vector<engine::Ref<Platform>> levelPlatforms;
+    // The generator as the build left it: the coins are laid out from here, so that they too are
+    // the same on every play whatever else drew numbers before the load was reported done.
+    engine::Random::State randomStateAfterBuild{};
 
     void Awake() override;
 
     engine::Vector3 GetSceneCenterPos() const;
     int GetCarsAmountInAllPlatform() const;
 
+    // The seed of the random draws that lay out a level.
+    static int LayoutSeed(int level, int chunk);
     // How hard a level is, by level number L and chunk c. The drawing ones take
     // from the engine's random generator; their call order is part of the layout.
     static int RailsCount(int level, int chunk);

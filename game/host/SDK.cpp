@@ -4,6 +4,8 @@
 #include "engine/core/World.h"
 #include "engine/host/HostBridge.h"
 #include "game/core/GameManager.h"
+#include "game/host/HostMessageReceiver.h"
+#include "game/ui/ShopManager.h"
 
 namespace Tarvik {
 
@@ -22,7 +24,7 @@ void SDK::Awake() {
 }
 
 void SDK::Start() {
-    // Seam: the bridge's receiving entity registers this component as its advertising listener.
+    if (HostMessageReceiver* receiver = HostMessageReceiver::Instance()) receiver->RegisterAdListener(this);
     ShowBanner();
     if (engine::Entity* more = OppoMoreGame.Get()) more->SetActive(ChannelName == AndroidChannelName::Oppo);
     if (engine::Entity* contact = LianXi.Get()) contact->SetActive(ChannelName != AndroidChannelName::XiaoMi);
@@ -68,7 +70,7 @@ void SDK::PayReward(int reason) {
         // Seam: the result screen's DoubleCoinsSuccessVideoReward() is paid here.
         break;
     case rewardShopCoins:
-        // Seam: the shop's AddCoinsForVideo() is paid here.
+        if (ShopManager* shop = ShopManager::Instance()) shop->AddCoinsForVideo();
         break;
     case rewardContinue:
         if (GameManager* game = GameManager::Instance()) game->ContinueLevelAfterGameOver();

@@ -10,6 +10,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiMesh.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
 
@@ -37,7 +39,9 @@ const engine::Vector3 lightColor(0.85f);
 
 } // namespace
 
-GlRenderer::GlRenderer() : atlases(ttfFont), ui(batch, textures, atlases), worldQuads(batch, textures, atlases) {}
+GlRenderer::GlRenderer() : atlases(ttfFont), ui(batch, textures, atlases), worldQuads(batch, textures, atlases) {
+    ui.drawModel = [this](const engine::UiMesh& model) { DrawUiModel(model); };
+}
 
 bool GlRenderer::Init() {
     if (epoxy_gl_version() < 33 && !(!epoxy_is_desktop_gl() && epoxy_gl_version() >= 30)) {
@@ -56,7 +60,7 @@ bool GlRenderer::Init() {
 void GlRenderer::Render(engine::World& world, int drawableWidth, int drawableHeight) {
     width = drawableWidth;
     height = drawableHeight;
-    meshDraws = triangles = backgroundDraws = staticBatchDraws = instancedDraws = 0;
+    meshDraws = triangles = backgroundDraws = staticBatchDraws = instancedDraws = uiModelDraws = 0;
     batchDrawsAtStart = batch.drawCalls();
     if (!ready || width <= 0 || height <= 0) return;
     const bool multisampled = multisample.Begin(width, height, samples);
@@ -80,6 +84,7 @@ void GlRenderer::Render(engine::World& world, int drawableWidth, int drawableHei
             ++backgroundDraws;
         }
     }
+    uiPixelScale = world.screen().width > 0 ? static_cast<float>(width) / static_cast<float>(world.screen().width) : 1.0f;
     ui.Draw(world, world.screen().width, world.screen().height);
     if (multisampled) multisample.Resolve();
     batchDraws = batch.drawCalls() - batchDrawsAtStart;
@@ -282,9 +287,77 @@ void GlRenderer::DrawQuads(const GlDrawList::Item& item, const FrameUniforms& fr
     }
 }
 
+void GlRenderer::DrawUiModel(const engine::UiMesh& model) {
+    const std::shared_ptr<engine::Mesh>& mesh = model.model.mesh;
+    if (!mesh || mesh->bounds().size == engine::Vector3(0.0f)) return;
+    const engine::Rect box = model.rectTransform()->ScreenRect();
+    const int x = static_cast<int>(box.x * uiPixelScale), y = static_cast<int>(box.y * uiPixelScale);
+    const int w = static_cast<int>(box.width * uiPixelScale), h = static_cast<int>(box.height * uiPixelScale);
+    if (w <= 0 || h <= 0 || x >= width || y >= height || x + w <= 0 || y + h <= 0) return;
+
+    // Turned about the bounds' centre, then fitted: the widest turned extent fills `fill` of the box.
+    const engine::Bounds& bounds = mesh->bounds();
+    const engine::Matrix4 turn = glm::mat4_cast(model.rotation);
+    engine::Vector3 reach(0.0f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const engine::Vector3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+        reach = glm::max(reach, glm::abs(engine::Vector3(turn * engine::Vector4(sign * bounds.extents(), 0.0f))));
+    }
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    const float half = std::max({reach.x / aspect, reach.y, 0.001f}) / std::max(model.fill, 0.05f);
+    const float depth = glm::length(bounds.extents()) + 1.0f;
+    // Looking along +z as the world camera does: z is flipped into GL's eye space.
+    const engine::Matrix4 projection = glm::ortho(-half * aspect, half * aspect, -half, half, -depth, depth) *
+                                       glm::scale(engine::Matrix4(1.0f), engine::Vector3(1.0f, 1.0f, -1.0f));
+    const engine::Matrix4 placement = turn * glm::translate(engine::Matrix4(1.0f), -bounds.center);
+
+    static const engine::RenderSettings unfogged{};
+    FrameUniforms frame{projection, engine::Vector3(0.0f, 0.0f, -depth), engine::Vector3Right, engine::Vector3Up, &unfogged};
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    blend = GlBlendState::Opaque();
+    blend.Apply();
+    currentProgram = nullptr;
+    currentMaterial = nullptr;
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(placement));
+    const GlMeshCache::Entry& entry = meshes.Get(mesh);
+    for (size_t slot = 0; slot < model.model.materials.size() && slot < entry.subMeshes.size(); ++slot) {
+        const engine::Material* material = model.model.materials[slot].get();
+        const GlMeshCache::Range& range = entry.subMeshes[slot];
+        if (!material || range.count == 0) continue;
+        GlShaderProgram* program = variants.Get(GlShaderVariants::KeyOf(material->keywords()));
+        if (!program) continue;
+        UseProgram(*program, frame);
+        UseMaterial(*material);
+        // The tint (black for a locked car) over the material's own colour.
+        const engine::Color tinted = material->color() * model.color;
+        glUniform4fv(program->Location("uColor"), 1, &tinted[0]);
+        const engine::Color shine =
+            (material->HasProperty("_SpecColor") ? material->GetColor("_SpecColor") : engine::Color(0.3f)) * model.color;
+        glUniform4fv(program->Location("uSpecColor"), 1, &shine[0]);
+        currentMaterial = nullptr;
+        glFrontFace(GL_CW);
+        glUniformMatrix4fv(program->Location("uModel"), 1, GL_FALSE, &placement[0][0]);
+        glUniformMatrix3fv(program->Location("uNormalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
+        glBindVertexArray(entry.vao);
+        glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(range.offset));
+        glBindVertexArray(0);
+        ++uiModelDraws;
+    }
+    currentProgram = nullptr;
+    currentMaterial = nullptr;
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+}
+
 RenderStats GlRenderer::stats() const {
     RenderStats result;
-    result.drawCalls = meshDraws + backgroundDraws + batchDraws;
+    result.drawCalls = meshDraws + backgroundDraws + batchDraws + uiModelDraws;
     result.triangles = triangles;
     result.meshUploads = meshes.uploadCount();
     result.shaderVariants = variants.compiledCount();

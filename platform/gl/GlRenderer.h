@@ -22,6 +22,7 @@
 namespace engine {
 class Camera;
 struct RenderSettings;
+class UiMesh;
 class World;
 } // namespace engine
 
@@ -83,6 +84,8 @@ private:
                                            const std::shared_ptr<const engine::Mesh>& mesh, int subMesh,
                                            GlShaderVariants::Key key, const FrameUniforms& frame);
     void DrawQuads(const GlDrawList::Item& item, const FrameUniforms& frame);
+    // A model of the UI in a viewport of its own over its rectangle (see engine::UiMesh).
+    void DrawUiModel(const engine::UiMesh& model);
     void UseProgram(GlShaderProgram& program, const FrameUniforms& frame);
     void UseMaterial(const engine::Material& material);
     void SetBlend(const GlBlendState& state);
@@ -106,6 +109,8 @@ private:
 
     bool ready = false;
     int width = 0, height = 0;
+    float uiPixelScale = 1.0f; // drawable pixels per screen pixel
+    int uiModelDraws = 0;
     int meshDraws = 0, triangles = 0, backgroundDraws = 0, staticBatchDraws = 0, instancedDraws = 0;
     int batchDrawsAtStart = 0, batchDraws = 0;
     bool batchOpen = false;

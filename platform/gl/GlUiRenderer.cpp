@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawOrder.h"
+#include "engine/ui/UiMesh.h"
 #include "platform/gl/GlBlendState.h"
 #include "platform/gl/GlGlyphAtlasCache.h"
 #include "platform/gl/GlQuadBatch.h"
@@ -47,11 +48,20 @@ void GlUiRenderer::Draw(const engine::World& world, int screenWidth, int screenH
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     GlBlendState::AlphaBlended().Apply();
-    batch.Begin(glm::ortho(0.0f, static_cast<float>(screenWidth), 0.0f, static_cast<float>(screenHeight)));
+    const engine::Matrix4 pixels = glm::ortho(0.0f, static_cast<float>(screenWidth), 0.0f, static_cast<float>(screenHeight));
+    batch.Begin(pixels);
     for (const engine::Graphic* graphic : graphics) {
         if (!graphic->rectTransform()) continue;
         if (const auto* image = dynamic_cast<const engine::Image*>(graphic)) DrawImage(*image, ColorOf(*image));
         else if (const auto* text = dynamic_cast<const engine::Text*>(graphic)) DrawText(*text, ColorOf(*text));
+        else if (const auto* model = dynamic_cast<const engine::UiMesh*>(graphic); model && drawModel) {
+            batch.End();
+            drawModel(*model);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            GlBlendState::AlphaBlended().Apply();
+            batch.Begin(pixels);
+        }
     }
     batch.End();
 }

@@ -4,6 +4,7 @@
 #include "platform/gl/GlTextLayout.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -11,6 +12,7 @@ class Canvas;
 class Graphic;
 class Image;
 class Text;
+class UiMesh;
 class World;
 } // namespace engine
 
@@ -29,6 +31,10 @@ public:
         : batch(batch), textures(textures), atlases(atlases) {}
 
     void Draw(const engine::World& world, int screenWidth, int screenHeight);
+
+    // Draws a 3D model into its rectangle; the quad batch is closed around the call and opened
+    // again after it. Without one, models are left out.
+    std::function<void(const engine::UiMesh&)> drawModel;
 
     // The segments of a full radial sweep; a multiple of 8 so the rectangle's corners are points.
     static constexpr int radialSegments = 64;

@@ -19,9 +19,10 @@ TEST(HostAnswerTest, ReadsTypeAndMsgThroughTheirTextOrSaysWhyNot) {
         {"string type", R"({"type": "7", "msg": "0"})", true, "7", "0", ""},
         {"members in any order, extra ones ignored", R"({"msg":"1","x":[1],"type":4})", true, "4", "1", ""},
         {"missing msg reads as empty", R"({"type": 4})", true, "4", "", ""},
-        {"non-string msg reads as its JSON", R"({"type": 7, "msg": 1})", true, "7", "1", ""},
-        {"object msg reads as its JSON", R"({"type": 7, "msg": {"a": true}})", true, "7", R"({"a":true})",
-         ""},
+        {"number msg", R"({"type": 7, "msg": 1})", false, "", "",
+         R"(host answer's "msg" is not a string: {"type": 7, "msg": 1})"},
+        {"object msg", R"({"type": 7, "msg": {"a": true}})", false, "", "",
+         R"(host answer's "msg" is not a string: {"type": 7, "msg": {"a": true}})"},
         {"negative type", R"({"type": -3, "msg": ""})", true, "-3", "", ""},
         {"non-numeric string type is passed on", R"({"type": "seven"})", true, "seven", "", ""},
         {"not JSON", "type=7", false, "", "", "host answer is not JSON: type=7"},
@@ -32,6 +33,10 @@ TEST(HostAnswerTest, ReadsTypeAndMsgThroughTheirTextOrSaysWhyNot) {
         {"no type", R"({"msg": "1"})", false, "", "", R"(host answer has no "type": {"msg": "1"})"},
         {"type null", R"({"type": null})", false, "", "",
          R"(host answer's "type" is neither a number nor a string: {"type": null})"},
+        {"text after the object", R"({"type": 7} {"type": 8})", false, "", "",
+         R"(host answer is not JSON: {"type": 7} {"type": 8})"},
+        {"invalid UTF-8 inside an object msg", "{\"type\": 7, \"msg\": {\"a\": \"\xff\"}}", false, "", "",
+         "host answer is not JSON: {\"type\": 7, \"msg\": {\"a\": \"\xff\"}}"},
     };
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -41,6 +46,18 @@ TEST(HostAnswerTest, ReadsTypeAndMsgThroughTheirTextOrSaysWhyNot) {
         EXPECT_EQ(msg, c.msg);
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST(HostAnswerTest, DeepOrHugeAnswersAreRejectedCheaplyAndQuotedInPart) {
+    std::string type, msg, error;
+    const std::string deep = "{\"type\": 7, \"msg\": " + std::string(100000, '[') + "}";
+    EXPECT_FALSE(engine::ParseHostAnswer(deep, type, msg, error));
+    EXPECT_LT(error.size(), 300u) << "the log line quotes the start of the answer only";
+    EXPECT_TRUE(error.ends_with("(100020 bytes)")) << error;
+
+    const std::string huge = "{\"type\": 7, \"msg\": \"" + std::string(2 * 1024 * 1024, 'x') + "\"}";
+    EXPECT_FALSE(engine::ParseHostAnswer(huge, type, msg, error));
+    EXPECT_TRUE(error.starts_with("host answer is not JSON: {\"type\": 7")) << error.substr(0, 80);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiMesh.h"
 #include "platform/gl/GlBlendState.h"
 #include "platform/gl/GlMeshCache.h"
 #include "platform/gl/GlOffscreenContext.h"
@@ -153,6 +154,41 @@ TEST_F(GlRendererTest, SceneAndUiLandWhereTheyBelong) {
     RenderStats stats = renderer->stats();
     EXPECT_EQ(stats.meshUploads, 1);
     EXPECT_GE(stats.drawCalls, 2);
+}
+
+// A model in the UI is drawn in its own rectangle, over what lies below, fitted and tinted: in its
+// colours under a white tint, a silhouette under a black one, and nothing outside the rectangle.
+TEST_F(GlRendererTest, UiModelsDrawInsideTheirRectangleTintedByTheirColour) {
+    auto& eye = world->CreateEntity("camera");
+    auto& camera = eye.AddComponent<engine::Camera>();
+    camera.isMain = true;
+    camera.backgroundColor = background;
+    auto& canvasEntity = world->CreateEntity("canvas");
+    canvasEntity.AddComponent<engine::Canvas>().referenceResolution = {frameWidth, frameHeight};
+    auto red = std::make_shared<engine::Material>("red");
+    red->EnableKeyword("LIGHTING_UNLIT");
+    red->EnableKeyword("USE_COLOR");
+    red->SetColor({1.0f, 0.0f, 0.0f, 1.0f});
+    auto model = [&](const char* name, float x, const engine::Color& tint) {
+        auto& entity = world->CreateEntity(name, &canvasEntity.transform());
+        auto& rect = entity.AddComponent<engine::RectTransform>();
+        rect.SetSizeDelta({60.0f, 60.0f});
+        rect.SetAnchoredPosition({x, 0.0f});
+        auto& mesh = entity.AddComponent<engine::UiMesh>();
+        mesh.model = {engine::MeshBuilder::Box(engine::Vector3(3.0f)), {red}};
+        mesh.color = tint;
+    };
+    model("owned", -50.0f, {1.0f, 1.0f, 1.0f, 1.0f});
+    model("locked", 50.0f, {0.0f, 0.0f, 0.0f, 1.0f});
+    RenderAndRead();
+    const int middle = frameHeight / 2;
+    const Pixel owned = At(frameWidth / 2 - 50, middle), locked = At(frameWidth / 2 + 50, middle);
+    EXPECT_GT(owned.r, 200);
+    EXPECT_LT(owned.g, 40);
+    EXPECT_LT(locked.r + locked.g + locked.b, 30);
+    EXPECT_TRUE(IsBackground(At(frameWidth / 2, middle))) << "between the two rectangles";
+    EXPECT_TRUE(IsBackground(At(frameWidth / 2 - 50, middle + 40))) << "above the first";
+    EXPECT_GE(renderer->stats().drawCalls, 2);
 }
 
 TEST_F(GlRendererTest, BackgroundGradientFromTheCameraEntity) {

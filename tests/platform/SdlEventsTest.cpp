@@ -1,5 +1,6 @@
 #include "engine/core/World.h"
 #include "engine/settings/MemorySettingsStore.h"
+#include "game/host/ApplicationPauseHelper.h"
 #include "platform/sdl/SdlEvents.h"
 
 #include <SDL.h>
@@ -134,6 +135,25 @@ TEST_F(SdlEventsTest, MinimisingPausesOnceAndSaves) {
     Send(Window(SDL_WINDOWEVENT_RESTORED));
     EXPECT_EQ(probe.pauses, (std::vector<bool>{true, false}));
     EXPECT_EQ(settings->SaveCount(), 1);
+}
+
+// The window's focus and minimise events reach the game's one paused flag, once per change.
+TEST_F(SdlEventsTest, FocusAndMinimiseFeedThePausedFlag) {
+    using Utils::ApplicationPauseHelper;
+    ApplicationPauseHelper::SetPaused(false);
+    world.CreateEntity("pause").AddComponent<ApplicationPauseHelper>();
+    Frame();
+    std::vector<bool> raised;
+    const engine::ListenerId id =
+        ApplicationPauseHelper::ApplicationPausedEvent.Join([&raised](bool paused) { raised.push_back(paused); });
+    Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+    Send(Window(SDL_WINDOWEVENT_MINIMIZED));
+    EXPECT_TRUE(ApplicationPauseHelper::IsApplicationPaused());
+    Send(Window(SDL_WINDOWEVENT_RESTORED));
+    Send(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    ApplicationPauseHelper::ApplicationPausedEvent.Leave(id);
+    EXPECT_EQ(raised, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(ApplicationPauseHelper::IsApplicationPaused());
 }
 
 TEST_F(SdlEventsTest, ResizingUpdatesTheScreen) {

@@ -39,6 +39,11 @@ const BadFile badFiles[] = {
     {"IntOverInt32", "{\"coinsValue\": 2147483648}", "does not fit in a 32-bit integer"},
     {"IntUnderInt32", "{\"coinsValue\": -2147483649}", "does not fit in a 32-bit integer"},
     {"IntOverInt64", "{\"coinsValue\": 18446744073709551615}", "does not fit in a 32-bit integer"},
+    // The parser stops at a NUL: what follows must not be dropped silently at the next save.
+    {"NulAndBytesAfterTheObject", std::string("{\"currentLevelID\": 9}\0garbage", 29), "NUL byte at offset 21"},
+    {"TextAfterTheObject", "{\"currentLevelID\": 9} {\"currentLevelID\": 10}", "not valid JSON"},
+    {"OverTheSizeLimit", "{\"dbr\": \"" + std::string(1024 * 1024, 'x') + "\"}", "larger than the limit of 1048576 bytes"},
+    {"NestedTooDeep", "{\"a\": " + std::string(40, '[') + std::string(40, ']') + "}", "nested deeper than 32 levels"},
 };
 
 class FileSettingsStoreBadFileTest : public ::testing::TestWithParam<BadFile> {

@@ -136,6 +136,37 @@ TEST_F(FileSettingsStoreTest, SaveIntoAFolderThatCannotBeMadeFailsWithAnErrorAnd
     EXPECT_EQ(TempFolder::ReadBytes(blocker), "a regular file");
 }
 
+TEST_F(FileSettingsStoreTest, FailedSavesInARowLogOneLineAndASuccessSaysSo) {
+    fs::path blocker = folder.Path() / "blocker";
+    TempFolder::WriteBytes(blocker, "a regular file");
+    engine::FileSettingsStore store(blocker / "settings.json");
+    for (int level = 1; level <= 3; ++level) {
+        store.SetInt("currentLevelID", level);
+        EXPECT_FALSE(store.Save());
+        EXPECT_FALSE(store.LastSaveSucceeded());
+    }
+    EXPECT_EQ(capture.CountErrors(), 1);
+
+    fs::remove(blocker);
+    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(store.LastSaveSucceeded());
+    EXPECT_TRUE(capture.AnyContaining("saved again after 3 failed saves"));
+    EXPECT_EQ(engine::FileSettingsStore(blocker / "settings.json").GetInt("currentLevelID"), 3);
+}
+
+TEST_F(FileSettingsStoreTest, ACopyAsideHoldsTheFileAsReadAndIsOnlyMadeBeforeTheFirstSave) {
+    const std::string original = "{\"currentLevelID\": -4, \"sfxEnabled\": 7}";
+    TempFolder::WriteBytes(file, original);
+    engine::FileSettingsStore store(file);
+    store.SetInt("currentLevelID", 0);
+
+    const std::string aside = store.KeepCopyAside();
+    EXPECT_EQ(aside, file.string() + ".corrupt-1");
+    EXPECT_EQ(TempFolder::ReadBytes(aside), original);
+    EXPECT_EQ(TempFolder::ReadBytes(file), original) << "the file itself is replaced by the next save only";
+    EXPECT_EQ(store.KeepCopyAside(), "") << "one copy per file read";
+}
+
 TEST_F(FileSettingsStoreTest, AFolderWhereTheFileShouldBeIsMovedAsideLikeABadFile) {
     fs::create_directory(file);
     engine::FileSettingsStore store(file);

@@ -63,4 +63,44 @@ TEST(MemorySettingsStoreTest, SaveSucceedsCountsAndKeepsTheValues) {
     EXPECT_EQ(store.GetInt("currentLevelID"), 4);
 }
 
+TEST(MemorySettingsStoreTest, OnlyAWriteThatChangesAValueMarksTheStoreChanged) {
+    engine::MemorySettingsStore store;
+    store.SetInt("currentLevelID", 4);
+    store.SetString("dbr", "2026/12/23");
+    EXPECT_TRUE(store.Changed());
+    store.SaveIfChanged();
+    EXPECT_EQ(store.SaveCount(), 1);
+    EXPECT_FALSE(store.Changed());
+
+    store.SetInt("currentLevelID", 4);
+    store.SetString("dbr", "2026/12/23");
+    store.DeleteKey("never-set");
+    store.SaveIfChanged();
+    EXPECT_EQ(store.SaveCount(), 1) << "writing the values already held is no change";
+
+    store.SetString("currentLevelID", "4");
+    EXPECT_TRUE(store.Changed()) << "the same text as another type is a change";
+    store.DeleteKey("dbr");
+    store.DeleteAll();
+    store.SaveIfChanged();
+    EXPECT_EQ(store.SaveCount(), 2);
+}
+
+TEST(MemorySettingsStoreTest, AFailedSaveIsReportedAndRetriedOnlyAfterTheNextChange) {
+    engine::MemorySettingsStore store;
+    store.FailSaves(true);
+    store.SetInt("coinsValue", 10);
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.LastSaveSucceeded());
+    store.SaveIfChanged();
+    EXPECT_EQ(store.SaveCount(), 1) << "no retry per frame against a full disk";
+
+    store.FailSaves(false);
+    store.SetInt("coinsValue", 11);
+    store.SaveIfChanged();
+    EXPECT_EQ(store.SaveCount(), 2);
+    EXPECT_TRUE(store.LastSaveSucceeded());
+    EXPECT_EQ(store.GetInt("coinsValue"), 11);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/device/DateSource.h"
 #include "engine/device/RecordingVibration.h"
 #include "engine/device/Vibration.h"
 #include "engine/math/QuaternionMath.h"
@@ -148,7 +149,10 @@ TEST_F(CarsFlowTest, ATenPlaceLotSendsSevenCarsOutAThirdOfASecondApartAndMovesTh
 
 class CrashTest : public CarsFlowTest {
 protected:
-    CrashTest() : CarsFlowTest(5) {}
+    // Today's daily bonus was seen already: the main menu takes the first tap.
+    CrashTest() : CarsFlowTest(5) {
+        engine::SettingsStore::In(world).SetString("dbr", engine::DateSource::In(world).LocalDateText());
+    }
 };
 
 TEST_F(CrashTest, ACarDrivenIntoAnEnabledTrainEndsTheRunAndAContinueGivesThePlaceBack) {
@@ -283,7 +287,9 @@ TEST_F(CarsFlowTest, AThirtyTwoPlaceLotRunsTheQueueDryWithoutEmptyLaunches) {
     EXPECT_EQ(cannon->parkedCars, 32);
     EXPECT_TRUE(capture.ContainsError("[Kelvo] GetCarNotQueued ::: BŁĄD: All cars in bufor are in queue?!"))
         << "32 places and a queue of 10 need more than 32 cars";
+    EXPECT_EQ(capture.CountErrors(), 1) << "one error line per platform however often the pool runs dry";
     StepSeconds(4.0);
+    EXPECT_TRUE(capture.AnyContaining(" times on this platform)")) << "the count comes when the platform ends";
     EXPECT_FALSE(game->gameOver);
     EXPECT_EQ(LevelManager::currentLevelChunkID, 1);
     for (Car* car : cannon->carsQueue) EXPECT_NE(car, nullptr);

@@ -93,22 +93,23 @@ TEST_F(SkidmarksTest, APointCloserThanMinDistanceContinuesFromThePreviousOne) {
 TEST_F(SkidmarksTest, AStripsFirstQuadHasNoLengthAndTheThirdPointDrawsTheFirstVisibleOne) {
     Strip(2);
     Step();
-    // Quad 0 joins the first point to the second; the first point took the second's edges.
+    // The first point (slot 0) draws nothing; quad 1 joins it to the second, whose edges it took.
     const Vector3 left{halfWidth, lowered, 1.0f}, right{-halfWidth, lowered, 1.0f};
-    EXPECT_EQ(Vertex(0), left);
-    EXPECT_EQ(Vertex(1), right);
-    EXPECT_EQ(Vertex(2), left);
-    EXPECT_EQ(Vertex(3), right);
+    for (int corner = 0; corner < 4; ++corner) EXPECT_EQ(Vertex(corner), Vector3(0.0f)) << corner;
+    EXPECT_EQ(Vertex(4), left);
+    EXPECT_EQ(Vertex(5), right);
+    EXPECT_EQ(Vertex(6), left);
+    EXPECT_EQ(Vertex(7), right);
 
     marks->AddSkidMark({0.0f, 0.0f, 2.0f}, 1.0f, 1);
     Step();
-    EXPECT_EQ(Vertex(4), left);
-    EXPECT_EQ(Vertex(5), right);
-    EXPECT_EQ(Vertex(6), Vector3(halfWidth, lowered, 2.0f));
-    EXPECT_EQ(Vertex(7), Vector3(-halfWidth, lowered, 2.0f));
-    const std::vector<std::uint32_t> quad1(Mesh().triangles().begin() + 6, Mesh().triangles().begin() + 12);
-    EXPECT_EQ(quad1, (std::vector<std::uint32_t>{4, 6, 5, 6, 7, 5}));
-    const std::vector<engine::Vector2> uvs(Mesh().uvs().begin() + 4, Mesh().uvs().begin() + 8);
+    EXPECT_EQ(Vertex(8), left);
+    EXPECT_EQ(Vertex(9), right);
+    EXPECT_EQ(Vertex(10), Vector3(halfWidth, lowered, 2.0f));
+    EXPECT_EQ(Vertex(11), Vector3(-halfWidth, lowered, 2.0f));
+    const std::vector<std::uint32_t> quad2(Mesh().triangles().begin() + 12, Mesh().triangles().begin() + 18);
+    EXPECT_EQ(quad2, (std::vector<std::uint32_t>{8, 10, 9, 10, 11, 9}));
+    const std::vector<engine::Vector2> uvs(Mesh().uvs().begin() + 8, Mesh().uvs().begin() + 12);
     EXPECT_EQ(uvs, (std::vector<engine::Vector2>{{0, 0}, {1, 0}, {0, 1}, {1, 1}}));
 }
 
@@ -123,9 +124,9 @@ TEST_F(SkidmarksTest, VertexAlphaFollowsEachPointsIntensityClampedToOne) {
         last = marks->AddSkidMark({0.0f, 0.0f, static_cast<float>(i)}, points[i].intensity, last);
     Step();
     const auto& colors = Mesh().colors();
-    for (int quad = 0; quad < 3; ++quad) {
+    for (int quad = 1; quad < 4; ++quad) {
         SCOPED_TRACE(quad);
-        const float from = points[quad].alpha, to = points[quad + 1].alpha;
+        const float from = points[quad - 1].alpha, to = points[quad].alpha;
         const float expected[4] = {from, from, to, to};
         for (int corner = 0; corner < 4; ++corner) {
             const engine::Color& color = colors.at(static_cast<size_t>(4 * quad + corner));
@@ -154,17 +155,29 @@ TEST_F(SkidmarksTest, TheRingWrapsAtTheLimitAndDropsQuadsWhosePreviousPointWasOv
     EXPECT_FLOAT_EQ(marks->skidmarks[0].pos.z, spacing * 1024.0f) << "the newest point took the oldest slot";
     Step();
 
-    // Slot order: the newest quad (point 1023 to 1024) first; then points 1 and 2 draw nothing, as
-    // their previous points are no newer than point 1, the oldest left; then 2 -> 3 onwards.
+    // Quad n is slot n's: the newest quad (point 1023 to 1024) first; then points 1 and 2 draw
+    // nothing, as their previous points are no newer than point 1, the oldest left; then 2 -> 3 onwards.
     const auto& vertices = Mesh().vertices();
     EXPECT_FLOAT_EQ(vertices[0].z, spacing * 1023.0f);
     EXPECT_FLOAT_EQ(vertices[2].z, spacing * 1024.0f);
-    for (int quad = 1; quad < 1022; ++quad) {
+    for (int corner = 4; corner < 12; ++corner) EXPECT_EQ(vertices[static_cast<size_t>(corner)], Vector3(0.0f)) << corner;
+    for (int quad = 3; quad < 1024; ++quad) {
         SCOPED_TRACE(quad);
-        ASSERT_NEAR(vertices[static_cast<size_t>(4 * quad)].z, spacing * static_cast<float>(quad + 1), 1e-3f);
-        ASSERT_NEAR(vertices[static_cast<size_t>(4 * quad + 2)].z, spacing * static_cast<float>(quad + 2),
-                    1e-3f);
+        ASSERT_NEAR(vertices[static_cast<size_t>(4 * quad)].z, spacing * static_cast<float>(quad - 1), 1e-3f);
+        ASSERT_NEAR(vertices[static_cast<size_t>(4 * quad + 2)].z, spacing * static_cast<float>(quad), 1e-3f);
     }
+    const engine::Bounds& bounds = Mesh().bounds();
+    EXPECT_NEAR(bounds.min().z, 0.0f, 1e-3f) << "the quads left at the origin count";
+    EXPECT_NEAR(bounds.max().z, spacing * 1024.0f, 1e-3f);
+
+    // The next point takes slot 1 and draws from point 1024; slot 3 (from point 2) drops out.
+    EXPECT_EQ(marks->AddSkidMark({0.0f, 0.0f, spacing * 1025.0f}, 1.0f, 1024), 1025);
+    Step();
+    EXPECT_FLOAT_EQ(vertices[4].z, spacing * 1024.0f);
+    EXPECT_FLOAT_EQ(vertices[6].z, spacing * 1025.0f);
+    EXPECT_EQ(vertices[12], Vector3(0.0f));
+    EXPECT_NEAR(vertices[16].z, spacing * 3.0f, 1e-3f);
+    EXPECT_NEAR(Mesh().bounds().max().z, spacing * 1025.0f, 1e-3f);
 }
 
 TEST_F(SkidmarksTest, ClearingEmptiesTheMeshAtOnceAndNumberingStartsAgain) {
@@ -181,10 +194,10 @@ TEST_F(SkidmarksTest, ClearingEmptiesTheMeshAtOnceAndNumberingStartsAgain) {
     EXPECT_EQ(marks->AddSkidMark({0.0f, 0.0f, 0.0f}, 1.0f, -1), 0);
     marks->AddSkidMark({0.0f, 0.0f, 1.0f}, 1.0f, 0);
     Step();
-    EXPECT_EQ(Vertex(0).x, halfWidth);
-    EXPECT_EQ(Vertex(4), Vector3(0.0f)) << "the old strip's quads were wiped with the arrays";
-    // The second quad's triangles now only reach corners at the origin: it covers nothing.
-    for (int corner = 6; corner < 12; ++corner)
+    EXPECT_EQ(Vertex(4).x, halfWidth);
+    EXPECT_EQ(Vertex(8), Vector3(0.0f)) << "the old strip's quads were wiped with the arrays";
+    // The third quad's triangles now only reach corners at the origin: it covers nothing.
+    for (int corner = 12; corner < 18; ++corner)
         EXPECT_EQ(Mesh().vertices().at(Mesh().triangles().at(corner)), Vector3(0.0f)) << corner;
 }
 

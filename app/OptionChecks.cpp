@@ -1,0 +1,75 @@
+#include "app/OptionChecks.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+template <class T> bool ParseWhole(std::string_view text, T& value) {
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && stop == end && !text.empty();
+}
+
+// Short enough for a message: 1000000 rather than 1e+06, and no run of digits.
+std::string Shown(double value) {
+    std::ostringstream out;
+    out.precision(15);
+    out << value;
+    return out.str();
+}
+
+} // namespace
+
+CLI::Validator OptionChecks::NumberAbove(double lowest, double highest, const std::string& unit) {
+    const std::string expected =
+        "expected a number of " + unit + " above " + Shown(lowest) + " and at most " + Shown(highest);
+    return CLI::Validator(
+        [=](std::string& text) {
+            double value = 0.0;
+            if (!ParseWhole(text, value) || !std::isfinite(value) || value <= lowest || value > highest)
+                return expected;
+            return std::string();
+        },
+        "");
+}
+
+CLI::Validator OptionChecks::WholeBetween(long long lowest, long long highest) {
+    const std::string expected =
+        "expected a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest);
+    return CLI::Validator(
+        [=](std::string& text) {
+            long long value = 0;
+            if (!ParseWhole(text, value) || value < lowest || value > highest) return expected;
+            return std::string();
+        },
+        "");
+}
+
+CLI::Validator OptionChecks::WindowSize() {
+    return CLI::Validator(
+        [](std::string& text) {
+            int width = 0, height = 0;
+            return ParseWindowSize(text, width, height)
+                       ? std::string()
+                       : "expected WIDTHxHEIGHT, e.g. 540x960, each from 1 to " +
+                             std::to_string(maxWindowSide);
+        },
+        "");
+}
+
+bool OptionChecks::ParseWindowSize(std::string_view text, int& width, int& height) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseWhole(text.substr(0, x), w) || !ParseWhole(text.substr(x + 1), h)) return false;
+    if (w < 1 || h < 1 || w > maxWindowSide || h > maxWindowSide) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+} // namespace app

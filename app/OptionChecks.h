@@ -1,0 +1,25 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace app {
+
+// Checks of option values before they are converted: the whole text must be the number, finite and
+// within range, and a refusal names the range in a few words.
+class OptionChecks {
+public:
+    // A decimal number with lowest < value <= highest.
+    static CLI::Validator NumberAbove(double lowest, double highest, const std::string& unit);
+    // A whole number with lowest <= value <= highest.
+    static CLI::Validator WholeBetween(long long lowest, long long highest);
+    // "WIDTHxHEIGHT" with each side from 1 to maxWindowSide pixels.
+    static CLI::Validator WindowSize();
+    static bool ParseWindowSize(std::string_view text, int& width, int& height);
+
+    static constexpr int maxWindowSide = 16384;
+};
+
+} // namespace app

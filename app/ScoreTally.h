@@ -1,0 +1,21 @@
+#pragma once
+
+namespace app {
+
+// What a bot run scored, watched between frames: the coins picked up over the whole run (car
+// multipliers included), the near misses counted, and the wallet as last seen. The wallet's run
+// counters go back to 0 with each new level, so what they gained since the last look is summed.
+class ScoreTally {
+public:
+    void Poll();
+
+    long coins = 0;
+    long nearMisses = 0;
+    long coinsValue = 0;
+
+private:
+    int lastCoins = 0;
+    int lastMisses = 0;
+};
+
+} // namespace app

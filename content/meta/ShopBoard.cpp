@@ -1,0 +1,235 @@
+#include "content/meta/ShopBoard.h"
+
+#include "content/cars/CarModels.h"
+#include "content/main/UiKit.h"
+#include "content/meta/MetaBoardKit.h"
+#include "content/meta/MetaTuning.h"
+#include "engine/math/QuaternionMath.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiMesh.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "game/core/GameManager.h"
+#include "game/ui/BoardAnim.h"
+#include "game/ui/GuiSwitch.h"
+#include "game/ui/ShopManager.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace content::ShopBoard {
+
+using engine::Vector2;
+using Tarvik::GuiRectAnim;
+using Tarvik::ShopManager;
+using UiKit::Rgba;
+
+namespace {
+
+constexpr float pageWidth = 1080.0f;
+constexpr Vector2 slotSize{460.0f, 214.0f};
+
+const engine::Color white = Rgba(255, 255, 255);
+const engine::Color gold = Rgba(255, 204, 51);
+
+// Seen from the front left and a little above, as a showroom would.
+engine::Quaternion PreviewTurn() {
+    return engine::QuaternionMath::Euler(-22.0f, 0.0f, 0.0f) * engine::QuaternionMath::Euler(0.0f, 35.0f, 0.0f);
+}
+
+Tarvik::GuiSwitch& AddSwitch(engine::World& world, engine::Transform& slot) {
+    engine::RectTransform& rect = UiKit::Rect(world, "Switch", slot, {110.0f, 56.0f}, {165.0f, -80.0f});
+    UiKit::AddImage(rect, Rgba(150, 150, 150));
+    engine::RectTransform& handle = UiKit::Rect(world, "Handle", rect.transform(), {44.0f, 44.0f}, {-27.0f, 0.0f});
+    UiKit::AddImage(handle, white);
+    auto& toggle = rect.entity().AddComponent<Tarvik::GuiSwitch>();
+    toggle.disablePos = {-27.0f, 0.0f};
+    toggle.enablePos = {27.0f, 0.0f};
+    toggle.size0 = {44.0f, 44.0f};
+    toggle.size1 = {62.0f, 44.0f};
+    toggle.switchOnBgColor = Rgba(76, 175, 80);
+    toggle.switchOffBgColor = Rgba(150, 150, 150);
+    return toggle;
+}
+
+// One car's slot: background "Bg", the car model "Item", its switch; the slot is the button.
+void AddSlot(engine::World& world, ShopManager& shop, engine::Transform& page, int car, const Vector2& at) {
+    engine::RectTransform& slot = UiKit::Rect(world, "Slot" + std::to_string(car), page, slotSize, at);
+    UiKit::AddImage(UiKit::Stretch(world, "Bg", slot.transform()), shop.disabledFieldColor);
+    engine::RectTransform& item = UiKit::Rect(world, "Item", slot.transform(), {400.0f, 210.0f}, {-20.0f, 8.0f});
+    auto& model = item.entity().AddComponent<engine::UiMesh>();
+    model.rotation = PreviewTurn();
+    model.raycastTarget = false;
+    AddSwitch(world, slot.transform());
+    auto& button = slot.entity().AddComponent<engine::Button>();
+    button.onClick.Join([&shop, car] { shop.Button_ItemOnSlider(car); });
+    shop.sliderItemsInOrderID.push_back(&slot.transform());
+}
+
+void BuildSlider(engine::World& world, ShopManager& shop, Tarvik::BoardAnim& board) {
+    engine::RectTransform& panel = UiKit::Rect(world, "SliderPanel", board.transform(), {pageWidth, 1000.0f}, {0.0f, 20.0f});
+    MetaBoardKit::Slide(board, panel, GuiRectAnim::AnimDirection::down, false);
+    engine::RectTransform& slider = UiKit::Rect(world, "Slider", panel.transform(), {pageWidth, 1000.0f});
+    shop.sliderTrans = &slider.transform();
+    for (size_t page = 0; page < MetaTuning::pageMinID.size(); ++page) {
+        const float x = pageWidth * static_cast<float>(page);
+        engine::RectTransform& rect =
+            UiKit::Rect(world, "Page" + std::to_string(page), slider.transform(), {pageWidth, 1000.0f}, {x, 0.0f});
+        for (int car = MetaTuning::pageMinID[page]; car < MetaTuning::pageMaxID[page]; ++car) {
+            const int place = car - MetaTuning::pageMinID[page];
+            const Vector2 at{place % 2 == 0 ? -245.0f : 245.0f, 345.0f - 230.0f * static_cast<float>(place / 2)};
+            AddSlot(world, shop, rect.transform(), car, at);
+        }
+        shop.sliderTransPoss.push_back({-x, 0.0f, 0.0f});
+    }
+}
+
+void BuildHeader(engine::World& world, ShopManager& shop, Tarvik::BoardAnim& board) {
+    engine::RectTransform& header = UiKit::Rect(world, "Header", board.transform(), {1000.0f, 360.0f}, {0.0f, 740.0f});
+    MetaBoardKit::Slide(board, header, GuiRectAnim::AnimDirection::up, false);
+    UiKit::AddText(UiKit::Rect(world, "Title", header.transform(), {600.0f, 120.0f}, {0.0f, 100.0f}), "车库", 96, white);
+    shop.shopButtonTexts.push_back(
+        &UiKit::AddText(UiKit::Rect(world, "Count", header.transform(), {300.0f, 90.0f}, {360.0f, 100.0f}), "1/30", 60, gold));
+    shop.pageLabelTxt = &UiKit::AddText(UiKit::Rect(world, "PageLabel", header.transform(), {600.0f, 100.0f}, {0.0f, -20.0f}),
+                                        MetaTuning::pageNames[0], 80, gold);
+    shop.pageMultiplierTxt =
+        &UiKit::AddText(UiKit::Rect(world, "Multiplier", header.transform(), {600.0f, 70.0f}, {0.0f, -110.0f}), "", 52, white);
+}
+
+void BuildPageIndicators(engine::World& world, ShopManager& shop, Tarvik::BoardAnim& board) {
+    engine::RectTransform& row = UiKit::Rect(world, "PageIndicators", board.transform(), {400.0f, 50.0f}, {0.0f, -520.0f});
+    MetaBoardKit::Slide(board, row, GuiRectAnim::AnimDirection::down, false);
+    for (size_t page = 0; page < MetaTuning::pageMinID.size(); ++page) {
+        const float x = -105.0f + 70.0f * static_cast<float>(page);
+        engine::RectTransform& dot = UiKit::Rect(world, "Dot" + std::to_string(page), row.transform(), {36.0f, 36.0f}, {x, 0.0f});
+        UiKit::AddImage(dot, Rgba(255, 255, 255, 0.35f)).raycastTarget = false;
+        engine::RectTransform& marker = UiKit::Rect(world, "Current", dot.transform(), {36.0f, 36.0f});
+        UiKit::AddImage(marker, gold).raycastTarget = false;
+        shop.pageIndicators.push_back(&marker.entity());
+    }
+}
+
+// A gold coin with a darker rim on a transparent square, made once for the process.
+const engine::Sprite& CoinSprite() {
+    static const engine::Texture texture = [] {
+        engine::Texture t{"ShopCoin", 64, 64, {}};
+        t.pixels.resize(64 * 64 * 4);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const float r = std::hypot(static_cast<float>(x) - 31.5f, static_cast<float>(y) - 31.5f);
+                const bool rim = r > 24.0f;
+                std::uint8_t* p = &t.pixels[static_cast<size_t>((y * 64 + x) * 4)];
+                p[0] = rim ? 214 : 255;
+                p[1] = rim ? 150 : 204;
+                p[2] = rim ? 20 : 51;
+                p[3] = r <= 31.0f ? 255 : 0;
+            }
+        return t;
+    }();
+    static const engine::Sprite sprite{"ShopCoin", &texture, {0.0f, 0.0f, 64.0f, 64.0f}};
+    return sprite;
+}
+
+engine::Entity& Shine(engine::World& world, engine::Transform& button) {
+    engine::RectTransform& shine = UiKit::Rect(world, "Shine", button, {18.0f, 150.0f}, {110.0f, 0.0f});
+    UiKit::AddImage(shine, Rgba(255, 255, 255, 0.45f)).raycastTarget = false;
+    return shine.entity();
+}
+
+void BuildControls(engine::World& world, ShopManager& shop, Tarvik::BoardAnim& board) {
+    engine::RectTransform& buyPanel = UiKit::Rect(world, "BuyPanel", board.transform(), {520.0f, 200.0f}, {170.0f, -720.0f});
+    MetaBoardKit::Slide(board, buyPanel, GuiRectAnim::AnimDirection::down, true);
+    engine::Button& buy = MetaBoardKit::LabelButton(world, "BuyRandom", buyPanel.transform(), {500.0f, 190.0f}, {0.0f, 0.0f},
+                                                     Rgba(255, 140, 0), "", 40);
+    buy.onClick.Join(&shop, &ShopManager::ButtonBuyRandom);
+    shop.buyRandomButton = &buy;
+    shop.unlockRandomButtonObject = &buy.entity();
+    engine::Transform& button = buy.transform();
+    engine::RectTransform& coin = UiKit::Rect(world, "Coin", button, {70.0f, 70.0f}, {-150.0f, 30.0f});
+    shop.pageUnlockRandomCoinImage = &UiKit::AddImage(coin, white);
+    shop.pageUnlockRandomCoinImage->sprite = CoinSprite();
+    shop.pageUnlockRandomCoinImage->raycastTarget = false;
+    shop.pageUnlockRandomShadowButtonTxt =
+        &UiKit::AddText(UiKit::Rect(world, "PriceShadow", button, {300.0f, 90.0f}, {34.0f, 24.0f}), "", 76, Rgba(0, 0, 0, 0.35f));
+    shop.pageUnlockRandomButtonTxt =
+        &UiKit::AddText(UiKit::Rect(world, "Price", button, {300.0f, 90.0f}, {30.0f, 30.0f}), "", 76, white);
+    shop.pageUnlockRandomButtonLabelTxt =
+        &UiKit::AddText(UiKit::Rect(world, "Label", button, {460.0f, 60.0f}, {0.0f, -55.0f}), "随机解锁", 46, white);
+    shop.buyRandomButtonShine = &Shine(world, button);
+
+    engine::RectTransform& videoPanel = UiKit::Rect(world, "VideoPanel", board.transform(), {320.0f, 200.0f}, {-300.0f, -720.0f});
+    MetaBoardKit::Slide(board, videoPanel, GuiRectAnim::AnimDirection::down, true);
+    engine::Button& video = MetaBoardKit::LabelButton(world, "WatchAd", videoPanel.transform(), {300.0f, 190.0f}, {0.0f, 0.0f},
+                                                       Rgba(66, 133, 244), "+300\n看视频", 50);
+    video.onClick.Join(&shop, &ShopManager::ButtonWatchAd);
+    shop.videoForCoinsButtonShine = &Shine(world, video.transform());
+
+    engine::RectTransform& backPanel = UiKit::Rect(world, "BackPanel", board.transform(), {170.0f, 120.0f}, {-440.0f, 840.0f});
+    MetaBoardKit::Slide(board, backPanel, GuiRectAnim::AnimDirection::up, true);
+    engine::Button& back = MetaBoardKit::LabelButton(world, "Back", backPanel.transform(), {160.0f, 110.0f}, {0.0f, 0.0f},
+                                                      Rgba(90, 96, 120), "返回", 50);
+    back.onClick.Join(&shop, &ShopManager::ButtonSliderBack);
+
+    engine::RectTransform& notice = UiKit::Rect(world, "NoAd", board.transform(), {600.0f, 80.0f}, {0.0f, -590.0f});
+    UiKit::AddText(notice, "暂无视频", 56, white);
+    notice.entity().SetActive(false);
+    shop.NoadText = &notice.entity();
+}
+
+void SetTuning(ShopManager& shop) {
+    for (size_t page = 0; page < MetaTuning::pageMinID.size(); ++page) {
+        shop.pageMinID.push_back(MetaTuning::pageMinID[page]);
+        shop.pageMaxID.push_back(MetaTuning::pageMaxID[page]);
+        shop.pageUnlockRandomPrice.push_back(MetaTuning::pageUnlockRandomPrice[page]);
+        shop.pageMultiplier.push_back(CarModels::CoinMultiplier(static_cast<int>(page)));
+        shop.carScelect.emplace_back(MetaTuning::pageNames[page]);
+    }
+    for (int car = 0; car < CarModels::Count(); ++car) {
+        const CarModel& model = CarModels::Model(car);
+        shop.shopItemSprites.push_back({model.mesh, model.materials});
+        const int page = CarModels::Designs()[static_cast<size_t>(car)].page;
+        shop.carsPrices.push_back(MetaTuning::pageUnlockRandomPrice[static_cast<size_t>(page)]);
+    }
+    shop.enabledFieldColor = Rgba(236, 240, 248);
+    shop.disabledFieldColor = Rgba(96, 104, 128);
+    shop.lotteryBlinkFieldColor = Rgba(255, 214, 64);
+    shop.lotteryBlinkItemColor = Rgba(255, 255, 255);
+    // Quick blinks at first, slowing down towards the win: about 3 s for 25 blinks.
+    shop.lotteryTimes = engine::AnimationCurve{{0.0f, 0.04f, 0.0f, 0.1f}, {0.7f, 0.1f, 0.2f, 0.4f}, {1.0f, 0.35f, 1.2f, 0.0f}};
+    // Three pages of travel per 1620 pixels (the width of three 540-pixel screens); the row follows the finger.
+    shop.sliderMoveFactor = -1.0f / 1620.0f;
+}
+
+} // namespace
+
+Tarvik::BoardAnim& Build(engine::World& world, engine::Transform& canvas) {
+    auto& shop = world.CreateEntity("ShopManager").AddComponent<ShopManager>();
+    SetTuning(shop);
+    Tarvik::BoardAnim& board = MetaBoardKit::NewBoard(world, canvas, "Shop", false);
+    MetaBoardKit::Dimmer(world, board, Rgba(24, 30, 52, 0.94f));
+    BuildSlider(world, shop, board);
+    BuildHeader(world, shop, board);
+    BuildPageIndicators(world, shop, board);
+    BuildControls(world, shop, board);
+    return board;
+}
+
+void AddShopButton(engine::World& world, Tarvik::BoardAnim& board, const engine::Vector2& at) {
+    engine::RectTransform& panel = UiKit::Rect(world, "ShopButtonPanel", board.transform(), {260.0f, 170.0f}, at);
+    MetaBoardKit::Slide(board, panel, GuiRectAnim::AnimDirection::down, true);
+    engine::Button& button = MetaBoardKit::LabelButton(world, "ShopButton", panel.transform(), {250.0f, 160.0f}, {0.0f, 0.0f},
+                                                        Rgba(255, 140, 0), "", 40);
+    UiKit::AddText(UiKit::Rect(world, "Label", button.transform(), {250.0f, 70.0f}, {0.0f, 30.0f}), "车库", 56,
+                   UiKit::Rgba(255, 255, 255));
+    engine::Text& count =
+        UiKit::AddText(UiKit::Rect(world, "Count", button.transform(), {250.0f, 60.0f}, {0.0f, -40.0f}), "1/30", 44, gold);
+    if (auto* game = world.FindObjectOfType<Tarvik::GameManager>())
+        button.onClick.Join(game, &Tarvik::GameManager::ButtonShowShop);
+    if (auto* shop = world.FindObjectOfType<ShopManager>()) shop->shopButtonTexts.push_back(&count);
+}
+
+} // namespace content::ShopBoard

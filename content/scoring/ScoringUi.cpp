@@ -1,0 +1,130 @@
+#include "content/scoring/ScoringUi.h"
+
+#include "content/main/UiKit.h"
+#include "engine/curves/AnimationCurve.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/scoring/BonusEffectController.h"
+#include "game/scoring/CoinsDisplay.h"
+#include "game/scoring/ComboController.h"
+#include "game/scoring/NearMissAnimManager.h"
+#include "game/scoring/NearMissTxtAnim.h"
+#include "game/scoring/PointsManager.h"
+#include "game/ui/BoardAnim.h"
+#include "game/ui/GuiRectAnim.h"
+
+namespace content::ScoringUi {
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+using UiKit::Rgba;
+
+const engine::Color coinGold = Rgba(255, 200, 40);
+const engine::Color white = Rgba(255, 255, 255);
+
+// Slides in and out with its board.
+void SlideWith(Tarvik::BoardAnim& board, engine::RectTransform& rect) {
+    auto& anim = rect.entity().AddComponent<Tarvik::GuiRectAnim>();
+    anim.myDirection = Tarvik::GuiRectAnim::AnimDirection::up;
+    anim.speed = 3.0f;
+    board.guiRectAnims.push_back(&anim);
+}
+
+// A coin icon and the total beside it, in the top right corner of a board.
+void CoinTotal(engine::World& world, Tarvik::BoardAnim& board, const Vector2& position) {
+    engine::RectTransform& box = UiKit::Rect(world, "CoinsValue", board.transform(), {360.0f, 110.0f}, position);
+    SlideWith(board, box);
+    UiKit::AddImage(box, Rgba(0, 0, 0, 0.3f));
+    engine::RectTransform& icon = UiKit::Rect(world, "CoinIcon", box.transform(), {70.0f, 70.0f}, {-130.0f, 0.0f});
+    icon.transform().SetLocalEulerAngles({0.0f, 0.0f, 45.0f});
+    UiKit::AddImage(icon, coinGold);
+    UiKit::AddImage(UiKit::Rect(world, "CoinIconMiddle", icon.transform(), {38.0f, 38.0f}), Rgba(255, 230, 120));
+    engine::RectTransform& value = UiKit::Rect(world, "CoinsValueTxt", box.transform(), {240.0f, 100.0f}, {40.0f, 0.0f});
+    UiKit::AddText(value, "0", 64, white).alignment = engine::TextAnchor::middleLeft;
+    value.entity().AddComponent<Tarvik::CoinsDisplay>();
+}
+
+engine::Entity& BuildNearMissCaption(engine::World& world, engine::Transform* parent) {
+    engine::Entity& holder = world.CreateEntity("NearMissTxt", parent);
+    auto& rect = holder.AddComponent<engine::RectTransform>();
+    rect.SetSizeDelta({620.0f, 150.0f});
+    rect.SetAnchoredPosition({0.0f, -300.0f});
+    UiKit::AddImage(rect, Rgba(214, 52, 48, 0.92f));
+    engine::RectTransform& label = UiKit::Rect(world, "Txt", holder.transform(), {600.0f, 140.0f});
+    UiKit::AddText(label, "惊险擦过！", 90, white);
+    auto& anim = holder.AddComponent<Tarvik::NearMissTxtAnim>();
+    anim.scale0 = Vector3{0.6f};
+    anim.scale1 = Vector3{1.0f};
+    anim.scale2 = Vector3{1.35f};
+    // Up in about a second and a half, gone within four.
+    anim.speed = 3.0f;
+    return holder;
+}
+
+void NearMiss(engine::World& world, engine::Transform& gameplay) {
+    engine::Entity* caption = world.Instantiate(nearMissCaptionPath, &gameplay);
+    auto& manager = world.CreateEntity("NearMissAnimManager").AddComponent<Tarvik::NearMissAnimManager>();
+    manager.firstObject = caption;
+}
+
+void Combo(engine::World& world, engine::Transform& gameplay) {
+    engine::RectTransform& indicator = UiKit::Rect(world, "Combo", gameplay, {220.0f, 220.0f}, {380.0f, 300.0f});
+    engine::Image& bg = UiKit::AddImage(indicator, Rgba(255, 120, 40, 0.0f));
+    engine::Text& number =
+        UiKit::AddText(UiKit::Rect(world, "ComboTxt", indicator.transform(), {200.0f, 200.0f}), "", 100, white);
+    auto& combo = world.CreateEntity("ComboController").AddComponent<Tarvik::ComboController>();
+    combo.comboParent = &indicator.entity();
+    combo.comboBg = &bg;
+    combo.comboTxt = &number;
+    combo.scale0 = Vector3{0.0f};
+    combo.scale1 = Vector3{1.0f};
+    combo.scale2 = Vector3{1.25f};
+    combo.color0 = Rgba(255, 120, 40, 0.0f);
+    combo.color1 = Rgba(255, 120, 40, 1.0f);
+}
+
+void Points(engine::World& world, Tarvik::BoardAnim& gameplay) {
+    engine::RectTransform& display =
+        UiKit::Rect(world, "PointsTxt", gameplay.transform(), {400.0f, 120.0f}, {0.0f, 560.0f});
+    SlideWith(gameplay, display);
+    engine::Text& text = UiKit::AddText(display, "", 90, white);
+    auto& points = world.CreateEntity("PointsManager").AddComponent<Tarvik::PointsManager>();
+    points.pointTxt = &text;
+    // Out to twice the size and back.
+    points.animCurve = engine::AnimationCurve({{0.0f, 0.0f, 0.0f, 4.0f}, {0.25f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}});
+}
+
+// Each part comes in fast, waits in the middle and leaves to the right; the second follows the first.
+void BonusBanner(engine::World& world, engine::Transform& gameplay) {
+    engine::RectTransform& banner = UiKit::Rect(world, "BonusEffect", gameplay, {1080.0f, 400.0f}, {0.0f, 150.0f});
+    engine::RectTransform& stripe = UiKit::Rect(world, "Stripe", banner.transform(), {1080.0f, 180.0f}, {0.0f, 0.0f});
+    UiKit::AddImage(stripe, Rgba(255, 120, 40, 0.9f));
+    engine::RectTransform& title = UiKit::Rect(world, "Title", banner.transform(), {900.0f, 160.0f}, {0.0f, 0.0f});
+    UiKit::AddText(title, "奖励关卡", 110, white);
+    auto& bonus = banner.entity().AddComponent<Tarvik::BonusEffectController>();
+    auto sweep = [](float in, float out) {
+        return engine::AnimationCurve({{0.0f, 0.0f, 0.0f, 0.0f}, {in, 0.5f, 0.0f, 0.0f}, {out, 0.5f, 0.0f, 0.0f},
+                                       {1.0f, 1.0f, 0.0f, 0.0f}});
+    };
+    bonus.anims = {sweep(0.2f, 0.75f), sweep(0.3f, 0.8f)};
+}
+
+} // namespace
+
+void Build(engine::World& world, Tarvik::BoardAnim& mainMenu, Tarvik::BoardAnim& gameplay) {
+    CoinTotal(world, mainMenu, {330.0f, 880.0f});
+    CoinTotal(world, gameplay, {330.0f, 560.0f});
+    Points(world, gameplay);
+    Combo(world, gameplay.transform());
+    BonusBanner(world, gameplay.transform());
+    NearMiss(world, gameplay.transform());
+}
+
+void Register(engine::World& world) {
+    world.templates().Register(nearMissCaptionPath, BuildNearMissCaption);
+}
+
+} // namespace content::ScoringUi

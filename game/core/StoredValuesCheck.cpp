@@ -1,0 +1,131 @@
+#include "game/core/StoredValuesCheck.h"
+
+#include "engine/core/Log.h"
+#include "engine/settings/SettingsStore.h"
+
+#include <charconv>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace Tarvik {
+
+namespace {
+
+constexpr int intMax = std::numeric_limits<int>::max();
+
+// A stored int must lie in [min, max]; one outside gets `fallback`, chosen to match what the game
+// already made of it (a switch reads as on only when exactly 1, so 7 was off and stays off).
+struct IntRule {
+    const char* key; // a key, or a prefix followed by digits when `numbered`
+    bool numbered;
+    int min;
+    int max;
+    int fallback;
+    // Out of range reads as the nearer end instead: a car's flags, so a damaged "c" never loses a car.
+    bool nearest = false;
+};
+
+constexpr IntRule intRules[] = {
+    {"currentLevelID", false, 0, intMax, 0},
+    {"coinsValue", false, 0, intMax, 0},
+    {"BestScore", false, 0, intMax, 0},
+    {"dbri", false, 0, intMax, 0},
+    {"csr", false, 0, 1, 0},
+    {"sfxEnabled", false, 0, 1, 0},
+    {"vibrationEnabled", false, 0, 1, 0},
+    {"sis", true, 0, 1, 0, true},
+    {"c", true, 0, 1, 0, true},
+};
+
+constexpr const char* stringKeys[] = {"dbr"};
+
+bool Matches(const IntRule& rule, std::string_view key) {
+    if (!rule.numbered) return key == rule.key;
+    std::string_view prefix = rule.key;
+    if (key.size() <= prefix.size() || !key.starts_with(prefix)) return false;
+    for (char c : key.substr(prefix.size()))
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+const IntRule* RuleFor(std::string_view key) {
+    for (const IntRule& rule : intRules)
+        if (Matches(rule, key)) return &rule;
+    return nullptr;
+}
+
+std::optional<int> WholeNumber(std::string_view text) {
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::string Range(const IntRule& rule) {
+    if (rule.min == 0 && rule.max == 1) return "0 or 1";
+    if (rule.max == intMax) return "at least " + std::to_string(rule.min);
+    return std::to_string(rule.min) + " to " + std::to_string(rule.max);
+}
+
+struct Fix {
+    std::string key;
+    std::optional<int> value; // none: the key is dropped and the game's default applies
+    std::string line;
+};
+
+std::optional<Fix> CheckInt(const std::string& key, const IntRule& rule,
+                            const engine::SettingsData::Value& held) {
+    const std::string name = "Stored value \"" + key + "\"";
+    if (const int* number = std::get_if<int>(&held)) {
+        if (*number >= rule.min && *number <= rule.max) return std::nullopt;
+        const int sound = rule.nearest ? (*number < rule.min ? rule.min : rule.max) : rule.fallback;
+        return Fix{key, sound,
+                   name + " is " + std::to_string(*number) + ", expected " + Range(rule) + "; using " +
+                       std::to_string(sound)};
+    }
+    const std::string& text = std::get<std::string>(held);
+    const std::string shown = "the text \"" + text.substr(0, 40) + (text.size() > 40 ? "…" : "") + "\"";
+    std::optional<int> number = WholeNumber(text);
+    if (number && *number >= rule.min && *number <= rule.max)
+        return Fix{key, *number, name + " is " + shown + ", expected a number; using " + text};
+    return Fix{key, std::nullopt,
+               name + " is " + shown + ", expected " + Range(rule) + "; using the default"};
+}
+
+std::optional<Fix> CheckString(const std::string& key, const engine::SettingsData::Value& held) {
+    const int* number = std::get_if<int>(&held);
+    if (!number) return std::nullopt;
+    return Fix{key, std::nullopt,
+               "Stored value \"" + key + "\" is the number " + std::to_string(*number) +
+                   ", expected a text; using the default"};
+}
+
+} // namespace
+
+int StoredValuesCheck::Repair(engine::SettingsStore& store) {
+    std::vector<Fix> fixes;
+    for (const auto& [key, held] : store.Entries()) {
+        std::optional<Fix> fix;
+        if (const IntRule* rule = RuleFor(key)) fix = CheckInt(key, *rule, held);
+        for (const char* stringKey : stringKeys)
+            if (key == stringKey) fix = CheckString(key, held);
+        if (fix) fixes.push_back(std::move(*fix));
+    }
+    if (fixes.empty()) return 0;
+
+    const std::string copy = store.KeepCopyAside();
+    for (const Fix& fix : fixes) {
+        engine::Log::Error(fix.line);
+        if (fix.value)
+            store.SetInt(fix.key, *fix.value);
+        else
+            store.DeleteKey(fix.key);
+    }
+    if (!copy.empty()) engine::Log::Error("The settings as they were read are kept in " + copy);
+    return static_cast<int>(fixes.size());
+}
+
+} // namespace Tarvik

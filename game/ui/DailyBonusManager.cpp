@@ -1,0 +1,153 @@
+#include "game/ui/DailyBonusManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/device/DateSource.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/ui/Text.h"
+#include "game/cars/CarsCannon.h"
+#include "game/core/GameManager.h"
+#include "game/core/InstanceLookup.h"
+#include "game/core/LevelManager.h"
+#include "game/host/SDK.h"
+#include "game/presentation/FallingBallSfxManager.h"
+#include "game/scoring/CurrencyManager.h"
+#include "game/ui/ShopManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+
+namespace Tarvik {
+
+using Board = BoardManager::Board;
+
+DailyBonusManager* DailyBonusManager::Instance() {
+    static engine::Ref<DailyBonusManager> cache;
+    return FindInstance(cache, "DailyBonusManager");
+}
+
+int DailyBonusManager::dailyBonusRewardIndex() {
+    engine::SettingsStore& store = engine::SettingsStore::Current();
+    const int stored = store.GetInt(indexKey, 0);
+    const int sound = std::clamp(stored, 0, static_cast<int>(rewards.size()));
+    if (sound != stored) {
+        engine::Log::Error("[Kelvo] bad stored value dbri=" + std::to_string(stored) + ", read as " + std::to_string(sound));
+        store.SetInt(indexKey, sound);
+    }
+    return sound;
+}
+
+void DailyBonusManager::SetDailyBonusRewardIndex(int value) {
+    engine::SettingsStore::Current().SetInt(indexKey, value);
+    engine::SettingsStore::Current().Save();
+}
+
+bool DailyBonusManager::IsDateText(const std::string& text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    for (size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    const std::chrono::year_month_day date{std::chrono::year(std::stoi(text.substr(0, 4))),
+                                           std::chrono::month(static_cast<unsigned>(std::stoi(text.substr(5, 2)))),
+                                           std::chrono::day(static_cast<unsigned>(std::stoi(text.substr(8, 2))))};
+    return date.ok();
+}
+
+std::string DailyBonusManager::StoredDate() {
+    const std::string stored = engine::SettingsStore::Current().GetString(dateKey, neverShown);
+    if (stored == neverShown || IsDateText(stored)) return stored;
+    engine::Log::Error("[Kelvo] bad stored value dbr=\"" + stored + "\", read as not shown yet");
+    return neverShown;
+}
+
+bool DailyBonusManager::TryToShowDailyBonus() {
+    const BoardManager* boards = BoardManager::Instance();
+    if (boards && boards->CurrentBoardIs(Board::rateMePopup)) return false;
+    if (dailyBonusRewardIndex() >= static_cast<int>(rewards.size())) return false;
+    const GameManager* game = GameManager::Instance();
+    // A new player sees the first bonus only once the first level is won.
+    if (LevelManager::currentLevelID() == 0 && !(game && game->gameWin)) return false;
+    InitDailyBonus();
+    const std::string today = engine::DateSource::In(world()).LocalDateText();
+    if (StoredDate() == today) return false;
+    engine::SettingsStore::Current().SetString(dateKey, today);
+    engine::SettingsStore::Current().Save();
+    ShowDailyBonus();
+    return true;
+}
+
+void DailyBonusManager::ShowDailyBonus() {
+    blockButton = false;
+    if (BoardManager* boards = BoardManager::Instance()) {
+        backBoard = boards->CurrentBoard();
+        boards->ShowBoard(Board::dailyBonus);
+    }
+    if (SDK* ads = SDK::instance) ads->Inters();
+}
+
+void DailyBonusManager::InitDailyBonus() {
+    if (engine::Image* flash = getAnimHelperImage.Get()) flash->entity().SetActive(false);
+    const int claimed = dailyBonusRewardIndex();
+    for (size_t i = 0; i < rewards.size(); ++i) {
+        engine::Entity* tile = rewards[i].Get();
+        if (!tile) continue;
+        if (engine::Text* amount = tile->GetComponentInChildren<engine::Text>(true); amount && i < rewardCoinsValue.size())
+            amount->text = std::to_string(rewardCoinsValue[i]);
+        const int day = static_cast<int>(i);
+        if (i < checkTicks.size())
+            if (engine::Entity* tick = checkTicks[i].Get()) tick->SetActive(day < claimed);
+        tile->SetActive(day >= claimed);
+        if (i < selections.size())
+            if (engine::Entity* selection = selections[i].Get()) selection->SetActive(day == claimed);
+    }
+}
+
+void DailyBonusManager::ButtonGet() {
+    if (blockButton) return;
+    blockButton = true;
+    if (BoardManager* boards = BoardManager::Instance()) boards->HideControlls();
+    if (FallingBallSfxManager* sfx = FallingBallSfxManager::Instance())
+        sfx->PlaySound(FallingBallSfxManager::ClipType::dailyBonusReward);
+    const int n = dailyBonusRewardIndex();
+    if (n >= static_cast<int>(rewards.size())) return;
+    const auto day = static_cast<size_t>(n);
+    if (day < rewardCoinsValue.size() && rewardCoinsValue[day] > 0)
+        if (CurrencyManager* currency = CurrencyManager::Instance()) currency->AddCoin(rewardCoinsValue[day], false);
+    if (day < rewardUnlockCarIDValue.size() && rewardUnlockCarIDValue[day] > 0) {
+        if (ShopManager* shop = ShopManager::Instance()) shop->Unlock(rewardUnlockCarIDValue[day]);
+        if (CarsCannon* cannon = CarsCannon::Instance()) cannon->SetRandomCarBodys();
+    }
+    SetDailyBonusRewardIndex(n + 1);
+    StartRoutine(GetAnimCor(n));
+}
+
+engine::Routine DailyBonusManager::GetAnimCor(int claimed) {
+    const auto day = static_cast<size_t>(claimed);
+    engine::Ref<engine::Image> flash = getAnimHelperImage;
+    if (engine::Image* image = flash.Get()) {
+        if (day < selections.size())
+            if (engine::Entity* selection = selections[day].Get())
+                image->transform().SetPosition(selection->transform().position());
+        image->color.a = 1.0f;
+        image->entity().SetActive(true);
+    }
+    if (day < checkTicks.size())
+        if (engine::Entity* tick = checkTicks[day].Get()) tick->SetActive(true);
+    if (day < rewards.size())
+        if (engine::Entity* tile = rewards[day].Get()) tile->SetActive(false);
+    if (day < selections.size())
+        if (engine::Entity* selection = selections[day].Get()) selection->SetActive(false);
+    co_await engine::WaitForSecondsRealtime(0.1f);
+    for (float factor = 0.0f; factor < 1.0f;) {
+        factor += world().clock().unscaledDeltaTime() * 4.0f;
+        if (engine::Image* image = flash.Get()) image->color.a = 1.0f - std::min(factor, 1.0f);
+        co_await engine::NextFrame();
+    }
+    if (engine::Image* image = flash.Get()) image->entity().SetActive(false);
+    co_await engine::WaitForSecondsRealtime(0.5f);
+    if (BoardManager* boards = BoardManager::Instance()) boards->ShowBoard(backBoard);
+    co_await engine::WaitForSecondsRealtime(0.5f);
+    if (CarsCannon* cannon = CarsCannon::Instance()) cannon->SetAllowInput(true);
+}
+
+} // namespace Tarvik

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Image.h"
+#include "game/core/BoardManager.h"
+
+#include <string>
+#include <vector>
+
+namespace Tarvik {
+
+// The daily bonus: a fixed sequence of rewards (coins, a car, or both), one offered per calendar
+// day the game is played, until the sequence is used up. The day counts as used when the board
+// shows. Stored: "dbri" (rewards claimed, the index of the next one) and "dbr" (the last day shown).
+class DailyBonusManager : public engine::Component {
+public:
+    static constexpr const char* indexKey = "dbri";
+    static constexpr const char* dateKey = "dbr";
+    static constexpr const char* neverShown = "dbr";
+
+    static DailyBonusManager* Instance();
+
+    std::vector<engine::Ref<engine::Entity>> rewards;
+    std::vector<engine::Ref<engine::Entity>> checkTicks;
+    std::vector<engine::Ref<engine::Entity>> selections;
+    engine::Ref<engine::Image> getAnimHelperImage;
+    std::vector<int> rewardCoinsValue;
+    std::vector<int> rewardUnlockCarIDValue;
+    BoardManager::Board backBoard = BoardManager::Board::mainMenu;
+    bool blockButton = false;
+
+    // Rewards claimed so far; a stored value outside 0..tiles is logged and read as the nearer end.
+    int dailyBonusRewardIndex();
+    void SetDailyBonusRewardIndex(int value);
+
+    bool TryToShowDailyBonus();
+    void InitDailyBonus();
+    void ButtonGet();
+
+    // "dbr" as stored, or the never-shown text when it is neither that nor a yyyy-MM-dd date (logged).
+    std::string StoredDate();
+    static bool IsDateText(const std::string& text);
+
+private:
+    void ShowDailyBonus();
+    engine::Routine GetAnimCor(int claimed);
+};
+
+} // namespace Tarvik

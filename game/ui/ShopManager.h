@@ -1,0 +1,134 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/curves/AnimationCurve.h"
+#include "engine/math/MathTypes.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiMesh.h"
+#include "game/core/BoardManager.h"
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace Tarvik {
+
+class GuiSwitch;
+
+// The car shop: every car body on a sliding row of pages, locked cars black, owned ones in colour
+// with an on/off switch. A page's price buys a random unlock of one of its locked cars, played as
+// a blinking lottery; a video gives coins. Keeps the unlocked and switched-on cars in the store
+// ("c" + car number, "sis" + car number) and answers the launcher which bodies to wear.
+class ShopManager : public engine::Component {
+public:
+    enum class ShopPage : std::int32_t { COMMON = 0, RARE = 1, LEGENDARY = 2, SPECIAL = 3 };
+
+    static constexpr int videoCoins = 300;
+    static constexpr int noCarAffordable = INT_MAX;
+
+    static ShopManager* Instance();
+
+    std::vector<int> carsPrices; // by car number: what makes a locked car count as affordable
+    engine::Ref<engine::Transform> sliderTrans;
+    std::vector<engine::Ref<engine::Transform>> sliderItemsInOrderID;
+    std::vector<engine::Vector3> sliderTransPoss;
+    std::vector<int> pageMinID;
+    std::vector<int> pageMaxID;
+    std::vector<engine::Ref<engine::Graphic>> sliderImages;
+    std::vector<engine::Ref<engine::Image>> sliderImageeSelections;
+    std::vector<engine::UiMesh::Model> shopItemSprites;
+    std::vector<engine::Ref<engine::Text>> shopButtonTexts;
+    engine::Color enabledFieldColor{1.0f};
+    engine::Color disabledFieldColor{0.5f, 0.5f, 0.5f, 1.0f};
+    engine::Color lotteryBlinkFieldColor{1.0f, 0.85f, 0.2f, 1.0f};
+    engine::Color lotteryBlinkItemColor{1.0f};
+    engine::Ref<engine::Button> buyRandomButton;
+    engine::Ref<engine::Entity> buyRandomButtonShine;
+    engine::Ref<engine::Entity> videoForCoinsButtonShine;
+    std::vector<engine::Ref<GuiSwitch>> shopSwitches;
+    ShopPage currentShopPage = ShopPage::COMMON;
+    std::vector<engine::Ref<engine::Entity>> pageIndicators;
+    std::vector<int> pageMultiplier;
+    std::vector<int> pageUnlockRandomPrice;
+    engine::Ref<engine::Text> pageLabelTxt;
+    engine::Ref<engine::Text> pageUnlockRandomButtonTxt;
+    engine::Ref<engine::Text> pageUnlockRandomShadowButtonTxt;
+    engine::Ref<engine::Text> pageUnlockRandomButtonLabelTxt;
+    engine::Ref<engine::Text> pageMultiplierTxt;
+    engine::Ref<engine::Image> pageUnlockRandomCoinImage;
+    int currentMultiplier = 0;
+    int currentUnlockRandomPrice = 0;
+    engine::Ref<engine::Entity> unlockRandomButtonObject;
+    engine::AnimationCurve lotteryTimes;
+    int shopItemsCount = 0;
+    bool initialized = false;
+    std::vector<float> pageFactors;
+    BoardManager::Board boardToBack = BoardManager::Board::mainMenu;
+    bool blockShopButtons = false;
+    float currentLerpFactor = 0.0f;
+    float mousePosLastX = 0.0f;
+    float sliderMoveFactor = 0.1f;
+    float snapSpeed = 8.0f;
+    bool snapToPage = false;
+    float currentLerpFactorSnapPos = 0.0f;
+    std::vector<bool> unlockedCarIDsMask; // empty until the first refresh; entries only turn true
+    std::vector<std::string> carScelect;
+    engine::Ref<engine::Entity> NoadText;
+
+    // The last lottery: how many blinks, the car lit at each, and the car it won.
+    int lotteryBlinks = 0;
+    std::vector<int> lotteryValues;
+    int carIDToUnlock = -1;
+
+    void Start() override;
+    void Update() override;
+
+    void Show();
+    void Hide();
+    bool IsUnlocked(int carID);
+    void Unlock(int carID);
+    void UpdateUnlockedItems();
+    int GetCoinValueTriggerToOpenShop();
+    engine::UiMesh::Model GetItemSprite(int itemID) const;
+    int GetUnlockedRandomCarID(bool onlyEnabled);
+    int GetLockedRandomCarIDOnCurrentPage();
+    std::vector<int> GetLockedRandomCarIDTab(int length);
+    int GetLockedCarsOnCurrentPage() const;
+    void UpdatePageMarker();
+    int GetPageIndex(float lerpFactor) const;
+    float GetClosesPageLerpFactorPos(const engine::Vector3& pos) const;
+
+    void Button_ItemOnSlider(int itemID);
+    void ButtonBuyRandom();
+    void ButtonWatchAd();
+    void ButtonSliderBack();
+    void AddCoinsForVideo();
+    void VideoAdFailedOrCancel();
+    // True once for a back-key press that went down on the open shop: its release is the shop's,
+    // not the game's (which would quit).
+    bool TakeBackKeyRelease();
+
+    static std::string UnlockKey(int carID) { return "c" + std::to_string(carID); }
+    static std::string SwitchKey(int carID) { return "sis" + std::to_string(carID); }
+
+private:
+    void Init();
+    engine::Routine LotteryRandomCor();
+    engine::Routine KeepOneEnabledCor(int itemID);
+    void SetLook(int carID, const engine::Color& field, const engine::Color& item);
+    void StepSlider();
+    bool ValidCar(int carID) const { return carID >= 0 && carID < shopItemsCount; }
+    // A stored 0/1 flag; anything else is logged and read (and stored again) as the nearer of the two.
+    int ReadFlag(const std::string& key, int defaultValue);
+    int SavedCoins() const;
+
+    bool backKeyPressedHere = false;
+};
+
+} // namespace Tarvik

@@ -1,0 +1,67 @@
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "game/core/BoardManager.h"
+#include "game/ui/ShopManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tarvik {
+
+// Runs only while the shop is open.
+void ShopManager::Update() {
+    if (world().input().GetKeyDown(engine::KeyCode::escape)) backKeyPressedHere = true;
+    if (blockShopButtons) return;
+    StepSlider();
+    const BoardManager* boards = BoardManager::Instance();
+    if (world().input().GetKeyDown(engine::KeyCode::escape) && boards && boards->CurrentBoardIs(BoardManager::Board::shop))
+        Hide();
+}
+
+void ShopManager::StepSlider() {
+    const engine::Input& input = world().input();
+    const float x = input.mousePosition().x;
+    if (input.GetMouseButtonDown(0)) {
+        mousePosLastX = x;
+        snapToPage = false;
+    } else if (input.GetMouseButtonUp(0)) {
+        UpdatePageMarker();
+        if (const engine::Transform* slider = sliderTrans.Get())
+            currentLerpFactorSnapPos = GetClosesPageLerpFactorPos(slider->localPosition());
+        snapToPage = true;
+    } else if (input.GetMouseButton(0)) {
+        currentLerpFactor += (x - mousePosLastX) * sliderMoveFactor;
+        mousePosLastX = x;
+    }
+    if (snapToPage)
+        currentLerpFactor += (currentLerpFactorSnapPos - currentLerpFactor) *
+                             std::min(1.0f, snapSpeed * world().clock().unscaledDeltaTime());
+    if (engine::Transform* slider = sliderTrans.Get(); slider && !sliderTransPoss.empty()) {
+        const engine::Vector3 first = sliderTransPoss.front(), last = sliderTransPoss.back();
+        slider->SetLocalPosition(first + (last - first) * std::clamp(currentLerpFactor, 0.0f, 1.0f));
+    }
+}
+
+bool ShopManager::TakeBackKeyRelease() {
+    const bool taken = backKeyPressedHere;
+    backKeyPressedHere = false;
+    return taken;
+}
+
+int ShopManager::GetPageIndex(float lerpFactor) const {
+    int best = 0;
+    for (size_t i = 1; i < pageFactors.size(); ++i)
+        if (std::fabs(pageFactors[i] - lerpFactor) < std::fabs(pageFactors[static_cast<size_t>(best)] - lerpFactor))
+            best = static_cast<int>(i);
+    return best;
+}
+
+float ShopManager::GetClosesPageLerpFactorPos(const engine::Vector3& pos) const {
+    if (sliderTransPoss.size() < 2) return 0.0f;
+    size_t best = 0;
+    for (size_t i = 1; i < sliderTransPoss.size(); ++i)
+        if (glm::distance(sliderTransPoss[i], pos) < glm::distance(sliderTransPoss[best], pos)) best = i;
+    return static_cast<float>(best) / static_cast<float>(sliderTransPoss.size() - 1);
+}
+
+} // namespace Tarvik

@@ -1,0 +1,193 @@
+#include "platform/host/SimulatedHost.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/settings/SettingsStore.h"
+
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr int codeInterstitial = 3;
+constexpr int codeBanner = 4;
+constexpr int codeRewardedVideo = 5;
+constexpr int codeExit = 8;
+constexpr int codeHideBanner = 14;
+constexpr int codeMoreGames = 18;
+
+const char* const videoWatched = R"({"type":7,"msg":"1"})";
+const char* const videoClosed = R"({"type":7,"msg":"0"})";
+
+} // namespace
+
+SimulatedHost::SimulatedHost(engine::World& world, Options options) : world(world), options(std::move(options)) {}
+
+SimulatedHost& SimulatedHost::Install(engine::World& world, Options options) {
+    auto& host = world.services().Own<engine::HostBridge>(std::make_unique<SimulatedHost>(world, std::move(options)));
+    world.AddFrameSystem(&host);
+    return host;
+}
+
+void SimulatedHost::AttachOverlay() {
+    if (options.windowed && !hostOverlay) hostOverlay = std::make_unique<HostOverlay>(world);
+}
+
+void SimulatedHost::Send(int code, const std::string& msg) {
+    log.Write({{"send", code}, {"msg", msg}});
+    switch (code) {
+    case codeRewardedVideo: Open(Pending::video); break;
+    case codeInterstitial: Open(Pending::interstitial); break;
+    case codeBanner:
+        if (hostOverlay) hostOverlay->ShowBanner(true);
+        break;
+    case codeHideBanner:
+        if (hostOverlay) hostOverlay->ShowBanner(false);
+        break;
+    case codeExit: Open(Pending::exitDialog); break;
+    case codeMoreGames: engine::Log::Info("The host would open its store's more-games page now"); break;
+    default: break; // splash and the large native ad: nothing to show on the desktop
+    }
+}
+
+bool SimulatedHost::QueryBool(const std::string& method) {
+    bool answer = false;
+    if (method == "isSupportExit")
+        answer = options.windowed; // headless there is no dialog to show: the game quits by itself
+    else if (method == "getVideoFlag" || method == "getIntersFlag" || method == "getBigNativeFlag")
+        answer = Readiness(method);
+    log.Write({{"query", method}, {"answer", answer}});
+    return answer;
+}
+
+std::string SimulatedHost::QueryString(const std::string& method) {
+    const std::string answer = method == "reqeustChannelValue" ? options.channel : std::string();
+    log.Write({{"query", method}, {"answer", answer}});
+    return answer;
+}
+
+// `alternate` flips a method's answer each frame it is asked in; the bridge's
+// re-check in the same frame gets the same answer, so a ready ad is also shown.
+bool SimulatedHost::Readiness(const std::string& method) {
+    switch (options.ads) {
+    case Ads::ready: return true;
+    case Ads::none: return false;
+    case Ads::alternate: {
+        auto [entry, first] = alternation.try_emplace(method, frame, true);
+        if (!first && entry->second.first != frame) entry->second = {frame, !entry->second.second};
+        return entry->second.second;
+    }
+    }
+    return false;
+}
+
+void SimulatedHost::Answer(const std::string& text) {
+    log.Write({{"deliver", text}});
+    Deliver(text);
+}
+
+void SimulatedHost::Open(Pending what) { toOpen.push_back(what); }
+
+void SimulatedHost::BeforeUpdate(engine::World&) {
+    ++frame;
+    const double now = world.clock().timeAsDouble();
+    injections.DeliverDue(now, [this](const std::string& text) { Answer(text); });
+    for (Pending what : toOpen) {
+        if (what == Pending::video) StartVideo();
+        if (!hostOverlay) {
+            if (what == Pending::interstitial) ++interstitials;
+            if (what == Pending::exitDialog) world.RequestQuit();
+            continue;
+        }
+        // An interstitial never covers a running video; one already up just stays.
+        if (what == Pending::interstitial && !hostOverlay->videoShown() && !hostOverlay->interstitialShown()) {
+            ++interstitials;
+            hostOverlay->ShowInterstitial(true);
+            interstitialEnds = world.clock().realtimeAsDouble() + options.interstitialSeconds;
+        }
+        if (what == Pending::exitDialog) hostOverlay->ShowExitDialog(true);
+    }
+    toOpen.clear();
+    if (!hostOverlay) {
+        // Headless videos answer on game time, in the order they were asked for.
+        while (!videoAnswers.empty() && videoAnswers.front() <= now) {
+            videoAnswers.erase(videoAnswers.begin());
+            Answer(videoWatched);
+        }
+        return;
+    }
+    StepOverlay();
+    HandleTouch();
+    SetFocus(!hostOverlay->modal());
+}
+
+void SimulatedHost::StartVideo() {
+    if (!hostOverlay) {
+        ++videos;
+        videoAnswers.push_back(world.clock().timeAsDouble() + options.headlessVideoSeconds);
+        return;
+    }
+    if (hostOverlay->videoShown()) return; // one video at a time, as on a phone
+    ++videos;
+    hostOverlay->ShowInterstitial(false);
+    hostOverlay->ShowVideo(true);
+    videoEnds = world.clock().realtimeAsDouble() + options.videoSeconds;
+}
+
+void SimulatedHost::EndVideo(bool watched) {
+    hostOverlay->ShowVideo(false);
+    Answer(watched ? videoWatched : videoClosed);
+}
+
+void SimulatedHost::StepOverlay() {
+    hostOverlay->FitToScreen();
+    const double now = world.clock().realtimeAsDouble();
+    if (hostOverlay->videoShown()) {
+        if (now >= videoEnds)
+            EndVideo(true);
+        else
+            hostOverlay->SetVideoSecondsLeft(static_cast<int>(std::ceil(videoEnds - now)));
+    }
+    if (hostOverlay->interstitialShown()) {
+        if (now >= interstitialEnds)
+            hostOverlay->ShowInterstitial(false);
+        else
+            hostOverlay->SetInterstitialSecondsLeft(static_cast<int>(std::ceil(interstitialEnds - now)));
+    }
+}
+
+// A click is a press and a release on the same button, as the game's buttons work.
+void SimulatedHost::HandleTouch() {
+    if (!hostOverlay->modal()) {
+        pressedOn = HostOverlay::Hit::none;
+        return;
+    }
+    engine::Input& input = world.input();
+    if (input.GetMouseButtonDown(0)) pressedOn = hostOverlay->HitAt(input.mousePosition());
+    if (input.GetMouseButtonUp(0)) {
+        const HostOverlay::Hit released = hostOverlay->HitAt(input.mousePosition());
+        if (released == pressedOn) {
+            switch (released) {
+            case HostOverlay::Hit::closeVideo: EndVideo(false); break;
+            case HostOverlay::Hit::exitNo: hostOverlay->ShowExitDialog(false); break;
+            case HostOverlay::Hit::exitYes:
+                hostOverlay->ShowExitDialog(false);
+                engine::SettingsStore::In(world).Save();
+                world.RequestQuit();
+                break;
+            case HostOverlay::Hit::none: break;
+            }
+        }
+        pressedOn = HostOverlay::Hit::none;
+    }
+    input.ClaimPointer(); // the host's window has the touch, not the game beneath it
+}
+
+void SimulatedHost::SetFocus(bool focused) {
+    if (focusLost == !focused) return;
+    focusLost = !focused;
+    world.SendApplicationFocus(focused);
+}
+
+} // namespace platform

@@ -1,0 +1,42 @@
+# A bot run of ten levels on a fresh save picks up coins and has near misses; the save holds the
+# wallet the summary reports, and a second run on the same save starts from that total (the daily
+# bonus and the shop visits move the wallet too: the exact sums are checked by BotMeta.cmake).
+file(REMOVE_RECURSE "${WORK}")
+function(bot_run levels out_summary)
+  execute_process(COMMAND "${TARVIK}" --headless --bot --levels ${levels} --data-dir "${WORK}"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "tarvik exited with ${status}\n${out}\n${err}")
+  endif()
+  string(STRIP "${out}" summary)
+  set(${out_summary} "${summary}" PARENT_SCOPE)
+endfunction()
+
+function(saved_coins out_value)
+  file(READ "${WORK}/settings.json" settings)
+  string(JSON value GET "${settings}" coinsValue)
+  set(${out_value} ${value} PARENT_SCOPE)
+endfunction()
+
+bot_run(10 first)
+string(JSON coins GET "${first}" coins)
+string(JSON misses GET "${first}" near_misses)
+string(JSON wallet GET "${first}" coins_value)
+if(NOT coins GREATER 0 OR NOT misses GREATER 0)
+  message(FATAL_ERROR "expected coins and near misses: ${first}")
+endif()
+saved_coins(saved)
+if(NOT saved EQUAL wallet)
+  message(FATAL_ERROR "the save should hold the wallet the summary reports (${wallet}); saved ${saved}: ${first}")
+endif()
+
+bot_run(1 second)
+string(JSON more GET "${second}" coins)
+string(JSON wallet2 GET "${second}" coins_value)
+string(JSON bought GET "${second}" cars_unlocked)
+math(EXPR expected "${wallet} + ${more}")
+saved_coins(saved2)
+if(NOT saved2 EQUAL wallet2 OR (bought EQUAL 0 AND NOT wallet2 EQUAL expected))
+  message(FATAL_ERROR "the second run should start from ${wallet}: ${second}, saved ${saved2}")
+endif()
+message(STATUS "${first}\n${second}")

@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""SIGINT, SIGTERM and SIGHUP stop a bot run cleanly: exit 0, the summary printed with "saved": true,
+and the save holds every level the summary says was won.
+
+Each signal is sent once the save shows a level won (polled, so a slow sanitizer build works too).
+
+Usage: StopSignals.py TARVIK WORK_DIR
+"""
+
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+START_LEVEL = 10
+
+
+def SavedLevel(folder):
+    try:
+        with open(os.path.join(folder, "settings.json")) as f:
+            return json.load(f).get("currentLevelID", START_LEVEL)
+    except (OSError, ValueError):
+        return START_LEVEL
+
+
+def WaitForAWin(run, folder, limit=60.0):
+    deadline = time.monotonic() + limit
+    while time.monotonic() < deadline and run.poll() is None and SavedLevel(folder) <= START_LEVEL:
+        time.sleep(0.05)
+
+
+def main():
+    tarvik, work = sys.argv[1], sys.argv[2]
+    failures = []
+    for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        folder = os.path.join(work, sig.name)
+        shutil.rmtree(folder, ignore_errors=True)
+        run = subprocess.Popen([tarvik, "--headless", "--bot", "--level", str(START_LEVEL), "--data-dir", folder],
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        WaitForAWin(run, folder)
+        run.send_signal(sig)
+        out, err = run.communicate(timeout=60)
+        try:
+            summary = json.loads(out.strip().splitlines()[-1])
+            with open(os.path.join(folder, "settings.json")) as f:
+                level = json.load(f)["currentLevelID"]
+        except (IndexError, ValueError, KeyError, OSError) as error:
+            failures.append(f"{sig.name}: no summary or save ({error}); exit {run.returncode}\n{err[-1000:]}")
+            continue
+        won = summary.get("levels_won", 0)
+        if run.returncode != 0 or summary.get("saved") is not True or won < 1 or level != START_LEVEL + won:
+            failures.append(f"{sig.name}: exit {run.returncode}, saved level {level}, summary {summary}")
+        elif f"Stopping on {sig.name}: saving and exiting" not in err:
+            failures.append(f"{sig.name}: the stop was not logged")
+        else:
+            print(f"{sig.name}: exit 0, {won} levels won, saved level {level}")
+    for failure in failures:
+        print(failure, file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,95 @@
+#include "game/core/StoredValuesCheck.h"
+
+#include "engine/core/Log.h"
+#include "engine/settings/FileSettingsStore.h"
+#include "tests/settings/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tarvik_test::TempFolder;
+
+struct StoredCase {
+    const char* name;
+    std::string file;            // the settings file as found
+    const char* key;             // the value looked at
+    std::optional<int> expected; // its value after the check; none: dropped, the default applies
+    const char* line;            // the error line about it; empty: nothing to repair
+};
+
+void PrintTo(const StoredCase& c, std::ostream* out) { *out << c.name; }
+
+const StoredCase storedCases[] = {
+    {"NegativeLevel", R"({"currentLevelID": -5})", "currentLevelID", 0,
+     R"(Stored value "currentLevelID" is -5, expected at least 0; using 0)"},
+    {"LowestLevel", R"({"currentLevelID": -2147483648})", "currentLevelID", 0,
+     R"(Stored value "currentLevelID" is -2147483648, expected at least 0; using 0)"},
+    {"LevelAsText", R"({"currentLevelID": "12"})", "currentLevelID", 12,
+     R"(Stored value "currentLevelID" is the text "12", expected a number; using 12)"},
+    {"LevelAsWords", R"({"currentLevelID": "twelve"})", "currentLevelID", std::nullopt,
+     R"(Stored value "currentLevelID" is the text "twelve", expected at least 0; using the default)"},
+    {"NegativeLevelAsText", R"({"currentLevelID": "-3"})", "currentLevelID", std::nullopt,
+     R"(Stored value "currentLevelID" is the text "-3", expected at least 0; using the default)"},
+    {"SoundSwitchSeven", R"({"sfxEnabled": 7})", "sfxEnabled", 0,
+     R"(Stored value "sfxEnabled" is 7, expected 0 or 1; using 0)"},
+    {"VibrationSwitchNegative", R"({"vibrationEnabled": -1})", "vibrationEnabled", 0,
+     R"(Stored value "vibrationEnabled" is -1, expected 0 or 1; using 0)"},
+    {"NegativeWallet", R"({"coinsValue": -40})", "coinsValue", 0,
+     R"(Stored value "coinsValue" is -40, expected at least 0; using 0)"},
+    {"CarUnlockTwo", R"({"c3": 2})", "c3", 1, R"(Stored value "c3" is 2, expected 0 or 1; using 1)"},
+    {"CarUnlockNegative", R"({"c3": -1})", "c3", 0, R"(Stored value "c3" is -1, expected 0 or 1; using 0)"},
+    {"CarSwitchFive", R"({"sis4": 5})", "sis4", 1, R"(Stored value "sis4" is 5, expected 0 or 1; using 1)"},
+    {"DateAsNumber", R"({"dbr": 20261224})", "dbr", std::nullopt,
+     R"(Stored value "dbr" is the number 20261224, expected a text; using the default)"},
+    {"GoodValuesStay", R"({"currentLevelID": 2147483647, "sfxEnabled": 0, "c3": 1, "dbr": "2026/12/24"})",
+     "currentLevelID", INT_MAX, ""},
+    {"UnknownKeysStay", R"({"cx": -7, "someday": "x"})", "cx", -7, ""},
+};
+
+class StoredValuesCheckTest : public ::testing::TestWithParam<StoredCase> {
+protected:
+    TempFolder folder;
+    fs::path file = folder.Path() / "settings.json";
+};
+
+TEST_P(StoredValuesCheckTest, RepairsWhatTheGameCannotUseLogsItAndKeepsTheFileAsRead) {
+    const StoredCase& c = GetParam();
+    TempFolder::WriteBytes(file, c.file);
+    engine::FileSettingsStore store(file);
+    engine::LogCapture capture;
+
+    const int repaired = Tarvik::StoredValuesCheck::Repair(store);
+
+    const engine::SettingsData::Value* value = store.Find(c.key);
+    if (c.expected) {
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(*value, engine::SettingsData::Value(*c.expected));
+    } else {
+        EXPECT_EQ(value, nullptr);
+    }
+    const fs::path aside = file.string() + ".corrupt-1";
+    if (std::string(c.line).empty()) {
+        EXPECT_EQ(repaired, 0);
+        EXPECT_EQ(capture.CountErrors(), 0);
+        EXPECT_FALSE(store.Changed());
+        EXPECT_FALSE(fs::exists(aside));
+        return;
+    }
+    EXPECT_EQ(repaired, 1);
+    EXPECT_TRUE(capture.ContainsError(c.line));
+    EXPECT_TRUE(capture.ContainsError("The settings as they were read are kept in " + aside.string()));
+    EXPECT_EQ(TempFolder::ReadBytes(aside), c.file);
+    EXPECT_TRUE(store.Changed()) << "the repaired values reach the file at the end of the first frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StoredValuesCheckTest, ::testing::ValuesIn(storedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

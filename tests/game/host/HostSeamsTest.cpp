@@ -1,0 +1,104 @@
+#include "tests/game/host/HostSceneWorld.h"
+
+#include "engine/core/Entity.h"
+#include "engine/device/DateSource.h"
+#include "game/core/ScenePrefabsManager.h"
+#include "game/core/Platform.h"
+#include "game/host/EventManager.h"
+#include "game/track/Szlaban.h"
+
+#include <string>
+#include <vector>
+
+namespace Tarvik::testing {
+namespace {
+
+using Board = BoardManager::Board;
+using Lines = std::vector<std::string>;
+
+class HostSeamsTest : public HostSceneWorld {};
+
+TEST_F(HostSeamsTest, EveryTapOnPlayRefreshesBannerAndVideoEvenWhileTheBarrierIsRed) {
+    FinishLoad();
+    Szlaban& barrier = *world.FindObjectOfType<ScenePrefabsManager>()->levelPlatforms[0]->szlaban;
+    barrier.EnableRed();
+    barrier.timeOfEnableGreen = 1e9f;
+    boards->ShowBoard(Board::mainMenu);
+    host.ClearRecords();
+    world.input().ReportPointer(true, {540.0f, 960.0f});
+    Step(3); // held: checked on every frame
+    world.input().ReportPointer(false, {540.0f, 960.0f});
+    Step();
+    EXPECT_FALSE(game->gameIsRunning);
+    EXPECT_EQ(host.CountSends(4), 3);
+    EXPECT_EQ(host.CountQueries("getVideoFlag"), 3);
+    for (const engine::HostSend& send : host.Sends()) EXPECT_EQ(send.msg, "0");
+}
+
+TEST_F(HostSeamsTest, MoreGamesAndTheAdButtonGoThroughTheHost) {
+    Step();
+    host.ClearRecords();
+    game->MoreGame();
+    EXPECT_EQ(host.Sends(), (std::vector<engine::HostSend>{{18, ""}}));
+
+    engine::Entity& adButton = world.CreateEntity("GetCoinsAd");
+    game->getCoinsAdButton = &adButton;
+    game->enableAdButton();
+    EXPECT_FALSE(adButton.activeSelf());
+    host.SetBool("getVideoFlag", true);
+    game->enableAdButton();
+    EXPECT_TRUE(adButton.activeSelf());
+}
+
+TEST_F(HostSeamsTest, AWinReportsLevelEndAndAsksForAnInterstitial) {
+    host.SetBool("getIntersFlag", true);
+    StartRun();
+    host.ClearRecords();
+    game->GameWin();
+    StepSeconds(0.85); // 0.1 s of real time, then the facade's 0.8 s
+    EXPECT_EQ(host.CountSends(3), 0);
+    StepSeconds(0.1);
+    EXPECT_EQ(host.CountSends(3), 1);
+    EXPECT_EQ(analytics.lines, (Lines{R"({"event":"level_start","params":{"level_number":1}})",
+                                      R"({"event":"level_end","params":{"level_number":1,"result":"win"}})"}));
+}
+
+TEST_F(HostSeamsTest, LevelStartIsReportedOnlyWhileOnTheFirstPlatform) {
+    engine::SettingsStore::In(world).SetInt(LevelManager::levelKey, 4);
+    // The daily bonus and the rate-me popup would hold the main menu from this level on.
+    engine::SettingsStore::In(world).SetInt("csr", 0);
+    engine::SettingsStore::In(world).SetString("dbr", engine::DateSource::In(world).LocalDateText());
+    levels->ReloadLevel();
+    StartRun();
+    EXPECT_EQ(analytics.lines, (Lines{R"({"event":"level_start","params":{"level_number":5}})"}));
+
+    Crash();
+    game->ContinueLevelAfterGameOver(); // on the first platform: reported again
+    EXPECT_EQ(analytics.lines.size(), 2u);
+
+    Crash();
+    LevelManager::currentLevelChunkID = 2;
+    game->ContinueLevelAfterGameOver();
+    LevelManager::currentLevelChunkID = 0;
+    EXPECT_EQ(analytics.lines.size(), 2u) << "a later platform reports nothing";
+}
+
+TEST_F(HostSeamsTest, ARestartAfterACrashReportsALoss) {
+    StartRun();
+    Crash();
+    // What the continue popup's no-thanks button reports.
+    EventManager::Instance()->TrackEvent(EventManager::Event::level_end);
+    EXPECT_EQ(analytics.lines.back(), R"({"event":"level_end","params":{"level_number":1,"result":"loss"}})");
+}
+
+TEST_F(HostSeamsTest, WithoutASinkReportsAreDropped) {
+    world.services().Set<engine::AnalyticsSink>(nullptr);
+    engine::LogCapture log;
+    StartRun();
+    game->GameWin();
+    EXPECT_TRUE(analytics.lines.empty());
+    EXPECT_EQ(log.CountErrors(), 0);
+}
+
+} // namespace
+} // namespace Tarvik::testing

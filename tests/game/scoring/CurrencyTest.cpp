@@ -1,0 +1,115 @@
+#include "tests/game/core/MainSceneWorld.h"
+
+#include "engine/settings/MemorySettingsStore.h"
+#include "engine/ui/Text.h"
+#include "game/scoring/CoinsDisplay.h"
+#include "game/scoring/CurrencyManager.h"
+
+#include <vector>
+
+namespace Tarvik::testing {
+namespace {
+
+using Board = BoardManager::Board;
+
+class CurrencyTest : public MainSceneWorld {
+protected:
+    CurrencyTest() {
+        FinishLoad();
+        currency = CurrencyManager::Instance();
+        currency->OnCoinsChange.Join([this](int total) { raised.push_back(total); });
+    }
+    engine::MemorySettingsStore& Store() {
+        return static_cast<engine::MemorySettingsStore&>(engine::SettingsStore::In(world));
+    }
+    int Saved() { return Store().GetInt(CurrencyManager::coinsKey, -1); }
+    // Every coin total on the screens, each shown once so that it has started.
+    std::vector<std::string> Displays() {
+        for (Board board : {Board::mainMenu, Board::gameplay}) boards->ShowBoard(board);
+        Step();
+        std::vector<std::string> shown;
+        for (const auto& entity : world.Entities())
+            if (entity->GetComponent<CoinsDisplay>()) shown.push_back(entity->GetComponent<engine::Text>()->text);
+        return shown;
+    }
+
+    CurrencyManager* currency = nullptr;
+    std::vector<int> raised;
+};
+
+TEST_F(CurrencyTest, WithNoSaveTheTotalIsZeroOnEveryDisplay) {
+    EXPECT_EQ(currency->coinsValue, 0);
+    const std::vector<std::string> shown = Displays();
+    ASSERT_EQ(shown.size(), 2u) << "the main menu's and the gameplay board's";
+    for (const std::string& text : shown) EXPECT_EQ(text, "0");
+}
+
+TEST_F(CurrencyTest, CoinsOfARunReachTheStoreOnlyWhenTheRunEnds) {
+    Store().SetInt(CurrencyManager::coinsKey, 0);
+    const int savesBefore = Store().SaveCount();
+    currency->AddCoin(10, true);
+    currency->AddCoin(3, true);
+    EXPECT_EQ(currency->coinsValue, 13);
+    EXPECT_EQ(currency->currentCoins, 13);
+    EXPECT_EQ(raised, (std::vector<int>{10, 13}));
+    EXPECT_EQ(Saved(), 0) << "nothing is written during the run";
+    EXPECT_EQ(Store().SaveCount(), savesBefore);
+    for (const std::string& text : Displays()) EXPECT_EQ(text, "13") << "shown at once all the same";
+
+    game->GameOver();
+    EXPECT_EQ(Saved(), 13) << "game over writes the total, picked-up coins included";
+}
+
+TEST_F(CurrencyTest, CoinsEarnedOutsideARunAreWrittenAndFlushedAtOnce) {
+    currency->AddCoin(5, true);
+    const int savesBefore = Store().SaveCount();
+    currency->AddCoin(300, false);
+    EXPECT_EQ(Saved(), 305) << "the run's coins go along with it";
+    EXPECT_EQ(Store().SaveCount(), savesBefore + 1);
+    EXPECT_EQ(currency->currentCoins, 5);
+
+    currency->SpendCoint(400);
+    EXPECT_EQ(currency->coinsValue, -95) << "callers check the price first";
+    EXPECT_EQ(Saved(), -95);
+    EXPECT_EQ(Store().SaveCount(), savesBefore + 1) << "spending writes but does not flush";
+    EXPECT_EQ(raised.back(), -95);
+    for (const std::string& text : Displays()) EXPECT_EQ(text, "-95");
+}
+
+TEST_F(CurrencyTest, NearMissesRaiseNothingAndRunCountersResetAsTheirEventsSay) {
+    currency->AddNearMiss(1);
+    currency->AddNearMiss(1);
+    EXPECT_EQ(currency->currentMisses, 2);
+    EXPECT_TRUE(raised.empty());
+
+    currency->AddCoin(7, true);
+    game->OnGameRestart.Raise();
+    EXPECT_EQ(currency->currentCoins, 0);
+    EXPECT_EQ(currency->currentMisses, 2) << "only a new run on the first platform clears misses";
+
+    currency->AddCoin(7, true);
+    LevelManager::currentLevelChunkID = 1;
+    game->LevelStartRun();
+    EXPECT_EQ(currency->currentCoins, 7);
+    EXPECT_EQ(currency->currentMisses, 2);
+    LevelManager::currentLevelChunkID = 0;
+    game->LevelStartRun();
+    EXPECT_EQ(currency->currentCoins, 0);
+    EXPECT_EQ(currency->currentMisses, 0);
+    EXPECT_EQ(currency->coinsValue, 14) << "the total keeps what was picked up";
+}
+
+TEST_F(CurrencyTest, ASecondStartOfTheGameReadsTheSavedTotal) {
+    engine::World again;
+    again.services().Own<engine::SettingsStore>(std::make_unique<engine::MemorySettingsStore>());
+    engine::SettingsStore::In(again).SetInt(CurrencyManager::coinsKey, 460);
+    content::RegisterContent(again);
+    again.scenes().LoadScene(content::mainSceneName);
+    again.Step(frameTime);
+    CurrencyManager* other = again.FindObjectOfType<CurrencyManager>();
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->coinsValue, 460);
+}
+
+} // namespace
+} // namespace Tarvik::testing

@@ -1,0 +1,224 @@
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/host/HostDispatchSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiInput.h"
+#include "platform/host/SimulatedHost.h"
+#include "tests/settings/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+using Ads = SimulatedHost::Ads;
+
+std::vector<std::string> ReadLines(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class SimulatedHostTest : public ::testing::Test {
+protected:
+    static constexpr double frameTime = 1.0 / 60.0;
+
+    SimulatedHost& Install(SimulatedHost::Options options) {
+        host = &SimulatedHost::Install(world, options);
+        engine::UiInput::Install(world);
+        engine::HostDispatchSystem::Install(world);
+        host->onMessage.Join([this](const std::string& text) { delivered.push_back(text); });
+        world.screen().width = 540;
+        world.screen().height = 960;
+        return *host;
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world.Step(frameTime);
+    }
+    void StepSeconds(double seconds) { Step(static_cast<int>(seconds * 60.0 + 0.5)); }
+    // A click in the middle of a named overlay element.
+    void Click(const char* name) {
+        engine::Entity* target = nullptr;
+        for (const auto& entity : world.Entities())
+            if (entity->name() == name && entity->activeInHierarchy()) target = entity.get();
+        ASSERT_NE(target, nullptr) << name;
+        const engine::Rect box = target->GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::Vector2 centre{box.x + box.width * 0.5f, box.y + box.height * 0.5f};
+        world.input().ReportPointer(true, centre);
+        Step();
+        world.input().ReportPointer(false, centre);
+        Step();
+    }
+
+    engine::World world;
+    SimulatedHost* host = nullptr;
+    std::vector<std::string> delivered;
+};
+
+TEST_F(SimulatedHostTest, ReadinessFollowsTheAdsOption) {
+    struct Case {
+        const char* name;
+        Ads ads;
+        std::vector<bool> perFrame; // getVideoFlag asked twice a frame, three frames
+    };
+    const Case cases[] = {
+        {"ready", Ads::ready, {true, true, true}},
+        {"none", Ads::none, {false, false, false}},
+        {"alternate flips per frame, the re-check agrees", Ads::alternate, {true, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::World own;
+        SimulatedHost& subject = SimulatedHost::Install(own, {.ads = c.ads});
+        for (bool expected : c.perFrame) {
+            own.Step(frameTime);
+            EXPECT_EQ(subject.QueryBool("getVideoFlag"), expected);
+            EXPECT_EQ(subject.QueryBool("getVideoFlag"), expected);
+        }
+        EXPECT_FALSE(subject.QueryBool("isSupportExit")) << "headless the game quits by itself";
+        EXPECT_FALSE(subject.QueryBool("somethingElse"));
+    }
+}
+
+TEST_F(SimulatedHostTest, HeadlessAVideoIsAnsweredTwoSecondsLaterAndEveryMessageIsLogged) {
+    tarvik_test::TempFolder folder;
+    SimulatedHost& subject = Install({.channel = "1007"});
+    ASSERT_TRUE(subject.LogTo(folder.Path() / "host.jsonl"));
+    EXPECT_EQ(subject.QueryString("reqeustChannelValue"), "1007");
+    EXPECT_TRUE(subject.QueryBool("getVideoFlag"));
+    subject.Send(5, "");
+    StepSeconds(1.95);
+    EXPECT_TRUE(delivered.empty());
+    StepSeconds(0.1);
+    EXPECT_EQ(delivered, (std::vector<std::string>{R"({"type":7,"msg":"1"})"}));
+    subject.Send(4, "0");
+    subject.Send(3, "");
+    Step();
+    EXPECT_EQ(subject.videosShown(), 1);
+    EXPECT_EQ(subject.interstitialsShown(), 1);
+    EXPECT_EQ(ReadLines(folder.Path() / "host.jsonl"),
+              (std::vector<std::string>{R"({"query":"reqeustChannelValue","answer":"1007"})",
+                                        R"({"query":"getVideoFlag","answer":true})", R"({"send":5,"msg":""})",
+                                        R"({"deliver":"{\"type\":7,\"msg\":\"1\"}"})", R"({"send":4,"msg":"0"})",
+                                        R"({"send":3,"msg":""})"}));
+}
+
+TEST_F(SimulatedHostTest, InjectedAnswersArriveAtTheirGameTimeAndBadLinesAreLogged) {
+    tarvik_test::TempFolder folder;
+    const auto file = folder.Path() / "inject.txt";
+    std::ofstream(file) << "# answers to try\n"
+                           "1.5 {\"type\":7,\"msg\":\"1\"}\n"
+                           "\n"
+                           "0.5   {\"type\":7,\n"
+                           "soon {\"type\":7}\n"
+                           "-1 {\"type\":7}\n"
+                           "2\n"
+                           "0.5 {\"type\":4,\"msg\":\"\"}\r\n";
+    SimulatedHost& subject = Install({});
+    engine::LogCapture log;
+    ASSERT_TRUE(subject.InjectFrom(file));
+    EXPECT_EQ(log.CountErrors(), 3);
+    EXPECT_TRUE(log.AnyContaining("inject.txt:5: expected SECONDS JSON-TEXT, the time \"soon\""));
+    EXPECT_TRUE(log.AnyContaining("inject.txt:6: expected SECONDS JSON-TEXT, the time \"-1\""));
+    EXPECT_TRUE(log.AnyContaining("inject.txt:7: no answer text after the time"));
+    StepSeconds(1.0);
+    EXPECT_EQ(delivered, (std::vector<std::string>{"{\"type\":7,", R"({"type":4,"msg":""})"}))
+        << "delivered as written, bad JSON too: the game has to cope";
+    StepSeconds(0.6);
+    EXPECT_EQ(delivered.size(), 3u);
+    EXPECT_FALSE(subject.InjectFrom(folder.Path() / "missing.txt"));
+}
+
+TEST_F(SimulatedHostTest, InAWindowAVideoHoldsTheTouchAndAnswersOneWhenWatchedOrZeroWhenClosed) {
+    SimulatedHost& subject = Install({.windowed = true, .videoSeconds = 3.0});
+    subject.AttachOverlay();
+    subject.Send(5, "");
+    Step();
+    ASSERT_TRUE(subject.overlay()->videoShown());
+    world.input().ReportPointer(true, {270.0f, 480.0f});
+    Step();
+    EXPECT_FALSE(world.input().GetMouseButton(0)) << "the game beneath sees no touch";
+    world.input().ReportPointer(false, {270.0f, 480.0f});
+    StepSeconds(3.0);
+    EXPECT_FALSE(subject.overlay()->videoShown());
+    EXPECT_EQ(delivered, (std::vector<std::string>{R"({"type":7,"msg":"1"})"}));
+
+    subject.Send(5, "");
+    Step();
+    subject.Send(5, ""); // asked again while it runs: still the one video
+    subject.Send(3, ""); // and no interstitial over it
+    Step();
+    EXPECT_FALSE(subject.overlay()->interstitialShown());
+    Click("Close");
+    EXPECT_FALSE(subject.overlay()->videoShown());
+    EXPECT_EQ(delivered.back(), R"({"type":7,"msg":"0"})");
+    EXPECT_EQ(subject.videosShown(), 2);
+    EXPECT_EQ(subject.interstitialsShown(), 0);
+    world.input().ReportPointer(true, {270.0f, 480.0f});
+    Step();
+    EXPECT_TRUE(world.input().GetMouseButton(0)) << "the game has the touch back";
+}
+
+TEST_F(SimulatedHostTest, InAWindowTheHostRunsTheExitDialogAndClosesInterstitialsItself) {
+    SimulatedHost& subject = Install({.windowed = true, .interstitialSeconds = 1.0});
+    subject.AttachOverlay();
+    EXPECT_TRUE(subject.QueryBool("isSupportExit"));
+    subject.Send(8, "");
+    Step();
+    ASSERT_TRUE(subject.overlay()->exitDialogShown());
+    Click("No");
+    EXPECT_FALSE(subject.overlay()->exitDialogShown());
+    EXPECT_FALSE(world.quitRequested());
+    subject.Send(8, "");
+    Step();
+    Click("Yes");
+    EXPECT_TRUE(world.quitRequested());
+
+    subject.Send(3, "");
+    Step();
+    EXPECT_TRUE(subject.overlay()->interstitialShown());
+    StepSeconds(1.1);
+    EXPECT_FALSE(subject.overlay()->interstitialShown());
+    subject.Send(4, "0");
+    EXPECT_TRUE(subject.overlay()->bannerShown());
+    subject.Send(14, "");
+    EXPECT_FALSE(subject.overlay()->bannerShown());
+}
+
+TEST_F(SimulatedHostTest, TheOverlayButtonsStayOnScreenInEveryWindowShape) {
+    SimulatedHost& subject = Install({.windowed = true});
+    subject.AttachOverlay();
+    subject.Send(5, "");
+    subject.Send(8, "");
+    Step();
+    struct Shape {
+        int width, height;
+    };
+    for (Shape shape : {Shape{540, 960}, Shape{540, 1170}, Shape{768, 1024}, Shape{800, 800}, Shape{960, 540},
+                        Shape{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        world.screen().width = shape.width;
+        world.screen().height = shape.height;
+        Step();
+        for (const char* name : {"Close", "Yes", "No", "Box"}) {
+            engine::Entity* part = nullptr;
+            for (const auto& entity : world.Entities())
+                if (entity->name() == name) part = entity.get();
+            ASSERT_NE(part, nullptr);
+            const engine::Rect box = part->GetComponent<engine::RectTransform>()->ScreenRect();
+            EXPECT_GE(box.x, 0.0f) << name;
+            EXPECT_GE(box.y, 0.0f) << name;
+            EXPECT_LE(box.x + box.width, shape.width + 0.5f) << name;
+            EXPECT_LE(box.y + box.height, shape.height + 0.5f) << name;
+        }
+    }
+}
+
+} // namespace
+} // namespace platform
