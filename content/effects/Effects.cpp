@@ -68,13 +68,13 @@ engine::Entity& BuildCelebration(engine::World& world, engine::Transform* parent
     for (const engine::Color& color : colors) {
         engine::Entity& confetti = world.CreateEntity("Confetti" + std::to_string(index++), &root.transform());
         confetti.transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f}); // the cone opens along +z: point it up
-        auto& burst = Burst(confetti, color, 12, 15.0f, 1.4f, 1.8f);
+        auto& burst = Burst(confetti, color, 8, 15.0f, 1.4f, 1.8f);
         burst.shape = engine::ParticleShape::cone;
         burst.coneAngle = 50.0f;
         burst.gravity = {0.0f, -11.0f, 0.0f};
     }
     engine::Entity& sparkle = world.CreateEntity("Sparkle", &root.transform());
-    Burst(sparkle, {1.0f, 0.95f, 0.7f, 1.0f}, 12, 7.0f, 2.6f, 0.6f);
+    Burst(sparkle, {1.0f, 0.95f, 0.7f, 1.0f}, 10, 7.0f, 2.6f, 0.6f);
     root.AddComponent<Tarvik::Explosion>();
     return root;
 }
