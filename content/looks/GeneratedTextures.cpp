@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace content::GeneratedTextures {
 
@@ -59,14 +60,32 @@ engine::Texture Make(const std::string& name, int size, bool repeat, const std::
     return texture;
 }
 
+constexpr int grassSize = 128;
+
+// The grass's height field, worked out once for both the texture and the normal map.
+const std::vector<float>& GrassHeights() {
+    static const std::vector<float> heights = [] {
+        std::vector<float> field(static_cast<size_t>(grassSize) * grassSize);
+        for (int y = 0; y < grassSize; ++y)
+            for (int x = 0; x < grassSize; ++x)
+                field[static_cast<size_t>(y) * grassSize + x] =
+                    Octaves((x + 0.5f) / grassSize, (y + 0.5f) / grassSize, 8, 11u);
+        return field;
+    }();
+    return heights;
+}
+
+// The height at a texel, wrapping at the edges as the texture tiles.
 float GrassHeight(float u, float v) {
-    return Octaves(u, v, 8, 11u);
+    const int x = ((static_cast<int>(std::floor(u * grassSize)) % grassSize) + grassSize) % grassSize;
+    const int y = ((static_cast<int>(std::floor(v * grassSize)) % grassSize) + grassSize) % grassSize;
+    return GrassHeights()[static_cast<size_t>(y) * grassSize + x];
 }
 
 } // namespace
 
 const engine::Texture* Ground() {
-    static const engine::Texture texture = Make("GroundTex", 128, true, [](float u, float v) {
+    static const engine::Texture texture = Make("GroundTex", grassSize, true, [](float u, float v) {
         const float h = GrassHeight(u, v);
         const float speck = Noise(u, v, 64, 5u) > 0.82f ? 0.08f : 0.0f;
         const float shade = 0.97f + 0.2f * (h - 0.5f) + speck;
@@ -76,8 +95,8 @@ const engine::Texture* Ground() {
 }
 
 const engine::Texture* GroundNormal() {
-    static const engine::Texture texture = Make("GroundNormal", 128, true, [](float u, float v) {
-        const float e = 1.0f / 128.0f, strength = 3.0f;
+    static const engine::Texture texture = Make("GroundNormal", grassSize, true, [](float u, float v) {
+        const float e = 1.0f / grassSize, strength = 3.0f;
         const float dx = (GrassHeight(u + e, v) - GrassHeight(u - e, v)) * strength;
         const float dy = (GrassHeight(u, v + e) - GrassHeight(u, v - e)) * strength;
         const glm::vec3 n = glm::normalize(glm::vec3(-dx, -dy, 1.0f));

@@ -312,7 +312,9 @@ void GlRenderer::DrawUiModel(const engine::UiMesh& model) {
     const engine::Matrix4 placement = turn * glm::translate(engine::Matrix4(1.0f), -bounds.center);
 
     static const engine::RenderSettings unfogged{};
-    FrameUniforms frame{projection, engine::Vector3(0.0f, 0.0f, -depth), engine::Vector3Right, engine::Vector3Up, &unfogged};
+    // A plain white sky for the paint to mirror in the preview.
+    FrameUniforms frame{projection,       engine::Vector3(0.0f, 0.0f, -depth), engine::Vector3Right, engine::Vector3Up,
+                        &unfogged,        engine::Color(1.0f),                 engine::Color(1.0f)};
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
