@@ -19,8 +19,13 @@ struct AppOptions {
     int levelsToWin = 0;              // with --bot: stop after this many won levels (0: play on)
     bool reckless = false;            // with --bot: launch without watching the trains
     double linger = 0.0;              // with --bot: seconds on a won level before the next
-    std::optional<int> startLevel;    // saved as the level before the first load
     std::optional<std::string> quality; // "low" or "high"; saved as "quality" (unset: the saved one, else high)
+    double botMistakes = 0.0;         // with --bot: chance per platform of one unsafe launch
+    std::optional<int> startLevel;    // saved as the level before the first load
+    bool dataDirGiven = false;        // --data-dir was on the command line
+    std::filesystem::path record;     // write what came from outside to this replay file
+    std::filesystem::path replay;     // play this replay file back headless
+    bool replayOfWindow = false;      // that file was recorded in a window: its host behaved as a window's
 
     // The simulated host app and analytics.
     std::string ads = "ready";            // ready | none | alternate: which readiness queries answer true

@@ -166,6 +166,7 @@ void BuildControls(engine::World& world, ShopManager& shop, Tarvik::BoardAnim& b
     engine::Button& video = MetaBoardKit::LabelButton(world, "WatchAd", videoPanel.transform(), {300.0f, 190.0f}, {0.0f, 0.0f},
                                                        Rgba(66, 133, 244), "+300\n看视频", 50);
     video.onClick.Join(&shop, &ShopManager::ButtonWatchAd);
+    shop.videoForCoinsButtonImage = video.entity().GetComponent<engine::Image>();
     shop.videoForCoinsButtonShine = &Shine(world, video.transform());
 
     engine::RectTransform& backPanel = UiKit::Rect(world, "BackPanel", board.transform(), {170.0f, 120.0f}, {-440.0f, 840.0f});
@@ -198,8 +199,8 @@ void SetTuning(ShopManager& shop) {
     shop.disabledFieldColor = Rgba(96, 104, 128);
     shop.lotteryBlinkFieldColor = Rgba(255, 214, 64);
     shop.lotteryBlinkItemColor = Rgba(255, 255, 255);
-    // Quick blinks at first, slowing down towards the win: about 3 s for 25 blinks.
-    shop.lotteryTimes = engine::AnimationCurve{{0.0f, 0.04f, 0.0f, 0.1f}, {0.7f, 0.1f, 0.2f, 0.4f}, {1.0f, 0.35f, 1.2f, 0.0f}};
+    // Quick blinks at first, slowing down towards the win: about 2 s for 25 blinks.
+    shop.lotteryTimes = engine::AnimationCurve{{0.0f, 0.03f, 0.0f, 0.08f}, {0.7f, 0.07f, 0.15f, 0.3f}, {1.0f, 0.25f, 0.9f, 0.0f}};
     // Three pages of travel per 1620 pixels (the width of three 540-pixel screens); the row follows the finger.
     shop.sliderMoveFactor = -1.0f / 1620.0f;
 }

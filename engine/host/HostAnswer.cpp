@@ -44,7 +44,7 @@ bool ParseHostAnswer(const std::string& text, std::string& type, std::string& ms
     }
     auto msgMember = answer.find("msg");
     if (msgMember != answer.end() && !msgMember->is_string()) {
-        error = "host answer's \"msg\" is not a string: " + text;
+        error = "host answer's \"msg\" is not a string: " + quoted;
         return false;
     }
     type = TextOf(*typeMember);

@@ -23,6 +23,7 @@ void Input::BeginFrame() {
     held = rawDown || pressedSince;
     pressedSince = releasedSince = false;
     position = rawPosition;
+    claimed = false;
     for (KeyState& state : keys) Edge(state);
 }
 

@@ -21,7 +21,12 @@ public:
     void BeginFrame();
     // A window on top of the game (a host's ad or dialog) has the touch for this frame: the game
     // sees neither a held touch nor its edges. Called after BeginFrame, before anything reads it.
-    void ClaimPointer() { held = pressedThisFrame = releasedThisFrame = false; }
+    void ClaimPointer() {
+        held = pressedThisFrame = releasedThisFrame = false;
+        claimed = true;
+    }
+    // This frame's touch went to a window on top: an automatic player waits instead of tapping on.
+    bool pointerClaimed() const { return claimed; }
 
     // Game side. Positions are in pixels, x from the left, y from the bottom.
     bool GetMouseButtonDown(int button) const { return button == 0 && pressedThisFrame; }
@@ -52,6 +57,7 @@ private:
     bool held = false;
     bool pressedThisFrame = false;
     bool releasedThisFrame = false;
+    bool claimed = false;
     glm::vec2 position{0.0f};
     std::array<KeyState, 1> keys{};
 };

@@ -119,6 +119,12 @@ HostOverlay::HostOverlay(engine::World& world) : world(world) {
                                    {0.0f, -320.0f});
     interstitial = &veil.entity();
 
+    // The store's more-games page, which a phone would open: a note under the top edge.
+    engine::RectTransform& note = Rect(world, "MoreGames", top, {0.5f, 1.0f}, {900.0f, 130.0f}, {0.0f, -260.0f});
+    Fill(note, Rgba(28, 30, 38, 0.92f), false);
+    Label(world, note.transform(), "应用商店 · 更多游戏（模拟）", 50, white, {880.0f, 120.0f});
+    moreGames = &note.entity();
+
     // The host's exit dialog.
     engine::RectTransform& dimmer = Stretch(world, "ExitDialog", top);
     Fill(dimmer, Rgba(0, 0, 0, 0.6f));
@@ -131,7 +137,8 @@ HostOverlay::HostOverlay(engine::World& world) : world(world) {
                        Rgba(76, 175, 80));
     exitDialog = &dimmer.entity();
 
-    for (engine::Entity* part : {banner.Get(), video.Get(), interstitial.Get(), exitDialog.Get()}) part->SetActive(false);
+    for (engine::Entity* part : {banner.Get(), video.Get(), interstitial.Get(), moreGames.Get(), exitDialog.Get()})
+        part->SetActive(false);
     FitToScreen();
 }
 
@@ -146,6 +153,10 @@ void HostOverlay::ShowBanner(bool shown) {
 }
 void HostOverlay::ShowExitDialog(bool shown) {
     if (engine::Entity* part = exitDialog.Get()) part->SetActive(shown);
+}
+
+void HostOverlay::ShowMoreGames(bool shown) {
+    if (engine::Entity* part = moreGames.Get()) part->SetActive(shown);
 }
 
 void HostOverlay::SetVideoSecondsLeft(int seconds) {
@@ -165,6 +176,7 @@ bool HostOverlay::videoShown() const { return Shown(video); }
 bool HostOverlay::interstitialShown() const { return Shown(interstitial); }
 bool HostOverlay::bannerShown() const { return Shown(banner); }
 bool HostOverlay::exitDialogShown() const { return Shown(exitDialog); }
+bool HostOverlay::moreGamesShown() const { return Shown(moreGames); }
 
 bool HostOverlay::Contains(const engine::Ref<engine::RectTransform>& rect, const Vector2& point) {
     return rect && rect->entity().activeInHierarchy() && rect->Contains(point);

@@ -31,6 +31,8 @@ public:
     void ShowInterstitial(bool shown);
     void ShowBanner(bool shown);
     void ShowExitDialog(bool shown);
+    // A note that the host's store page would open now (not modal).
+    void ShowMoreGames(bool shown);
     void SetVideoSecondsLeft(int seconds);
     void SetInterstitialSecondsLeft(int seconds);
 
@@ -38,6 +40,7 @@ public:
     bool interstitialShown() const;
     bool bannerShown() const;
     bool exitDialogShown() const;
+    bool moreGamesShown() const;
     // A full-screen window of the host is up: the game underneath gets no touches.
     bool modal() const { return videoShown() || interstitialShown() || exitDialogShown(); }
 
@@ -52,7 +55,7 @@ private:
 
     engine::World& world;
     engine::Ref<engine::Canvas> canvas;
-    engine::Ref<engine::Entity> video, interstitial, banner, exitDialog;
+    engine::Ref<engine::Entity> video, interstitial, banner, exitDialog, moreGames;
     engine::Ref<engine::RectTransform> closeButton, yesButton, noButton;
     engine::Ref<engine::Text> videoCountdown, interstitialCountdown;
     int videoSecondsShown = -1, interstitialSecondsShown = -1; // texts change only when the number does

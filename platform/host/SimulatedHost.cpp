@@ -46,7 +46,7 @@ void SimulatedHost::Send(int code, const std::string& msg) {
         if (hostOverlay) hostOverlay->ShowBanner(false);
         break;
     case codeExit: Open(Pending::exitDialog); break;
-    case codeMoreGames: engine::Log::Info("The host would open its store's more-games page now"); break;
+    case codeMoreGames: Open(Pending::moreGames); break;
     default: break; // splash and the large native ad: nothing to show on the desktop
     }
 }
@@ -93,7 +93,9 @@ void SimulatedHost::BeforeUpdate(engine::World&) {
     ++frame;
     const double now = world.clock().timeAsDouble();
     injections.DeliverDue(now, [this](const std::string& text) { Answer(text); });
-    for (Pending what : toOpen) {
+    // Swapped out first: whatever opening an overlay sets off may ask for more.
+    opening.swap(toOpen);
+    for (Pending what : opening) {
         if (what == Pending::video) StartVideo();
         if (!hostOverlay) {
             if (what == Pending::interstitial) ++interstitials;
@@ -107,8 +109,12 @@ void SimulatedHost::BeforeUpdate(engine::World&) {
             interstitialEnds = world.clock().realtimeAsDouble() + options.interstitialSeconds;
         }
         if (what == Pending::exitDialog) hostOverlay->ShowExitDialog(true);
+        if (what == Pending::moreGames) {
+            hostOverlay->ShowMoreGames(true);
+            moreGamesEnds = world.clock().realtimeAsDouble() + options.moreGamesSeconds;
+        }
     }
-    toOpen.clear();
+    opening.clear();
     if (!hostOverlay) {
         // Headless videos answer on game time, in the order they were asked for.
         while (!videoAnswers.empty() && videoAnswers.front() <= now) {
@@ -149,6 +155,7 @@ void SimulatedHost::StepOverlay() {
         else
             hostOverlay->SetVideoSecondsLeft(static_cast<int>(std::ceil(videoEnds - now)));
     }
+    if (hostOverlay->moreGamesShown() && now >= moreGamesEnds) hostOverlay->ShowMoreGames(false);
     if (hostOverlay->interstitialShown()) {
         if (now >= interstitialEnds)
             hostOverlay->ShowInterstitial(false);

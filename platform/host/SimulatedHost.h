@@ -38,6 +38,7 @@ public:
         double videoSeconds = 5.0;         // window: how long a video runs (real time)
         double interstitialSeconds = 2.5;  // window: how long an interstitial stays
         double headlessVideoSeconds = 2.0; // headless: game time until a video is answered
+        double moreGamesSeconds = 2.0;     // window: how long the more-games note stays
     };
 
     SimulatedHost(engine::World& world, Options options);
@@ -62,7 +63,7 @@ public:
     const HostOverlay* overlay() const { return hostOverlay.get(); }
 
 private:
-    enum class Pending { none, video, interstitial, exitDialog };
+    enum class Pending { none, video, interstitial, exitDialog, moreGames };
 
     bool Readiness(const std::string& method);
     void Answer(const std::string& text);
@@ -79,10 +80,11 @@ private:
     HostInjections injections;
     std::unique_ptr<HostOverlay> hostOverlay;
     std::vector<Pending> toOpen;       // asked for during the game's frame, opened by the next
+    std::vector<Pending> opening;      // the ones being opened now
     std::vector<double> videoAnswers;  // headless: game times at which a video answers "1"
     std::map<std::string, std::pair<long, bool>> alternation; // method: frame last asked, answer
     long frame = 0;
-    double videoEnds = 0.0, interstitialEnds = 0.0; // real time
+    double videoEnds = 0.0, interstitialEnds = 0.0, moreGamesEnds = 0.0; // real time
     HostOverlay::Hit pressedOn = HostOverlay::Hit::none;
     bool focusLost = false;
     int videos = 0;

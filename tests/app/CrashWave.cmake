@@ -1,6 +1,7 @@
 # A reckless bot run (it launches without watching the trains, so cars crash) with OpenAL Soft's
 # wave writer as the sound device: explosion, lost-run tune and launches playing together must keep
-# their peak below -1 dBFS (CheckWave.py --max-dbfs). Offscreen window, no display needed.
+# their peak below -1 dBFS (CheckWave.py --max-dbfs). Offscreen window, no display needed; 16 s leave
+# time for the daily bonus and the first ads before the run starts.
 find_program(found_python3 python3)
 if(NOT found_python3)
   message(FATAL_ERROR "python3 not found: run scripts/setup")
@@ -12,7 +13,7 @@ file(WRITE "${WORK}/alsoft.conf" "[general]\ndrivers=wave\nsample-type=int16\n[w
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env ALSOFT_CONF=${WORK}/alsoft.conf ALSOFT_DRIVERS=wave
           SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-          "${TARVIK}" --bot --reckless --level 3 --seconds 9 --data-dir "${WORK}"
+          "${TARVIK}" --bot --reckless --level 3 --seconds 16 --data-dir "${WORK}"
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "tarvik exited with ${status}\n${out}\n${err}")

@@ -23,7 +23,9 @@ class SimulatedHostGameTest : public ::testing::Test {
 protected:
     void Build(SimulatedHost::Ads ads) {
         world.services().Own<engine::SettingsStore>(std::make_unique<engine::MemorySettingsStore>());
-        host = &SimulatedHost::Install(world, {.ads = ads});
+        SimulatedHost::Options options;
+        options.ads = ads;
+        host = &SimulatedHost::Install(world, options);
         engine::UiInput::Install(world);
         engine::HostDispatchSystem::Install(world);
         content::RegisterContent(world);

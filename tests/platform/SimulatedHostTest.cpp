@@ -18,6 +18,21 @@ namespace {
 
 using Ads = SimulatedHost::Ads;
 
+SimulatedHost::Options Options(Ads ads = Ads::ready, const std::string& channel = "") {
+    SimulatedHost::Options options;
+    options.ads = ads;
+    options.channel = channel;
+    return options;
+}
+
+template <class Tune = void (*)(SimulatedHost::Options&)>
+SimulatedHost::Options Windowed(Tune tune = [](SimulatedHost::Options&) {}) {
+    SimulatedHost::Options options;
+    options.windowed = true;
+    tune(options);
+    return options;
+}
+
 std::vector<std::string> ReadLines(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::vector<std::string> lines;
@@ -75,7 +90,7 @@ TEST_F(SimulatedHostTest, ReadinessFollowsTheAdsOption) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::World own;
-        SimulatedHost& subject = SimulatedHost::Install(own, {.ads = c.ads});
+        SimulatedHost& subject = SimulatedHost::Install(own, Options(c.ads));
         for (bool expected : c.perFrame) {
             own.Step(frameTime);
             EXPECT_EQ(subject.QueryBool("getVideoFlag"), expected);
@@ -88,7 +103,7 @@ TEST_F(SimulatedHostTest, ReadinessFollowsTheAdsOption) {
 
 TEST_F(SimulatedHostTest, HeadlessAVideoIsAnsweredTwoSecondsLaterAndEveryMessageIsLogged) {
     tarvik_test::TempFolder folder;
-    SimulatedHost& subject = Install({.channel = "1007"});
+    SimulatedHost& subject = Install(Options(Ads::ready, "1007"));
     ASSERT_TRUE(subject.LogTo(folder.Path() / "host.jsonl"));
     EXPECT_EQ(subject.QueryString("reqeustChannelValue"), "1007");
     EXPECT_TRUE(subject.QueryBool("getVideoFlag"));
@@ -120,7 +135,7 @@ TEST_F(SimulatedHostTest, InjectedAnswersArriveAtTheirGameTimeAndBadLinesAreLogg
                            "-1 {\"type\":7}\n"
                            "2\n"
                            "0.5 {\"type\":4,\"msg\":\"\"}\r\n";
-    SimulatedHost& subject = Install({});
+    SimulatedHost& subject = Install(Options());
     engine::LogCapture log;
     ASSERT_TRUE(subject.InjectFrom(file));
     EXPECT_EQ(log.CountErrors(), 3);
@@ -136,7 +151,7 @@ TEST_F(SimulatedHostTest, InjectedAnswersArriveAtTheirGameTimeAndBadLinesAreLogg
 }
 
 TEST_F(SimulatedHostTest, InAWindowAVideoHoldsTheTouchAndAnswersOneWhenWatchedOrZeroWhenClosed) {
-    SimulatedHost& subject = Install({.windowed = true, .videoSeconds = 3.0});
+    SimulatedHost& subject = Install(Windowed([](SimulatedHost::Options& o) { o.videoSeconds = 3.0; }));
     subject.AttachOverlay();
     subject.Send(5, "");
     Step();
@@ -144,6 +159,7 @@ TEST_F(SimulatedHostTest, InAWindowAVideoHoldsTheTouchAndAnswersOneWhenWatchedOr
     world.input().ReportPointer(true, {270.0f, 480.0f});
     Step();
     EXPECT_FALSE(world.input().GetMouseButton(0)) << "the game beneath sees no touch";
+    EXPECT_TRUE(world.input().pointerClaimed());
     world.input().ReportPointer(false, {270.0f, 480.0f});
     StepSeconds(3.0);
     EXPECT_FALSE(subject.overlay()->videoShown());
@@ -163,10 +179,11 @@ TEST_F(SimulatedHostTest, InAWindowAVideoHoldsTheTouchAndAnswersOneWhenWatchedOr
     world.input().ReportPointer(true, {270.0f, 480.0f});
     Step();
     EXPECT_TRUE(world.input().GetMouseButton(0)) << "the game has the touch back";
+    EXPECT_FALSE(world.input().pointerClaimed());
 }
 
 TEST_F(SimulatedHostTest, InAWindowTheHostRunsTheExitDialogAndClosesInterstitialsItself) {
-    SimulatedHost& subject = Install({.windowed = true, .interstitialSeconds = 1.0});
+    SimulatedHost& subject = Install(Windowed([](SimulatedHost::Options& o) { o.interstitialSeconds = 1.0; }));
     subject.AttachOverlay();
     EXPECT_TRUE(subject.QueryBool("isSupportExit"));
     subject.Send(8, "");
@@ -185,6 +202,12 @@ TEST_F(SimulatedHostTest, InAWindowTheHostRunsTheExitDialogAndClosesInterstitial
     EXPECT_TRUE(subject.overlay()->interstitialShown());
     StepSeconds(1.1);
     EXPECT_FALSE(subject.overlay()->interstitialShown());
+    subject.Send(18, "");
+    Step();
+    EXPECT_TRUE(subject.overlay()->moreGamesShown());
+    EXPECT_FALSE(subject.overlay()->modal()) << "a note, the game plays on";
+    StepSeconds(2.1);
+    EXPECT_FALSE(subject.overlay()->moreGamesShown());
     subject.Send(4, "0");
     EXPECT_TRUE(subject.overlay()->bannerShown());
     subject.Send(14, "");
@@ -192,7 +215,7 @@ TEST_F(SimulatedHostTest, InAWindowTheHostRunsTheExitDialogAndClosesInterstitial
 }
 
 TEST_F(SimulatedHostTest, TheOverlayButtonsStayOnScreenInEveryWindowShape) {
-    SimulatedHost& subject = Install({.windowed = true});
+    SimulatedHost& subject = Install(Windowed());
     subject.AttachOverlay();
     subject.Send(5, "");
     subject.Send(8, "");
