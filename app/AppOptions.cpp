@@ -63,10 +63,16 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
                  "The automatic player plays: it holds the touch when a car would pass");
     cli.add_option("--levels", options.levelsToWin, "With --bot: stop after N won levels")
         ->check(OptionChecks::WholeBetween(1, intMax));
+    cli.add_option("--bot-mistakes", options.botMistakes,
+                   "With --bot: chance R (0 to 1) per platform of one deliberately unsafe launch")
+        ->check(CLI::Range(0.0, 1.0));
     int startLevel = 0;
     auto* levelOption =
         cli.add_option("--level", startLevel, "Start at level N (0-based; saved as the level reached)")
             ->check(OptionChecks::WholeBetween(0, intMax));
+    std::string record, replay;
+    cli.add_option("--record", record, "Write what comes from outside (frame times, touches, host answers...) to FILE");
+    cli.add_option("--replay", replay, "Play FILE back headless and check it reaches the recorded state");
     AddHostOptions(cli, options);
     std::string date;
     auto* dateOption = cli.add_option("--date", date, "Play as if today were yyyy-MM-dd (default: the local date)")
@@ -91,6 +97,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     options.screenshot = screenshot;
     if (*layoutOption) options.printLayout = layoutLevel;
     if (*levelOption) options.startLevel = startLevel;
+    options.record = record;
+    options.replay = replay;
+    options.dataDirGiven = !dataDir.empty();
     if (*dateOption) {
         std::array<int, 3> day{};
         std::sscanf(date.c_str(), "%4d-%2d-%2d", &day[0], &day[1], &day[2]);

@@ -17,7 +17,12 @@ struct AppOptions {
     std::optional<int> printLayout;   // print this level's layout as JSON and exit
     bool bot = false;                 // the automatic player plays
     int levelsToWin = 0;              // with --bot: stop after this many won levels (0: play on)
+    double botMistakes = 0.0;         // with --bot: chance per platform of one unsafe launch
     std::optional<int> startLevel;    // saved as the level before the first load
+    bool dataDirGiven = false;        // --data-dir was on the command line
+    std::filesystem::path record;     // write what came from outside to this replay file
+    std::filesystem::path replay;     // play this replay file back headless
+    bool replayOfWindow = false;      // that file was recorded in a window: its host behaved as a window's
 
     // The simulated host app and analytics.
     std::string ads = "ready";            // ready | none | alternate: which readiness queries answer true

@@ -18,7 +18,8 @@
 
 namespace app {
 
-Game::Game(const AppOptions& options) : gameWorld(std::make_unique<engine::World>()) {
+Game::Game(const AppOptions& options, const std::function<void(engine::World&)>& beforeScenes)
+    : gameWorld(std::make_unique<engine::World>()) {
     engine::World& w = *gameWorld;
     auto store = std::make_unique<engine::FileSettingsStore>(options.dataDir / "settings.json");
     Tarvik::StoredValuesCheck::Repair(*store);
@@ -41,7 +42,9 @@ Game::Game(const AppOptions& options) : gameWorld(std::make_unique<engine::World
     if (options.bot) {
         autoPlayer = &Tarvik::AutoPlayer::Install(w);
         autoPlayer->levelsToWin = options.levelsToWin;
+        autoPlayer->mistakeChance = static_cast<float>(options.botMistakes);
     }
+    if (beforeScenes) beforeScenes(w);
     if (!w.scenes().LoadScene(content::mainSceneName))
         engine::Log::Error("The main scene could not be built; nothing to play");
     simulatedHost->AttachOverlay(); // in the main scene, which lives as long as the game
@@ -54,7 +57,8 @@ void Game::InstallHost(engine::World& w, const AppOptions& options) {
                : options.ads == "alternate" ? platform::SimulatedHost::Ads::alternate
                                             : platform::SimulatedHost::Ads::ready;
     host.channel = options.channel;
-    host.windowed = !options.headless;
+    // A replay of a window run keeps the window host, unseen: its overlays took touches there.
+    host.windowed = !options.headless || options.replayOfWindow;
     simulatedHost = &platform::SimulatedHost::Install(w, host);
     if (!options.hostLog.empty()) simulatedHost->LogTo(options.hostLog);
     if (!options.hostInject.empty()) simulatedHost->InjectFrom(options.hostInject);

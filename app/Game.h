@@ -2,6 +2,7 @@
 
 #include "app/AppOptions.h"
 
+#include <functional>
 #include <memory>
 
 namespace engine {
@@ -22,7 +23,9 @@ namespace app {
 // The world with the game's content and its services, ready to step.
 class Game {
 public:
-    explicit Game(const AppOptions& options);
+    // beforeScenes, when given, runs once the services are in place and before the main scene is
+    // built (a recording puts itself in front of the host there).
+    explicit Game(const AppOptions& options, const std::function<void(engine::World&)>& beforeScenes = {});
     ~Game();
 
     engine::World& world() { return *gameWorld; }

@@ -10,7 +10,8 @@
 
 namespace app {
 
-long RunHeadless(Game& game, std::optional<double> seconds, RunStats* stats) {
+long RunHeadless(Game& game, std::optional<double> seconds, RunStats* stats,
+                 const std::function<std::optional<double>()>& nextFrame) {
     constexpr double step = 1.0 / 60.0;
     engine::World& world = game.world();
     long frames = 0;
@@ -21,8 +22,10 @@ long RunHeadless(Game& game, std::optional<double> seconds, RunStats* stats) {
             world.RequestQuit();
             break;
         }
+        const std::optional<double> length = nextFrame ? nextFrame() : std::optional<double>(step);
+        if (!length) break;
         const auto start = std::chrono::steady_clock::now();
-        world.Step(step);
+        world.Step(*length);
         if (stats)
             stats->RecordStep(
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());

@@ -2,6 +2,7 @@
 #include "app/Game.h"
 #include "app/HeadlessLoop.h"
 #include "app/LayoutPrinter.h"
+#include "app/ReplaySession.h"
 #include "app/RunStats.h"
 #include "app/ShutdownSignals.h"
 #include "engine/core/Log.h"
@@ -21,11 +22,16 @@ int main(int argc, char** argv) {
     // Before the window opens, so the video layer leaves these signals to us.
     app::ShutdownSignals::Install();
 
-    app::Game game(options);
+    app::ReplaySession session;
+    if (!session.Prepare(options, argc, argv)) return 2;
+    app::Game game(options, [&](engine::World& world) { session.Install(world); });
+    if (!session.Ready()) return 1;
     app::RunStats stats;
     const auto wallStart = std::chrono::steady_clock::now();
     int status = 0;
-    if (options.headless) {
+    if (session.replaying()) {
+        session.Run(game, stats);
+    } else if (options.headless) {
         app::RunHeadless(game, options.seconds, &stats);
     } else {
         platform::SdlFrontEnd frontEnd;
@@ -45,6 +51,7 @@ int main(int argc, char** argv) {
             if (!options.screenshot.empty() && !frontEnd.SaveScreenshot(options.screenshot)) status = 1;
         }
     }
+    if (const int replayStatus = session.Finish(game.world())) status = replayStatus;
     if (int signal = app::ShutdownSignals::Received())
         engine::Log::Info(std::string("Stopping on ") + app::ShutdownSignals::Name(signal) +
                           ": saving and exiting");
@@ -57,7 +64,7 @@ int main(int argc, char** argv) {
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         std::printf("%s\n", stats
-                                .SummaryJson(bot->levelsWon, bot->crashes, bot->carsLaunched, bot->meta.carsUnlocked,
+                                .SummaryJson(bot->levelsWon, bot->crashes, bot->continues, bot->restarts, bot->carsLaunched, bot->meta.carsUnlocked,
                                              game.world().clock().timeAsDouble(), wall)
                                 .c_str());
     }

@@ -47,12 +47,14 @@ long RunStats::ResidentKb() {
     return read ? resident * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
-std::string RunStats::SummaryJson(int levelsWon, int crashes, long carsLaunched, int carsUnlocked, double gameSeconds,
+std::string RunStats::SummaryJson(int levelsWon, int crashes, int continues, int restarts, long carsLaunched, int carsUnlocked, double gameSeconds,
                                   double wallSeconds) const {
     auto rounded = [](double value) { return std::round(value * 1000.0) / 1000.0; };
     nlohmann::ordered_json summary = {
         {"levels_won", levelsWon},
         {"crashes", crashes},
+        {"continues", continues},
+        {"restarts", restarts},
         {"cars_launched", carsLaunched},
         {"cars_unlocked", carsUnlocked},
         {"frames", frames()},

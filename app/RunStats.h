@@ -31,7 +31,7 @@ public:
     }
 
     // {"levels_won":…, "crashes":…, …, "speed": game seconds per wall second, …} without a line break.
-    std::string SummaryJson(int levelsWon, int crashes, long carsLaunched, int carsUnlocked, double gameSeconds,
+    std::string SummaryJson(int levelsWon, int crashes, int continues, int restarts, long carsLaunched, int carsUnlocked, double gameSeconds,
                             double wallSeconds) const;
 
     // Resident memory of this process in KiB (0 when it cannot be read).

@@ -113,4 +113,9 @@ void AddFirework(engine::Entity& effect, const engine::Color& color) {
     sparks.material = material;
 }
 
+void AddCelebrationBurst(engine::Entity& effect, const engine::Color& color) {
+    engine::ParticleSystem& burst = Burst(effect, color, 60, 10.0f, 2.2f, 1.6f);
+    burst.gravity = {0.0f, -9.0f, 0.0f};
+}
+
 } // namespace content::Effects

@@ -17,4 +17,7 @@ engine::Entity& BuildLevelWinParticles(engine::World& world, engine::Transform& 
 
 void AddFirework(engine::Entity& effect, const engine::Color& color);
 
+// Makes `effect` one burst of confetti of `color` that plays each time it is played.
+void AddCelebrationBurst(engine::Entity& effect, const engine::Color& color);
+
 } // namespace content::Effects

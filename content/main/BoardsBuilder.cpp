@@ -1,5 +1,7 @@
 #include "content/main/BoardsBuilder.h"
 
+#include "content/main/BoardKit.h"
+#include "content/main/RunScreens.h"
 #include "content/main/UiKit.h"
 #include "content/meta/DailyBonusBoard.h"
 #include "content/meta/RateMeBoard.h"
@@ -12,8 +14,12 @@
 #include "game/ui/BoardAnim.h"
 #include "game/ui/GuiImageAnim.h"
 #include "game/ui/GuiRectAnim.h"
+#include "game/ui/HandAnim.h"
+#include "game/ui/LoadingTxtAnim.h"
+#include "game/ui/TapToPlayAnim.h"
 
 #include <string>
+#include <vector>
 
 namespace content::BoardsBuilder {
 
@@ -24,35 +30,12 @@ using UiKit::Rgba;
 
 namespace {
 
-// Boards move briskly: a slide or fade is over within a third of a second.
-constexpr float boardSpeed = 3.0f;
-
 const engine::Color white = Rgba(255, 255, 255);
 const engine::Color ink = Rgba(40, 44, 60);
 
-BoardAnim& NewBoard(engine::World& world, engine::Transform& canvas, const std::string& name, bool popup) {
-    engine::RectTransform& root = UiKit::Stretch(world, name, canvas);
-    auto& board = root.entity().AddComponent<BoardAnim>();
-    board.dontHideOther = popup;
-    return board;
-}
-
-GuiRectAnim& Panel(BoardAnim& board, engine::RectTransform& rect, GuiRectAnim::AnimDirection from,
-                   bool control = false) {
-    auto& anim = rect.entity().AddComponent<GuiRectAnim>();
-    anim.myDirection = from;
-    anim.speed = boardSpeed;
-    (control ? board.controllsAnims : board.guiRectAnims).push_back(&anim);
-    return anim;
-}
-
-void Dimmer(engine::World& world, BoardAnim& board, const engine::Color& color) {
-    engine::RectTransform& rect = UiKit::Stretch(world, "Dimmer", board.transform());
-    UiKit::AddImage(rect, color);
-    auto& fade = rect.entity().AddComponent<Tarvik::GuiImageAnim>();
-    fade.speed = boardSpeed;
-    board.guiImageAnims.push_back(&fade);
-}
+using BoardKit::Dimmer;
+using BoardKit::NewBoard;
+using BoardKit::Panel;
 
 // A placeholder board: a dimmer and a card with its title, for screens still to come.
 BoardAnim& TitledBoard(engine::World& world, engine::Transform& canvas, const std::string& name,
@@ -66,14 +49,36 @@ BoardAnim& TitledBoard(engine::World& world, engine::Transform& canvas, const st
     return board;
 }
 
+// A pointing hand under the tap text that presses and lifts: two frames of plain shapes.
+void Hand(engine::World& world, engine::Transform& parent) {
+    engine::RectTransform& hand = UiKit::Rect(world, "Hand", parent, {200.0f, 200.0f}, {0.0f, -190.0f});
+    auto& anim = hand.entity().AddComponent<Tarvik::HandAnim>();
+    auto frame = [&](const char* name, float lift, bool ripple, std::vector<engine::Ref<engine::Image>>& images) {
+        auto piece = [&](const char* part, Vector2 size, Vector2 at, const engine::Color& color) {
+            engine::Image& image = UiKit::AddImage(UiKit::Rect(world, std::string(name) + part, hand.transform(), size, at), color);
+            image.raycastTarget = false;
+            images.push_back(&image);
+        };
+        if (ripple) piece("Ripple", {120.0f, 24.0f}, {0.0f, 92.0f}, Rgba(255, 255, 255, 0.5f));
+        piece("Finger", {46.0f, 110.0f}, {0.0f, 45.0f + lift}, white);
+        piece("Palm", {120.0f, 110.0f}, {14.0f, -45.0f + lift}, white);
+    };
+    frame("Up", 24.0f, false, anim.frame0);
+    frame("Down", 0.0f, true, anim.frame1);
+}
+
 BoardAnim& MainMenu(engine::World& world, engine::Transform& canvas) {
     BoardAnim& board = NewBoard(world, canvas, "MainMenu", false);
-    engine::RectTransform& title = UiKit::Rect(world, "Title", board.transform(), {1000.0f, 220.0f}, {0.0f, 640.0f});
+    engine::RectTransform& title = UiKit::Rect(world, "Title", board.transform(), {1000.0f, 220.0f});
+    BoardKit::AnchorEdge(title, +1, 320.0f);
     UiKit::AddText(title, "Tarvik", 150, white);
     Panel(board, title, GuiRectAnim::AnimDirection::up);
-    engine::RectTransform& tap = UiKit::Rect(world, "TapToPlay", board.transform(), {900.0f, 140.0f}, {0.0f, -520.0f});
+    engine::RectTransform& tap = UiKit::Rect(world, "TapToPlay", board.transform(), {900.0f, 140.0f});
+    BoardKit::AnchorEdge(tap, -1, 420.0f);
     UiKit::AddText(tap, "点击屏幕开始", 80, white);
+    tap.entity().AddComponent<Tarvik::TapToPlayAnim>();
     Panel(board, tap, GuiRectAnim::AnimDirection::down);
+    Hand(world, tap.transform());
     return board;
 }
 
@@ -81,14 +86,18 @@ BoardAnim& LoadingScreen(engine::World& world, engine::Transform& canvas) {
     BoardAnim& board = NewBoard(world, canvas, "LoadingScreen", false);
     Dimmer(world, board, Rgba(34, 44, 72));
     engine::RectTransform& label = UiKit::Rect(world, "Loading", board.transform(), {800.0f, 140.0f});
-    UiKit::AddText(label, "加载中…", 80, white);
+    UiKit::AddText(label, "加载中", 80, white);
+    auto& dots = label.entity().AddComponent<Tarvik::LoadingTxtAnim>();
+    dots.txt = "加载中";
+    dots.suffixes = {"", ".", "..", "..."};
     Panel(board, label, GuiRectAnim::AnimDirection::down);
     return board;
 }
 
 BoardAnim& Gameplay(engine::World& world, engine::Transform& canvas, Tarvik::LevelManager& levels) {
     BoardAnim& board = NewBoard(world, canvas, "Gameplay", false);
-    engine::RectTransform& top = UiKit::Rect(world, "TopBar", board.transform(), {1000.0f, 260.0f}, {0.0f, 780.0f});
+    engine::RectTransform& top = UiKit::Rect(world, "TopBar", board.transform(), {1000.0f, 260.0f});
+    BoardKit::AnchorEdge(top, +1, 180.0f);
     Panel(board, top, GuiRectAnim::AnimDirection::up);
     levels.levelTxt = &UiKit::AddText(UiKit::Rect(world, "LevelLabel", top.transform(), {600.0f, 110.0f}, {0.0f, 60.0f}),
                                       "关卡 1", 72, white);
@@ -123,15 +132,18 @@ void Build(engine::World& world, engine::Transform& canvas, Tarvik::BoardManager
            Tarvik::LevelManager& levels) {
     boards.boards = {
         &MainMenu(world, canvas),
-        &TitledBoard(world, canvas, "ContinueGamePopup", "继续游戏？", true),
+        &RunScreens::BuildContinuePopup(world, canvas),
         &ShopBoard::Build(world, canvas),
         &LoadingScreen(world, canvas),
         &Gameplay(world, canvas, levels),
-        &TitledBoard(world, canvas, "ResultScreen", "过关！", false),
+        &RunScreens::BuildResultScreen(world, canvas),
         &TitledBoard(world, canvas, "WaitForPM", "请稍候", false),
         &DailyBonusBoard::Build(world, canvas),
         &RateMeBoard::Build(world, canvas),
     };
+    // Popups lie over the board they leave visible: they are drawn last.
+    for (Tarvik::BoardAnim* board : boards.boards)
+        if (board->dontHideOther) board->transform().SetSiblingIndex(canvas.childCount() - 1);
 }
 
 } // namespace content::BoardsBuilder

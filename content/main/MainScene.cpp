@@ -3,6 +3,7 @@
 #include "content/cars/CarTemplate.h"
 #include "content/effects/Effects.h"
 #include "content/audio/GameClips.h"
+#include "content/main/BoardKit.h"
 #include "content/main/BoardsBuilder.h"
 #include "content/main/ChannelButtons.h"
 #include "content/main/SoundSwitches.h"
@@ -38,7 +39,6 @@
 #include "game/scoring/ExplosionManager.h"
 #include "game/ui/BoardAnim.h"
 #include "game/ui/GuiRectAnim.h"
-#include "game/ui/WinOffers.h"
 
 namespace content::MainScene {
 
@@ -129,15 +129,19 @@ void Build(engine::World& world, engine::Scene&) {
     pause.AddComponent<Bindings::LocalNotificationBinding>();
 
     engine::Entity& canvas = world.CreateEntity("Canvas");
-    canvas.AddComponent<engine::Canvas>();
+    // Portrait phones, tablets and landscape windows all see every board whole.
+    canvas.AddComponent<engine::Canvas>().screenMatchMode = engine::Canvas::ScreenMatchMode::expand;
     canvas.AddComponent<engine::RectTransform>();
     engine::Entity& levelEntity = world.CreateEntity("LevelManager");
     auto& levels = levelEntity.AddComponent<Tarvik::LevelManager>();
     BoardsBuilder::Build(world, canvas.transform(), boards, levels);
     // Right of the tap-to-play zones, where a touch does not start the run.
     ShopBoard::AddShopButton(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)], {390.0f, -470.0f});
-    ShopBoard::AddShopButton(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::resultScreen)], {0.0f, -470.0f});
-    world.CreateEntity("WinOffers").AddComponent<Tarvik::WinOffers>();
+    // On the result screen the shop sits in the bottom row, left of the next-level button.
+    Tarvik::BoardAnim& resultBoard = *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::resultScreen)];
+    ShopBoard::AddShopButton(world, resultBoard, {-370.0f, 0.0f});
+    engine::Transform& shopPanel = *resultBoard.transform().GetChild(resultBoard.transform().childCount() - 1);
+    BoardKit::AnchorEdge(*shopPanel.entity().GetComponent<engine::RectTransform>(), -1, 290.0f);
 
     auto& sfx = world.CreateEntity("SfxManager").AddComponent<Tarvik::FallingBallSfxManager>();
     sfx.clips = GameClips::Make();

@@ -1,5 +1,6 @@
 #include "content/main/SoundSwitches.h"
 
+#include "content/main/BoardKit.h"
 #include "content/main/UiKit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -28,6 +29,7 @@ struct Indicators {
 engine::Button& Switch(engine::World& world, Tarvik::BoardAnim& board, const std::string& name,
                        const std::string& label, const Vector2& at, Indicators& indicators) {
     engine::RectTransform& rect = UiKit::Rect(world, name, board.transform(), {150.0f, 150.0f}, at);
+    BoardKit::AnchorEdge(rect, +1, 960.0f - at.y); // stays by the top edge on tall screens
     UiKit::AddImage(rect, Rgba(255, 255, 255, 0.9f));
     auto& button = rect.entity().AddComponent<engine::Button>();
     UiKit::AddText(UiKit::Rect(world, "Label", rect.transform(), {150.0f, 60.0f}, {0.0f, 30.0f}), label, 40,

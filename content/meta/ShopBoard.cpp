@@ -166,6 +166,7 @@ void BuildControls(engine::World& world, ShopManager& shop, Tarvik::BoardAnim& b
     engine::Button& video = MetaBoardKit::LabelButton(world, "WatchAd", videoPanel.transform(), {300.0f, 190.0f}, {0.0f, 0.0f},
                                                        Rgba(66, 133, 244), "+300\n看视频", 50);
     video.onClick.Join(&shop, &ShopManager::ButtonWatchAd);
+    shop.videoForCoinsButtonImage = video.entity().GetComponent<engine::Image>();
     shop.videoForCoinsButtonShine = &Shine(world, video.transform());
 
     engine::RectTransform& backPanel = UiKit::Rect(world, "BackPanel", board.transform(), {170.0f, 120.0f}, {-440.0f, 840.0f});

@@ -26,6 +26,7 @@ public:
     float realtimeSinceStartup() const { return static_cast<float>(realNow); }
     double timeAsDouble() const { return gameTime; }
     double realtimeAsDouble() const { return realNow; }
+    double unscaledDeltaTimeAsDouble() const { return unscaledDt; }
     uint64_t frameCount() const { return frames; }
 
     float timeScale() const { return static_cast<float>(scale); }

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -14,6 +15,7 @@ float Canvas::scaleFactor() const {
         return 1.0f;
     float byWidth = std::log2(static_cast<float>(screen.width) / referenceResolution.x);
     float byHeight = std::log2(static_cast<float>(screen.height) / referenceResolution.y);
+    if (screenMatchMode == ScreenMatchMode::expand) return std::exp2(std::min(byWidth, byHeight));
     return std::exp2(Mathf::Lerp(byWidth, byHeight, matchWidthOrHeight));
 }
 

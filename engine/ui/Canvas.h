@@ -13,9 +13,16 @@ namespace engine {
 //
 // Canvases are roots: one under another is laid out and sorted as if it were on its own. Higher
 // sortingOrder draws on top; equal orders draw in creation order.
+//
+// With ScreenMatchMode::expand the whole reference rectangle fits on any screen: the width is
+// matched on screens narrower than the reference's shape and the height on wider ones, so a
+// landscape window shows the portrait layout whole with room at its sides.
 class Canvas : public Component {
 public:
+    enum class ScreenMatchMode { matchWidthOrHeight, expand };
+
     Vector2 referenceResolution{1080.0f, 1920.0f};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::matchWidthOrHeight;
     float matchWidthOrHeight = 0.5f;
     int sortingOrder = 0;
 

@@ -6,11 +6,19 @@
 #include "game/cars/Car.h"
 #include "game/cars/CarsCannon.h"
 #include "game/core/BoardManager.h"
+#include "game/ui/BoardAnim.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/Platform.h"
 #include "game/core/ScenePrefabsManager.h"
+#include "game/host/SDK.h"
 #include "game/track/Train.h"
+#include "game/ui/ContinueGameController.h"
+#include "game/ui/GuiRectAnim.h"
+#include "game/ui/ResultScreenAnim.h"
+#include "game/ui/ResultScreenController.h"
 
 #include <cmath>
 #include <memory>
@@ -23,10 +31,24 @@ namespace {
 // plus half a car's length, half a wagon's length plus half a car's width, and a margin.
 constexpr float clearAlong = 1.1f + 2.1f + 1.2f;
 constexpr float clearAcross = 2.3f + 1.1f + 1.5f;
+// A deliberate mistake aims at a piece: without the margins, and then some, the car meets it.
+constexpr float hitAlong = 1.1f + 2.1f - 1.0f;
+constexpr float hitAcross = 2.3f + 1.1f - 1.5f;
+
+struct Clearance {
+    float along;
+    float across;
+};
 // The car's path is sampled every half unit, up to the rail's centre (the lot lies inside the rails).
 constexpr float sampleStep = 0.5f;
 // The launch happens in the next frame, and the car starts moving in it.
 constexpr float launchLatency = 1.0f / 60.0f;
+// How long the bot looks at the result screen at least before pressing next, and at most while
+// its count-up runs.
+constexpr float watchResultSeconds = 2.5f;
+constexpr float maxWatchResultSeconds = 12.0f;
+// Longer than any video the hosts show.
+constexpr float videoPatienceSeconds = 12.0f;
 
 float WrapDegrees(float degrees) {
     degrees = std::fmod(degrees + 180.0f, 360.0f);
@@ -56,20 +78,20 @@ void SamplePath(const engine::Vector3& centre, const engine::Vector3& from, cons
 // Whether one piece, now at `pieceNow` and turning about `centre` in any of `motions`, comes
 // within the car's clearance anywhere along the sampled path.
 bool PieceHitsPath(const engine::Vector3& centre, const engine::Vector3& pieceNow,
-                   const std::vector<TrainMotion>& motions, std::vector<PathSample>& samples) {
+                   const std::vector<TrainMotion>& motions, std::vector<PathSample>& samples, Clearance clear) {
     const engine::Vector3 offset = pieceNow - centre;
     const float radius = std::hypot(offset.x, offset.z);
     const float angleNow = Yaw(offset);
     for (PathSample& sample : samples) {
         // Crossing a rail the car moves (mostly) along the radius: the along-clearance is radial.
-        if (std::fabs(sample.radius - radius) > clearAlong) continue;
+        if (std::fabs(sample.radius - radius) > clear.along) continue;
         if (!sample.hasAngle) {
             sample.angle = Yaw(engine::Vector3(sample.x, 0.0f, sample.z));
             sample.hasAngle = true;
         }
         for (const TrainMotion& motion : motions) {
             const float apart = WrapDegrees(angleNow + motion.Offset(sample.t) - sample.angle);
-            if (std::fabs(apart) * 0.0174533f * radius < clearAcross) return true;
+            if (std::fabs(apart) * 0.0174533f * radius < clear.across) return true;
         }
     }
     return false;
@@ -77,12 +99,12 @@ bool PieceHitsPath(const engine::Vector3& centre, const engine::Vector3& pieceNo
 
 template <class Pieces, class Renderers>
 bool SideHitsPath(const Pieces& pieces, const Renderers& renderers, const engine::Vector3& centre,
-                  const std::vector<TrainMotion>& motions, std::vector<PathSample>& samples) {
+                  const std::vector<TrainMotion>& motions, std::vector<PathSample>& samples, Clearance clear) {
     for (size_t i = 0; i < pieces.size() && i < renderers.size(); ++i) {
         const engine::Entity* piece = pieces[i].Get();
         const engine::MeshRenderer* renderer = renderers[i].Get();
         if (!piece || !renderer || !piece->activeInHierarchy()) continue;
-        if (PieceHitsPath(centre, renderer->bounds().center, motions, samples)) return true;
+        if (PieceHitsPath(centre, renderer->bounds().center, motions, samples, clear)) return true;
     }
     return false;
 }
@@ -100,7 +122,8 @@ AutoPlayer& AutoPlayer::Install(engine::World& world) {
 }
 
 bool AutoPlayer::PathIsClear(const Platform& platform, const engine::Vector3& from, const engine::Vector3& forward,
-                             float speed, float gameTime) {
+                             float speed, float gameTime, bool aimAtTrain) {
+    const Clearance clear = aimAtTrain ? Clearance{hitAlong, hitAcross} : Clearance{clearAlong, clearAcross};
     if (speed <= 0.0f) return true;
     const float horizon = glm::distance(from, platform.transform().position()) / speed + 2.0f * launchLatency;
     for (const auto& ref : platform.trains1) {
@@ -109,8 +132,8 @@ bool AutoPlayer::PathIsClear(const Platform& platform, const engine::Vector3& fr
         const engine::Vector3 centre = train->transform().position();
         watch.Motions(*train, gameTime, horizon, motions);
         SamplePath(centre, from, forward, speed, pathSamples);
-        if (SideHitsPath(train->childsA, train->meshRendsA, centre, motions, pathSamples) ||
-            SideHitsPath(train->childsB, train->meshRendsB, centre, motions, pathSamples))
+        if (SideHitsPath(train->childsA, train->meshRendsA, centre, motions, pathSamples, clear) ||
+            SideHitsPath(train->childsB, train->meshRendsB, centre, motions, pathSamples, clear))
             return false;
     }
     return true;
@@ -134,21 +157,33 @@ bool AutoPlayer::FindScene(const engine::World& world) {
     cannon = world.FindObjectOfType<CarsCannon>();
     boards = world.FindObjectOfType<BoardManager>();
     levels = world.FindObjectOfType<LevelManager>();
+    popup = world.FindObjectOfType<ContinueGameController>();
+    result = world.FindObjectOfType<ResultScreenController>();
     if (!game || !cannon || !boards || !levels) return false;
     game->OnGameWin.Join(this, &AutoPlayer::HandleWin);
     game->OnGameOver.Join(this, &AutoPlayer::HandleOver);
+    game->OnGameContinue.Join(this, &AutoPlayer::HandleContinue);
+    game->OnGameRestart.Join(this, &AutoPlayer::HandleRestart);
     levels->OnLevelLoadIsDone.Join(this, &AutoPlayer::HandleLoadDone);
     levels->OnLevelLoadStarts.Join(this, &AutoPlayer::HandleLoadStarts);
     return true;
 }
 
 void AutoPlayer::HandleWin() {
-    ++levelsWon;
+    winToCount = true;
     wonAt = engine::World::Current().clock().realtimeSinceStartup();
 }
 
+void AutoPlayer::HandleContinue() {
+    ++continues;
+    waitingForVideo = false;
+}
+
 void AutoPlayer::HandleLoadDone() {
-    askedToGoOn = false;
+    waitingForVideo = false;
+    continuedThisLevel = false;
+    pressedNext = false;
+    mistakeChunk = -1;
     watch.Clear();
     lastParkedCars = 0;
 }
@@ -156,6 +191,10 @@ void AutoPlayer::HandleLoadDone() {
 // The next level's number is saved as its load begins: a run told to win N levels ends there,
 // so the save says where the next run starts.
 void AutoPlayer::HandleLoadStarts() {
+    // A win counts once the next level's load has saved it as reached: the count and the save agree
+    // whenever the run is stopped, also while the result screen is up.
+    if (winToCount) ++levelsWon;
+    winToCount = false;
     if (levelsToWin > 0 && levelsWon >= levelsToWin) doneAfterThisLoad = true;
 }
 
@@ -168,12 +207,13 @@ void AutoPlayer::CountLaunches() {
 
 void AutoPlayer::Touch(engine::World& world, bool down) {
     touching = down;
+    tapDown = false;
     const engine::Screen& screen = world.screen();
     // The middle of the screen: inside the main menu's tap zone, on no button.
     world.input().ReportPointer(down, {screen.width * 0.5f, screen.height * 0.5f});
 }
 
-bool AutoPlayer::LaunchNowIsSafe() {
+bool AutoPlayer::LaunchNowIsSafe(bool aimAtTrain) {
     const ScenePrefabsManager* layout = cannon->currentScenePrefabsManager.Get();
     const int chunk = LevelManager::currentLevelChunkID;
     if (!layout || chunk < 0 || chunk >= static_cast<int>(layout->levelPlatforms.size())) return false;
@@ -182,7 +222,7 @@ bool AutoPlayer::LaunchNowIsSafe() {
     if (!spawn || cannon->carsQueue.empty() || !cannon->carsQueue.front()) return false;
     const engine::Vector3 from = cannon->carsQueue.front()->transform().position();
     return PathIsClear(*platform, from, spawn->forward(), cannon->carsSpeed,
-                       engine::World::Current().clock().time());
+                       engine::World::Current().clock().time(), aimAtTrain);
 }
 
 void AutoPlayer::Play(engine::World& world) {
@@ -194,21 +234,14 @@ void AutoPlayer::Play(engine::World& world) {
         world.RequestQuit();
         return;
     }
-    const bool betweenLevels = game->gameWin && !askedToGoOn;
+    // After a win the shop waits until the count-up (and whatever it brought up) has been seen.
+    const bool betweenLevels = game->gameWin && !pressedNext && ResultWatched(world);
     if (meta.Play(world, betweenLevels)) return;
     if (game->gameOver || game->gameWin) {
-        Touch(world, false);
-        if (betweenLevels && (meta.Busy() || world.clock().realtimeSinceStartup() - wonAt < offersSeconds)) return;
-        if (!askedToGoOn) {
-            // What the continue popup's restart button and the result screen's button do.
-            if (game->gameOver)
-                game->ReloadLevelAfterGameOver(0.75f);
-            else
-                game->LoadNextLevel();
-            askedToGoOn = true;
-        }
+        PlayRunEnd(world);
         return;
     }
+    resultShownAt = -1.0f;
     // As a player would, it waits for the menu to settle (input open; the daily bonus may come first).
     if (boards->CurrentBoardIs(BoardManager::Board::mainMenu) && game->allowTapToDrive && cannon->allowInput()) {
         // A tap: down for a frame when it is safe, then up again.
@@ -220,7 +253,114 @@ void AutoPlayer::Play(engine::World& world) {
     // do by then: press only when the launch would be at once, then hold while it stays safe.
     const float nextFrame = world.clock().time() + world.clock().deltaTime();
     const bool pressWouldWait = !touching && cannon->nextShowTime >= nextFrame;
-    Touch(world, canLaunch && !pressWouldWait && LaunchNowIsSafe());
+    RollMistake();
+    const bool safe = LaunchNowIsSafe();
+    if (canLaunch && !pressWouldWait && !safe && mistakePending && !touching && !LaunchNowIsSafe(true)) {
+        mistakePending = false; // the one careless press of this platform
+        Touch(world, true);
+        return;
+    }
+    Touch(world, canLaunch && !pressWouldWait && safe);
+}
+
+float AutoPlayer::NextUnit() {
+    // xorshift32: small, and the same on every standard library.
+    mistakeState ^= mistakeState << 13;
+    mistakeState ^= mistakeState >> 17;
+    mistakeState ^= mistakeState << 5;
+    return static_cast<float>(mistakeState >> 8) / static_cast<float>(1u << 24);
+}
+
+void AutoPlayer::RollMistake() {
+    if (mistakeChunk == LevelManager::currentLevelChunkID) return;
+    mistakeChunk = LevelManager::currentLevelChunkID;
+    mistakePending = mistakeChance > 0.0f && NextUnit() < mistakeChance;
+}
+
+// The result screen has been up for a moment and its count-up has ended (what it may bring up, the
+// daily bonus, comes then), or it has waited long enough.
+bool AutoPlayer::ResultWatched(engine::World& world) {
+    if (!result || !boards->CurrentBoardIs(BoardManager::Board::resultScreen)) return resultShownAt >= 0.0f;
+    const float now = world.clock().realtimeSinceStartup();
+    const ResultScreenAnim* countUp = result->resultScreenAnim.Get();
+    const int countUps = countUp ? countUp->finishedCountUps : 0;
+    if (resultShownAt < 0.0f) {
+        resultShownAt = now;
+        countUpsAtShow = countUps;
+    }
+    const float shown = now - resultShownAt;
+    return shown > watchResultSeconds && (countUps > countUpsAtShow || shown > maxWatchResultSeconds);
+}
+
+bool AutoPlayer::IsReady(const GuiRectAnim* button) {
+    // Shown, arrived (the slide has ended) and its button live.
+    if (!button || !button->show || button->enabled() || !button->entity().activeInHierarchy()) return false;
+    const engine::Button* press = button->myButton.Get();
+    return !press || press->interactable;
+}
+
+bool AutoPlayer::TapButton(engine::World& world, const GuiRectAnim* button) {
+    const engine::RectTransform* rect = button->trans.Get();
+    if (!rect) return false;
+    if (touching && !tapDown) {
+        Touch(world, false); // the finger still held from the run comes up first
+        return false;
+    }
+    tapDown = !tapDown;
+    touching = tapDown;
+    world.input().ReportPointer(tapDown, rect->ScreenRect().center());
+    return !tapDown;
+}
+
+void AutoPlayer::PlayRunEnd(engine::World& world) {
+    if (game->gameOver) {
+        ContinueGameController* over = popup.Get();
+        if (!over || !boards->CurrentBoardIs(BoardManager::Board::continueGamePopup)) {
+            Touch(world, false);
+            return;
+        }
+        const GuiRectAnim* resume = over->continueButton.Get();
+        const bool videoReady = SDK::instance && SDK::instance->hasVideo;
+        // A video is worth it once a level, and only when there is progress to keep: a crash on the
+        // first platform costs little, so it restarts.
+        const bool worthAVideo = !continuedThisLevel && LevelManager::currentLevelChunkID > 0;
+        if (worthAVideo && videoReady && IsReady(resume)) {
+            if (TapButton(world, resume)) {
+                continuedThisLevel = waitingForVideo = true;
+                continuePressedAt = world.clock().realtimeSinceStartup();
+            }
+            return;
+        }
+        // A continue already asked for waits for its video; otherwise the way out once it shows.
+        const GuiRectAnim* noThanx = over->noThanxButton.Get();
+        // A video that never answers is given up on after a while, as a player would.
+        const float now = world.clock().realtimeSinceStartup();
+        if (waitingForVideo && now - continuePressedAt > videoPatienceSeconds) waitingForVideo = false;
+        if (IsReady(noThanx) && !waitingForVideo) {
+            TapButton(world, noThanx);
+            return;
+        }
+        Touch(world, false);
+        return;
+    }
+    // Won: let the count-up run for a moment, as a player would watch it, then go on.
+    if (!boards->CurrentBoardIs(BoardManager::Board::resultScreen) || !result) {
+        Touch(world, false);
+        return;
+    }
+    const float now = world.clock().realtimeSinceStartup();
+    const BoardAnim* board = boards->boards.size() > 5 ? boards->boards[5] : nullptr;
+    const GuiRectAnim* next = board && !board->controllsAnims.empty() ? board->controllsAnims.front() : nullptr;
+    // What the result board may offer first (rate-me, daily bonus) is answered before going on.
+    if (meta.Busy() || now - wonAt < offersSeconds) {
+        Touch(world, false);
+        return;
+    }
+    if (ResultWatched(world) && IsReady(next)) {
+        if (TapButton(world, next)) pressedNext = true;
+        return;
+    }
+    Touch(world, false);
 }
 
 } // namespace Tarvik

@@ -23,8 +23,17 @@ void BoardManager::ShowBoard(Board newBoard) {
     BoardAnim* shown = BoardAt(newBoard);
     if (!shown) return;
     // A popup leaves the board beneath it on screen; the hide event still names that board.
-    if (currentBoard != Board::none && !shown->dontHideOther)
-        if (BoardAnim* current = BoardAt(currentBoard)) current->Hide();
+    BoardAnim* current = currentBoard != Board::none ? BoardAt(currentBoard) : nullptr;
+    if (shown->dontHideOther) {
+        if (current && !current->dontHideOther) boardUnderPopup = currentBoard;
+    } else {
+        if (current) current->Hide();
+        // Leaving a popup for another board takes the board beneath it away too, or it would stay
+        // on screen under every later board.
+        if (boardUnderPopup != Board::none && boardUnderPopup != newBoard && boardUnderPopup != currentBoard)
+            if (BoardAnim* beneath = BoardAt(boardUnderPopup)) beneath->Hide();
+        boardUnderPopup = Board::none;
+    }
     OnBoardHide.Raise(currentBoard);
     currentBoard = newBoard;
     shown->Show();

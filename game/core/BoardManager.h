@@ -42,6 +42,8 @@ public:
 
 private:
     BoardAnim* BoardAt(Board board) const;
+
+    Board boardUnderPopup = Board::none; // the board a shown popup is drawn over
 };
 
 } // namespace Tarvik

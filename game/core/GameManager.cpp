@@ -14,6 +14,7 @@
 #include "game/presentation/FallingBallSfxManager.h"
 #include "game/scoring/CurrencyManager.h"
 #include "game/track/Szlaban.h"
+#include "game/ui/ContinueGameController.h"
 #include "game/ui/ShopManager.h"
 
 #include <algorithm>
@@ -79,7 +80,7 @@ void GameManager::GameOver() {
     gameOver = true;
     if (FallingBallSfxManager* sfx = FallingBallSfxManager::Instance())
         sfx->PlaySound(FallingBallSfxManager::ClipType::loose);
-    // Seam: the continue popup's showCountDown is set here once the popup exists.
+    if (ContinueGameController* popup = ContinueGameController::Instance()) popup->showCountDown = true;
     ShowBoard(Board::continueGamePopup);
     OnGameOver.Raise();
 }

@@ -12,6 +12,7 @@
 #include "game/core/ScenePrefabsManager.h"
 #include "game/host/SDK.h"
 #include "game/scoring/LevelWinParticles.h"
+#include "game/ui/ResultScreenController.h"
 
 #include <algorithm>
 #include <limits>
@@ -191,7 +192,7 @@ void LevelManager::HandleGameWin() { StartRoutine(WinCor()); }
 engine::Routine LevelManager::WinCor() {
     if (LevelWinParticles* particles = LevelWinParticles::Instance()) particles->Show();
     co_await engine::WaitForSecondsRealtime(0.1f);
-    // Seam: the result screen shows itself here once it exists.
+    if (ResultScreenController* result = ResultScreenController::Instance()) result->Show();
     if (SDK* sdk = SDK::instance) sdk->Inters();
 }
 

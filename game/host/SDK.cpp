@@ -5,6 +5,8 @@
 #include "engine/host/HostBridge.h"
 #include "game/core/GameManager.h"
 #include "game/host/HostMessageReceiver.h"
+#include "game/ui/ContinueGameController.h"
+#include "game/ui/ResultScreenController.h"
 #include "game/ui/ShopManager.h"
 
 namespace Tarvik {
@@ -57,7 +59,13 @@ void SDK::ShowVideo() {
 }
 
 void SDK::RewardVideo(const std::string& code) {
-    if (code != "1") return;
+    if (code != "1") {
+        // A continue video closed early: the popup gives the player a fresh countdown and its way
+        // out, instead of standing still with the ring stopped.
+        if (WatchVideo == rewardContinue)
+            if (ContinueGameController* popup = ContinueGameController::Instance()) popup->VideoAdFailedOrCancel();
+        return;
+    }
     PayReward(WatchVideo);
     WatchVideo = rewardNone;
     hasVideo = false;
@@ -67,14 +75,14 @@ void SDK::RewardVideo(const std::string& code) {
 void SDK::PayReward(int reason) {
     switch (reason) {
     case rewardDoubleCoins:
-        // Seam: the result screen's DoubleCoinsSuccessVideoReward() is paid here.
+        if (ResultScreenController* result = ResultScreenController::Instance()) result->DoubleCoinsSuccessVideoReward();
         break;
     case rewardShopCoins:
         if (ShopManager* shop = ShopManager::Instance()) shop->AddCoinsForVideo();
         break;
     case rewardContinue:
         if (GameManager* game = GameManager::Instance()) game->ContinueLevelAfterGameOver();
-        // Seam: the continue popup's StopTimer(true) follows here.
+        if (ContinueGameController* popup = ContinueGameController::Instance()) popup->StopTimer(true);
         break;
     default:
         break;

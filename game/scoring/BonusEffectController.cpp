@@ -1,6 +1,8 @@
 #include "game/scoring/BonusEffectController.h"
 
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/InstanceLookup.h"
 
 #include <algorithm>
@@ -12,6 +14,15 @@ BonusEffectController* BonusEffectController::Instance() {
     return FindQuietly(cache);
 }
 
+// 2000 units clears a portrait canvas; a wide window's canvas is wider, and a part parked inside it
+// would stand in its side margin.
+float BonusEffectController::ParkingReach(const engine::Transform& part) const {
+    const auto* canvas = entity().GetComponentInParent<engine::Canvas>();
+    const auto* rect = part.entity().GetComponent<engine::RectTransform>();
+    if (!canvas || !rect) return 2000.0f;
+    return std::max(2000.0f, canvas->size().x * 0.5f + rect->rect().width * 0.5f + 10.0f);
+}
+
 void BonusEffectController::Start() {
     childs.clear();
     posR.clear();
@@ -21,8 +32,9 @@ void BonusEffectController::Start() {
         childs.emplace_back(part);
         engine::Vector3 right = part->localPosition();
         engine::Vector3 left = right;
-        right.x = 2000.0f;
-        left.x = -2000.0f;
+        const float reach = ParkingReach(*part);
+        right.x = reach;
+        left.x = -reach;
         posR.push_back(right);
         posL.push_back(left);
         part->SetLocalPosition(left);

@@ -26,6 +26,9 @@ public:
     void Start() override;
     void Update() override;
     void Show();
+
+private:
+    float ParkingReach(const engine::Transform& part) const;
 };
 
 } // namespace Tarvik

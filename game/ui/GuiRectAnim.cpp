@@ -30,6 +30,7 @@ bool GuiRectAnim::Setup() {
     canvasRect = canvas->entity().GetComponent<engine::RectTransform>();
     awaked = true;
     trans = entity().GetComponent<engine::RectTransform>();
+    layoutReference = AnchorPoint();
     showPosLocal = transform().localPosition();
     hidePos = showPosLocal + engine::Vector3(hideOrDeltaPos, 0.0f);
     bool sliding = false;
@@ -50,7 +51,33 @@ bool GuiRectAnim::Setup() {
     return true;
 }
 
+engine::Vector2 GuiRectAnim::AnchorPoint() const {
+    const engine::RectTransform* rect = trans.Get();
+    if (!rect) return {0.0f, 0.0f};
+    const engine::Vector2 anchored = rect->anchoredPosition(); // brings the local position up to date first
+    return engine::Vector2(transform().localPosition()) - anchored;
+}
+
+void GuiRectAnim::FollowAnchor() {
+    const engine::Vector2 reference = AnchorPoint();
+    const engine::Vector2 moved = reference - layoutReference;
+    if (glm::length(moved) < 0.01f) return;
+    layoutReference = reference;
+    const engine::Vector3 shift(moved, 0.0f);
+    showPosLocal += shift;
+    hidePosLocal += shift;
+    hidePos += shift;
+    oppositeHidePos += shift;
+    oppositeHidePosLocal += shift;
+    if (!show && !enabled()) {
+        // Parked outside: outside the new canvas, which may be larger.
+        UpdateHidePos();
+        PlaceAt(useOppositeExitDirection ? oppositeHidePosLocal : hidePosLocal);
+    }
+}
+
 void GuiRectAnim::Update() {
+    FollowAnchor();
     deltaTime = world().clock().realtimeSinceStartup() - tmpTime;
     engine::Vector3 target = show                       ? showPosLocal
                              : useOppositeExitDirection ? oppositeHidePosLocal
@@ -76,6 +103,7 @@ void GuiRectAnim::Arrive(const engine::Vector3& target) {
 
 void GuiRectAnim::Show(std::function<void()> onComplete) {
     if (!Setup()) return;
+    FollowAnchor();
     if (fixFirstShow) {
         // Whatever the scene left it at, the first show slides in from outside.
         fixFirstShow = false;
@@ -97,6 +125,7 @@ void GuiRectAnim::Show(std::function<void()> onComplete) {
 
 void GuiRectAnim::Hide(std::function<void()> onComplete) {
     if (!Setup()) return;
+    FollowAnchor();
     SetRelatedShown(false);
     SetButtonInteractable(false);
     // The canvas may have changed size since the element was laid out.
@@ -109,6 +138,7 @@ void GuiRectAnim::Hide(std::function<void()> onComplete) {
 
 void GuiRectAnim::ShowImmediately() {
     if (!Setup()) return;
+    FollowAnchor();
     SetButtonInteractable(true);
     show = true;
     PlaceAt(showPosLocal);

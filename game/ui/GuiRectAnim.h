@@ -77,6 +77,12 @@ private:
     void SetButtonInteractable(bool value);
     void SetRelatedShown(bool shown);
     void PlaceAt(const engine::Vector3& localPosition);
+    // After the window changed shape the element's anchor point moved: the stored positions move
+    // with it, so a top label slides back to the top and not to where the top used to be.
+    void FollowAnchor();
+    engine::Vector2 AnchorPoint() const;
+
+    engine::Vector2 layoutReference{0.0f};
 };
 
 } // namespace Tarvik

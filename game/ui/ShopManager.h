@@ -51,6 +51,8 @@ public:
     engine::Ref<engine::Button> buyRandomButton;
     engine::Ref<engine::Entity> buyRandomButtonShine;
     engine::Ref<engine::Entity> videoForCoinsButtonShine;
+    // Drawn faded while the host has no video ready (a tap then only says so).
+    engine::Ref<engine::Image> videoForCoinsButtonImage;
     std::vector<engine::Ref<GuiSwitch>> shopSwitches;
     ShopPage currentShopPage = ShopPage::COMMON;
     std::vector<engine::Ref<engine::Entity>> pageIndicators;

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlEvents.h"
 
 #include "engine/core/World.h"
+#include "engine/input/DeviceEvents.h"
 
 #include <SDL.h>
 
@@ -14,19 +15,23 @@ glm::vec2 FromWindow(engine::World& world, float x, float y) {
 } // namespace
 
 void SdlEvents::Handle(const SDL_Event& event, engine::World& world) {
-    engine::Input& input = world.input();
+    using Kind = engine::DeviceEvent::Kind;
+    using engine::DeviceEvents;
     switch (event.type) {
-    case SDL_QUIT: world.RequestQuit(); break;
+    case SDL_QUIT: DeviceEvents::Apply(world, DeviceEvents::Simple(Kind::quit)); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-        input.ReportPointer(event.type == SDL_MOUSEBUTTONDOWN,
-                            FromWindow(world, static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+        DeviceEvents::Apply(world, DeviceEvents::Pointer(event.type == SDL_MOUSEBUTTONDOWN ? Kind::pointerDown
+                                                                                           : Kind::pointerUp,
+                                                         FromWindow(world, static_cast<float>(event.button.x),
+                                                                    static_cast<float>(event.button.y))));
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-        input.ReportPointerPosition(
-            FromWindow(world, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+        DeviceEvents::Apply(world, DeviceEvents::Pointer(Kind::pointerMove,
+                                                         FromWindow(world, static_cast<float>(event.motion.x),
+                                                                    static_cast<float>(event.motion.y))));
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
@@ -34,29 +39,29 @@ void SdlEvents::Handle(const SDL_Event& event, engine::World& world) {
         if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
         glm::vec2 pixel{event.tfinger.x * static_cast<float>(world.screen().width),
                         (1.0f - event.tfinger.y) * static_cast<float>(world.screen().height)};
-        if (event.type == SDL_FINGERMOTION)
-            input.ReportPointerPosition(pixel);
-        else
-            input.ReportPointer(event.type == SDL_FINGERDOWN, pixel);
+        const Kind kind = event.type == SDL_FINGERMOTION ? Kind::pointerMove
+                          : event.type == SDL_FINGERDOWN ? Kind::pointerDown
+                                                         : Kind::pointerUp;
+        DeviceEvents::Apply(world, DeviceEvents::Pointer(kind, pixel));
         break;
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
-            input.ReportKey(engine::KeyCode::escape, event.type == SDL_KEYDOWN);
+            DeviceEvents::Apply(
+                world, DeviceEvents::Simple(event.type == SDL_KEYDOWN ? Kind::backDown : Kind::backUp));
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            world.screen().width = event.window.data1;
-            world.screen().height = event.window.data2;
+            DeviceEvents::Apply(world, DeviceEvents::Resized(event.window.data1, event.window.data2));
         } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
             Pause(world, true);
         } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
             Pause(world, false);
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            world.SendApplicationFocus(false);
+            DeviceEvents::Apply(world, DeviceEvents::Simple(Kind::focusLost));
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-            world.SendApplicationFocus(true);
+            DeviceEvents::Apply(world, DeviceEvents::Simple(Kind::focusGained));
         }
         break;
     case SDL_APP_WILLENTERBACKGROUND: Pause(world, true); break;
@@ -68,7 +73,10 @@ void SdlEvents::Handle(const SDL_Event& event, engine::World& world) {
 void SdlEvents::Pause(engine::World& world, bool value) {
     if (paused == value) return;
     paused = value;
-    world.SendApplicationPause(value); // saves the settings too
+    // Pausing saves the settings too.
+    engine::DeviceEvents::Apply(world,
+                                engine::DeviceEvents::Simple(value ? engine::DeviceEvent::Kind::paused
+                                                                   : engine::DeviceEvent::Kind::resumed));
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/DeviceEvents.h"
 #include "engine/render/Font.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/PngWriter.h"
@@ -59,7 +60,9 @@ bool SdlFrontEnd::Open(const char* title, int width, int height) {
 void SdlFrontEnd::Run(engine::World& world, std::optional<double> seconds,
                       const std::function<void(double)>& afterStep) {
     SdlEvents events;
-    SDL_GetWindowSize(window, &world.screen().width, &world.screen().height);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    engine::DeviceEvents::Apply(world, engine::DeviceEvents::Resized(width, height));
     // Text widths measured by the game come from the glyphs that are drawn.
     world.services().Set<engine::Font>(&renderer->font());
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

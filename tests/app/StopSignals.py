@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """SIGINT, SIGTERM and SIGHUP stop a bot run cleanly: exit 0, the summary printed with "saved": true,
-and the save holds every level the summary says was won.
+and the save holds the levels the summary says were won (the last one may still be on its result
+screen, where the game has not moved on to the next level yet).
 
 Each signal is sent once the save shows a level won (polled, so a slow sanitizer build works too).
 
@@ -51,7 +52,9 @@ def main():
             failures.append(f"{sig.name}: no summary or save ({error}); exit {run.returncode}\n{err[-1000:]}")
             continue
         won = summary.get("levels_won", 0)
-        if run.returncode != 0 or summary.get("saved") is not True or won < 1 or level != START_LEVEL + won:
+        # A won level counts as reached once the next one loads: a signal between the two finds it one less.
+        if run.returncode != 0 or summary.get("saved") is not True or won < 1 or \
+                not START_LEVEL + won - 1 <= level <= START_LEVEL + won:
             failures.append(f"{sig.name}: exit {run.returncode}, saved level {level}, summary {summary}")
         elif f"Stopping on {sig.name}: saving and exiting" not in err:
             failures.append(f"{sig.name}: the stop was not logged")

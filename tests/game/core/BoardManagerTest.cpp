@@ -49,5 +49,23 @@ TEST_F(BoardManagerTest, APopupLeavesTheBoardBeneathOnScreen) {
     EXPECT_TRUE(At(Board::gameplay).isShown);
 }
 
+TEST_F(BoardManagerTest, LeavingAPopupForAnotherBoardTakesTheBoardBeneathAwayToo) {
+    boards->ShowBoard(Board::gameplay);
+    boards->ShowBoard(Board::continueGamePopup);
+    boards->ShowBoard(Board::loadingScreen); // a restart
+    EXPECT_FALSE(At(Board::continueGamePopup).isShown);
+    EXPECT_FALSE(At(Board::gameplay).isShown) << "the run's board does not stay under the loading board";
+    EXPECT_TRUE(At(Board::loadingScreen).isShown);
+
+    boards->ShowBoard(Board::resultScreen);
+    boards->ShowBoard(Board::rateMePopup);
+    boards->ShowBoard(Board::dailyBonus); // a popup over a popup keeps the board beneath both
+    EXPECT_TRUE(At(Board::resultScreen).isShown);
+    boards->ShowBoard(Board::mainMenu);
+    EXPECT_FALSE(At(Board::resultScreen).isShown);
+    EXPECT_FALSE(At(Board::dailyBonus).isShown);
+    EXPECT_TRUE(At(Board::mainMenu).isShown);
+}
+
 } // namespace
 } // namespace Tarvik::testing

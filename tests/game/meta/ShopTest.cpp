@@ -158,8 +158,11 @@ TEST_F(ShopTest, ThePriceButtonFollowsTheWallet) {
     EXPECT_FLOAT_EQ(shop->pageUnlockRandomCoinImage->color.a, 0.4f);
     EXPECT_TRUE(shop->videoForCoinsButtonShine->activeSelf());
 
+    EXPECT_FLOAT_EQ(shop->videoForCoinsButtonImage->color.a, 0.5f) << "no video ready yet";
     // A watched video pays 300 coins through the ads facade.
     SDK::instance->hasVideo = true;
+    shop->UpdatePageMarker();
+    EXPECT_FLOAT_EQ(shop->videoForCoinsButtonImage->color.a, 1.0f);
     shop->ButtonWatchAd();
     EXPECT_EQ(SDK::instance->WatchVideo, SDK::rewardShopCoins);
     SDK::instance->RewardVideo("1");

@@ -1,0 +1,200 @@
+#include "game/ui/ContinueGameController.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/cars/CarsCannon.h"
+#include "game/core/GameManager.h"
+#include "game/core/InstanceLookup.h"
+#include "game/core/LevelManager.h"
+#include "game/core/ScenePrefabsManager.h"
+#include "game/host/EventManager.h"
+#include "game/host/SDK.h"
+#include "game/scoring/CurrencyManager.h"
+#include "game/ui/GuiRectAnim.h"
+
+#include <cmath>
+#include <string>
+
+namespace Tarvik {
+
+using Board = BoardManager::Board;
+
+namespace {
+
+void ShowAnim(const engine::Ref<GuiRectAnim>& anim) {
+    if (GuiRectAnim* a = anim.Get()) a->Show();
+}
+void HideAnim(const engine::Ref<GuiRectAnim>& anim) {
+    if (GuiRectAnim* a = anim.Get()) a->Hide();
+}
+void HideAnimNow(const engine::Ref<GuiRectAnim>& anim) {
+    if (GuiRectAnim* a = anim.Get()) a->HideImmediately();
+}
+void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
+    if (engine::Text* t = text.Get()) t->text = value;
+}
+
+bool PopupIsCurrent() {
+    BoardManager* boards = BoardManager::Instance();
+    return boards && boards->CurrentBoardIs(Board::continueGamePopup);
+}
+
+} // namespace
+
+ContinueGameController* ContinueGameController::Instance() {
+    static engine::Ref<ContinueGameController> cache;
+    return FindInstance(cache, "ContinueGameController");
+}
+
+void ContinueGameController::Awake() {
+    joinedBoards = BoardManager::Instance();
+    if (BoardManager* boards = joinedBoards.Get()) {
+        boards->OnBoardShow.Join(this, &ContinueGameController::HandleBoardShow);
+        boards->OnBoardHide.Join(this, &ContinueGameController::HandleBoardHide);
+    }
+    HideAnimNow(continueButton);
+    HideAnimNow(noAdsButton);
+    HideAnimNow(statsPanel);
+    HideAnimNow(timerCircle);
+    HideAnimNow(noThanxButton);
+}
+
+void ContinueGameController::OnDestroy() {
+    if (BoardManager* boards = joinedBoards.Get()) {
+        boards->OnBoardShow.Leave(this, &ContinueGameController::HandleBoardShow);
+        boards->OnBoardHide.Leave(this, &ContinueGameController::HandleBoardHide);
+    }
+}
+
+int ContinueGameController::ParkedPercentage(int parked, int total) {
+    // A level without cars has nothing to finish: 0 rather than a division by zero.
+    if (total <= 0) return 0;
+    const float share = static_cast<float>(parked) / static_cast<float>(total) * 100.0f;
+    return static_cast<int>(std::nearbyint(share)); // the default rounding sends halves to even
+}
+
+void ContinueGameController::HandleBoardShow(Board board) {
+    if (board == Board::continueGamePopup) ShowBoard();
+}
+
+void ContinueGameController::HandleBoardHide(Board board) {
+    if (board != Board::continueGamePopup) return;
+    HideAnim(noThanxButton);
+    HideAnim(continueButton);
+    HideAnim(noAdsButton);
+    HideAnim(statsPanel);
+    HideAnim(timerCircle);
+}
+
+void ContinueGameController::ShowBoard() {
+    SDK* sdk = SDK::instance;
+    if (sdk) sdk->Inters();
+
+    const int chunk = LevelManager::currentLevelChunkID;
+    for (size_t i = 0; i < chunks.size(); ++i)
+        if (engine::Image* marker = chunks[i].Get()) marker->SetEnabled(static_cast<int>(i) < chunk);
+
+    CarsCannon* cannon = CarsCannon::Instance();
+    const int parked = cannon ? cannon->GetParkedCars() : 0;
+    const ScenePrefabsManager* layout = world().FindObjectOfType<ScenePrefabsManager>();
+    const int total = layout ? layout->GetCarsAmountInAllPlatform() : 0;
+    SetText(parkedTxt, "完成" + std::to_string(ParkedPercentage(parked, total)) + "%");
+    SetText(levelTxt, "关卡" + std::to_string(LevelManager::currentLevelID() + 1));
+
+    if (sdk && sdk->hasVideo) {
+        StartCountDown();
+        ShowAnim(continueButton);
+        ShowAnim(timerCircle);
+        HideAnim(noAdsButton);
+        HideAnim(statsPanel);
+    } else {
+        HideAnimNow(continueButton);
+        HideAnimNow(timerCircle);
+        ShowAnim(statsPanel);
+        if (showCountDown) {
+            if (noThanxRoutine != 0) StopRoutine(noThanxRoutine);
+            noThanxRoutine = StartRoutine(ShowNoThanxButtonCor());
+        } else {
+            ShowAnim(noThanxButton);
+        }
+        if (sdk) sdk->IsVideo();
+    }
+
+    const CurrencyManager* currency = CurrencyManager::Instance();
+    SetText(parkedCarsValue, std::to_string(parked));
+    SetText(missesValue, std::to_string(currency ? currency->currentMisses : 0));
+    SetText(coinsValue, std::to_string(currency ? currency->currentCoins : 0));
+    showCountDown = false;
+}
+
+void ContinueGameController::StartCountDown() {
+    if (countDownRoutine != 0) StopRoutine(countDownRoutine);
+    countDownRoutine = StartRoutine(DisableGameOverPopup());
+}
+
+engine::Routine ContinueGameController::DisableGameOverPopup() {
+    const engine::Clock& clock = world().clock();
+    const float startTime = clock.unscaledTime();
+    const float endTime = startTime + gameoverDuration;
+    engine::Ref<engine::Image> ring = gameoverPopupTimer;
+    if (engine::Image* image = ring.Get()) {
+        image->SetFillAmount(1.0f);
+        image->SetEnabled(true);
+    }
+    for (;;) {
+        const float now = clock.unscaledTime();
+        if (now >= endTime) {
+            // Time is up: the numbers replace the offer; the restart stays the player's choice.
+            if (engine::Image* image = ring.Get()) image->SetEnabled(false);
+            HideAnim(continueButton);
+            ShowAnim(statsPanel);
+            HideAnim(timerCircle);
+            ShowAnim(noThanxButton);
+            countDownRoutine = 0;
+            co_return;
+        }
+        const float fill = 1.0f - (now - startTime) / gameoverDuration;
+        if (engine::Image* image = ring.Get()) image->SetFillAmount(fill);
+        GuiRectAnim* noThanx = noThanxButton.Get();
+        if (noThanx && !noThanx->show && fill < noThanxFill) noThanx->Show();
+        co_await engine::NextFrame();
+    }
+}
+
+engine::Routine ContinueGameController::ShowNoThanxButtonCor() {
+    co_await engine::WaitForSecondsRealtime(noThanxDelay);
+    noThanxRoutine = 0;
+    ShowAnim(noThanxButton);
+}
+
+void ContinueGameController::StopTimer(bool reset) {
+    if (countDownRoutine != 0) StopRoutine(countDownRoutine);
+    countDownRoutine = 0;
+    if (reset)
+        if (engine::Image* ring = gameoverPopupTimer.Get()) ring->SetFillAmount(1.0f);
+}
+
+void ContinueGameController::Button_Restart() {
+    if (!PopupIsCurrent()) return;
+    StopTimer(false);
+    if (GameManager* game = GameManager::Instance()) game->ReloadLevelAfterGameOver(restartLevelDelay);
+    if (EventManager* analytics = EventManager::Instance()) analytics->TrackEvent(EventManager::Event::level_end);
+}
+
+void ContinueGameController::Button_Resume() {
+    if (!PopupIsCurrent()) return;
+    StopTimer(false);
+}
+
+void ContinueGameController::VideoAdWatchedSuccesfull() {
+    SDK* sdk = SDK::instance;
+    if (!sdk) return;
+    sdk->WatchVideo = SDK::rewardContinue;
+    sdk->ShowVideo();
+}
+
+// A failed or cancelled video gives the player a fresh countdown to choose again.
+void ContinueGameController::VideoAdFailedOrCancel() { StartCountDown(); }
+
+} // namespace Tarvik

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/time/Routine.h"
+#include "game/core/BoardManager.h"
+
+#include <vector>
+
+namespace engine {
+class Image;
+class Text;
+} // namespace engine
+
+namespace Tarvik {
+
+class GuiRectAnim;
+
+// The popup after a crash: how far the run got, a ten-second offer to continue for a
+// rewarded video, and the restart (no-thanks) way out. The countdown runs on real time,
+// so it goes on whatever the game's time scale.
+class ContinueGameController : public engine::Component {
+public:
+    static ContinueGameController* Instance();
+
+    static constexpr float gameoverDuration = 10.0f;
+    // The way out joins the offer once the ring has lost this much of its fill.
+    static constexpr float noThanxFill = 0.7f;
+    static constexpr float noThanxDelay = 1.0f;
+
+    bool showCountDown = false;
+    engine::Ref<engine::Image> gameoverPopupTimer;
+    std::vector<engine::Ref<engine::Image>> chunks;
+    engine::Ref<engine::Text> parkedTxt;
+    engine::Ref<engine::Text> levelTxt;
+    float restartLevelDelay = 0.75f;
+    engine::Ref<GuiRectAnim> noThanxButton;
+    engine::Ref<GuiRectAnim> continueButton;
+    engine::Ref<GuiRectAnim> noAdsButton;
+    engine::Ref<GuiRectAnim> timerCircle;
+    engine::Ref<GuiRectAnim> statsPanel;
+    engine::Ref<engine::Text> parkedCarsValue;
+    engine::Ref<engine::Text> missesValue;
+    engine::Ref<engine::Text> coinsValue;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void StopTimer(bool reset);
+    void Button_Restart();
+    void Button_Resume();
+    void VideoAdWatchedSuccesfull();
+    void VideoAdFailedOrCancel();
+    void HandleBoardShow(BoardManager::Board board);
+    void HandleBoardHide(BoardManager::Board board);
+
+    // Parked of total cars as a whole percentage, halves to the even neighbour; 0 without cars.
+    static int ParkedPercentage(int parked, int total);
+
+private:
+    void ShowBoard();
+    void StartCountDown();
+    engine::Routine DisableGameOverPopup();
+    engine::Routine ShowNoThanxButtonCor();
+
+    engine::Ref<BoardManager> joinedBoards;
+    engine::RoutineId countDownRoutine = 0;
+    engine::RoutineId noThanxRoutine = 0;
+};
+
+} // namespace Tarvik
