@@ -70,6 +70,14 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     auto* levelOption =
         cli.add_option("--level", startLevel, "Start at level N (0-based; saved as the level reached)")
             ->check(OptionChecks::WholeBetween(0, intMax));
+    cli.add_flag("--reckless", options.reckless, "With --bot: launch without watching the trains, so cars crash");
+    cli.add_option("--linger", options.linger, "With --bot: wait S seconds on a won level (the win view) before the next")
+        ->check(CLI::NonNegativeNumber);
+    std::string quality;
+    auto* qualityOption = cli.add_option("--quality", quality,
+                                         "Drawing quality: high (every material feature, multisampling) or low "
+                                         "(features trimmed to smaller budgets, no multisampling); saved")
+                              ->check(CLI::IsMember({"low", "high"}));
     std::string record, replay;
     cli.add_option("--record", record, "Write what comes from outside (frame times, touches, host answers...) to FILE");
     cli.add_option("--replay", replay, "Play FILE back headless and check it reaches the recorded state");
@@ -97,6 +105,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     options.screenshot = screenshot;
     if (*layoutOption) options.printLayout = layoutLevel;
     if (*levelOption) options.startLevel = startLevel;
+    if (*qualityOption) options.quality = quality;
     options.record = record;
     options.replay = replay;
     options.dataDirGiven = !dataDir.empty();

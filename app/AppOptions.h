@@ -17,6 +17,9 @@ struct AppOptions {
     std::optional<int> printLayout;   // print this level's layout as JSON and exit
     bool bot = false;                 // the automatic player plays
     int levelsToWin = 0;              // with --bot: stop after this many won levels (0: play on)
+    bool reckless = false;            // with --bot: launch without watching the trains
+    double linger = 0.0;              // with --bot: seconds on a won level before the next
+    std::optional<std::string> quality; // "low" or "high"; saved as "quality" (unset: the saved one, else high)
     double botMistakes = 0.0;         // with --bot: chance per platform of one unsafe launch
     std::optional<int> startLevel;    // saved as the level before the first load
     bool dataDirGiven = false;        // --data-dir was on the command line

@@ -11,6 +11,7 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "game/core/LevelManager.h"
 #include "game/core/StoredValuesCheck.h"
+#include "game/presentation/ShaderLodSetup.h"
 #include "platform/device/DesktopVibration.h"
 #include "platform/host/AnalyticsFile.h"
 #include "platform/host/SimulatedHost.h"
@@ -39,9 +40,12 @@ Game::Game(const AppOptions& options, const std::function<void(engine::World&)>&
     content::RegisterContent(w);
     // The level manager starts loading the saved level as the main scene wakes.
     if (options.startLevel) engine::SettingsStore::In(w).SetInt(Tarvik::LevelManager::levelKey, *options.startLevel);
+    if (options.quality) engine::SettingsStore::In(w).SetString(Tarvik::ShaderLodSetup::qualityKey, *options.quality);
     if (options.bot) {
         autoPlayer = &Tarvik::AutoPlayer::Install(w);
         autoPlayer->levelsToWin = options.levelsToWin;
+        autoPlayer->reckless = options.reckless;
+        autoPlayer->lingerAfterWin = static_cast<float>(options.linger);
         autoPlayer->mistakeChance = static_cast<float>(options.botMistakes);
     }
     if (beforeScenes) beforeScenes(w);

@@ -8,6 +8,7 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/presentation/ShaderLodSetup.h"
 #include "platform/gl/GlRenderer.h"
 
 #include <SDL.h>
@@ -93,11 +94,20 @@ struct RenderRun {
     platform::RenderStats last;
 };
 
-void PlayAndDraw(BenchWindow& window, platform::GlRenderer& renderer, RenderRun& run) {
+// How one quality is drawn: the materials' budgets and the samples per pixel that go with it.
+struct Quality {
+    const char* name;
+    int samples;
+    const char* suffix; // of the figures' names
+};
+
+void PlayAndDraw(BenchWindow& window, platform::GlRenderer& renderer, const Quality& quality, RenderRun& run) {
     engine::World world;
     world.screen() = {windowWidth, windowHeight};
     world.services().Own<engine::SettingsStore>(std::make_unique<engine::MemorySettingsStore>());
     engine::SettingsStore::In(world).SetInt(Tarvik::LevelManager::levelKey, 40);
+    engine::SettingsStore::In(world).SetString(Tarvik::ShaderLodSetup::qualityKey, quality.name);
+    renderer.SetSamples(quality.samples);
     world.services().Set<engine::Font>(&renderer.font());
     content::RegisterContent(world);
     Tarvik::AutoPlayer& bot = Tarvik::AutoPlayer::Install(world);
@@ -125,10 +135,27 @@ void PlayAndDraw(BenchWindow& window, platform::GlRenderer& renderer, RenderRun&
     world.services().Set<engine::Font>(nullptr);
 }
 
+void Report(const RenderRun& run, const std::string& suffix) {
+    const size_t frames = run.frameMs.size();
+    if (run.transitEndedAt < 0.0)
+        std::printf("# render%s: %zu frames, no transit within %.0f s of game time\n", suffix.c_str(), frames,
+                    longestRun);
+    else
+        std::printf("# render%s: %zu frames, the first transit ended at %.1f s of game time\n", suffix.c_str(),
+                    frames, run.transitEndedAt);
+    std::printf("# render%s: %d static batches in the last frame, %d batch rebuilds in the run\n", suffix.c_str(),
+                run.last.staticBatches, run.last.staticRebuilds);
+    Figure("render_median_ms" + suffix, Percentile(run.frameMs, 0.5), "ms");
+    Figure("render_p99_ms" + suffix, Percentile(run.frameMs, 0.99), "ms");
+    Figure("draw_calls" + suffix, Percentile(run.drawCalls, 0.5), "calls");
+}
+
 } // namespace
 
 // What drawing a frame of level 40 costs through the GL renderer in a 540×960 window, from the
-// start through the first move to the next platform, the bot playing.
+// start through the first move to the next platform, the bot playing: at low quality (trimmed
+// material features, no multisampling), at high quality's materials without multisampling, then at
+// high quality (the target).
 void RunRenderSuite() {
     BenchWindow window;
     const std::string failure = window.Open();
@@ -141,19 +168,13 @@ void RunRenderSuite() {
         std::printf("# render: skipped, the renderer does not start on this context\n");
         return;
     }
-    RenderRun run;
-    PlayAndDraw(window, renderer, run);
-    const size_t frames = run.frameMs.size();
-    if (run.transitEndedAt < 0.0)
-        std::printf("# render: %zu frames, no transit within %.0f s of game time\n", frames, longestRun);
-    else
-        std::printf("# render: %zu frames, the first transit ended at %.1f s of game time\n", frames,
-                    run.transitEndedAt);
-    std::printf("# render: %d static batches in the last frame, %d batch rebuilds in the run\n",
-                run.last.staticBatches, run.last.staticRebuilds);
-    Figure("render_median_ms", Percentile(run.frameMs, 0.5), "ms");
-    Figure("render_p99_ms", Percentile(run.frameMs, 0.99), "ms");
-    Figure("draw_calls", Percentile(run.drawCalls, 0.5), "calls");
+    // High quality's materials without multisampling too, so the two costs can be told apart.
+    const Quality qualities[] = {{"low", 0, "_low"}, {"high", 0, "_high_1x"}, {"high", 4, ""}};
+    for (const Quality& quality : qualities) {
+        RenderRun run;
+        PlayAndDraw(window, renderer, quality, run);
+        Report(run, quality.suffix);
+    }
 }
 
 } // namespace bench

@@ -39,7 +39,7 @@ Clip Lose() {
     return Synth::Mix("loose",
                       {{Synth::Note("", Wave::triangle, 620.0f, 140.0f, 0.9f, shape)},
                        {Synth::Note("", Wave::square, 310.0f, 70.0f, 0.9f, shape), 0.0f, 0.25f}},
-                      0.85f);
+                      0.32f);
 }
 
 // A deep thud of low-passed noise whose corner falls, the body of fireworks and explosions.
@@ -89,9 +89,11 @@ Clip CarDrift() {
         0.9f);
 }
 
+// A crash sounds the explosion, the lost-run tune and the last launches at once: their peaks are
+// set so that together they stay under -1 dBFS (0.89 of full scale).
 Clip Explosion() {
     const Clip thump = Synth::Note("", Wave::sine, 110.0f, 40.0f, 0.35f, {0.002f, 0.3f, 0.0f, 0.05f});
-    return Synth::Mix("explosion", {{Boom(0.8f, 1200.0f, 90.0f, 51)}, {thump, 0.0f, 0.8f}}, 0.95f);
+    return Synth::Mix("explosion", {{Boom(0.8f, 1200.0f, 90.0f, 51)}, {thump, 0.0f, 0.8f}}, 0.5f);
 }
 
 // A whoosh over a rising engine note; the launcher raises its pitch shot by shot.
@@ -99,7 +101,7 @@ Clip ShootCar() {
     const Clip whoosh = Synth::FilteredNoise("", 0.3f, {Mode::bandPass, 500.0f, 2500.0f, 2.0f},
                                              {0.08f, 0.15f, 0.4f, 0.08f}, 1.0f, 61);
     const Clip motor = Synth::Note("", Wave::saw, 90.0f, 200.0f, 0.3f, {0.02f, 0.2f, 0.5f, 0.08f});
-    return Synth::Mix("shootCar", {{whoosh}, {motor, 0.0f, 0.35f}}, 0.9f);
+    return Synth::Mix("shootCar", {{whoosh}, {motor, 0.0f, 0.35f}}, 0.5f);
 }
 
 Clip LevelWin() {

@@ -14,7 +14,7 @@ engine::Color StopLightOn() { return {1.0f, 0.12f, 0.08f, 1.0f}; }
 engine::Color StopLightOff() { return {0.42f, 0.06f, 0.05f, 1.0f}; }
 
 std::shared_ptr<engine::Material> Paint(const std::string& name, std::uint32_t rgb) {
-    return Palette::Lit(name, Hex(rgb));
+    return Palette::Paint(name, Hex(rgb));
 }
 
 std::shared_ptr<engine::Material> Tyre() {
@@ -23,7 +23,11 @@ std::shared_ptr<engine::Material> Tyre() {
 }
 
 std::shared_ptr<engine::Material> Glass() {
-    static const auto material = Palette::Lit("CarGlass", Hex(0x5F8FB4));
+    static const auto material = [] {
+        auto glass = Palette::Paint("CarGlass", Hex(0x4F7FA4));
+        glass->SetFloat("_Reflectivity", 0.45f);
+        return glass;
+    }();
     return material;
 }
 

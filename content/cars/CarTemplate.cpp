@@ -1,6 +1,7 @@
 #include "content/cars/CarTemplate.h"
 
 #include "content/SceneKit.h"
+#include "content/looks/BlobShadow.h"
 #include "content/cars/CarModels.h"
 #include "content/cars/CarPalette.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -45,6 +46,10 @@ Tarvik::CarBody& BuildBody(engine::World& world, engine::Transform& bodies, engi
         SceneKit::MeshChild(world, "Glow", entity.transform(), model.glowMesh, CarPalette::Glow());
     glow.SetActive(false);
     body.glowObject = &glow;
+
+    // Just above the road and its lines; a little wider and longer than the car.
+    BlobShadow::Add(world, entity.transform(), {model.capsuleRadius * 2.0f + 1.0f, model.capsuleHeight + 1.4f},
+                    {0.0f, 0.14f, model.capsuleCenter});
 
     body.capsuleColliderHeight = model.capsuleHeight;
     body.capsuleColliderRadius = model.capsuleRadius;

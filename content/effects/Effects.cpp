@@ -1,5 +1,6 @@
 #include "content/effects/Effects.h"
 
+#include "content/looks/GeneratedTextures.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderQueue.h"
@@ -19,6 +20,8 @@ std::shared_ptr<engine::Material> ParticleMaterial(const std::string& name) {
     auto material = std::make_shared<engine::Material>(name);
     material->EnableKeyword("LIGHTING_UNLIT");
     material->EnableKeyword("USE_COLOR");
+    // Round soft puffs and sparks, not squares.
+    material->SetTexture("_MainTex", GeneratedTextures::SoftDot());
     material->SetInt("_SrcBlend", 5);  // source alpha
     material->SetInt("_DstBlend", 10); // one minus source alpha
     material->SetInt("_ZWrite", 0);
@@ -57,8 +60,28 @@ engine::Entity& BuildExplosion(engine::World& world, engine::Transform* parent) 
     return root;
 }
 
+engine::Entity& BuildCelebration(engine::World& world, engine::Transform* parent) {
+    engine::Entity& root = world.CreateEntity("Celebration", parent);
+    const engine::Color colors[] = {{1.0f, 0.84f, 0.2f, 1.0f}, {1.0f, 0.36f, 0.62f, 1.0f}, {0.3f, 0.86f, 1.0f, 1.0f},
+                                    {0.56f, 1.0f, 0.36f, 1.0f}, {0.8f, 0.5f, 1.0f, 1.0f}};
+    int index = 0;
+    for (const engine::Color& color : colors) {
+        engine::Entity& confetti = world.CreateEntity("Confetti" + std::to_string(index++), &root.transform());
+        confetti.transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f}); // the cone opens along +z: point it up
+        auto& burst = Burst(confetti, color, 8, 15.0f, 1.4f, 1.8f);
+        burst.shape = engine::ParticleShape::cone;
+        burst.coneAngle = 50.0f;
+        burst.gravity = {0.0f, -11.0f, 0.0f};
+    }
+    engine::Entity& sparkle = world.CreateEntity("Sparkle", &root.transform());
+    Burst(sparkle, {1.0f, 0.95f, 0.7f, 1.0f}, 10, 7.0f, 2.6f, 0.6f);
+    root.AddComponent<Tarvik::Explosion>();
+    return root;
+}
+
 void Register(engine::World& world) {
     world.templates().Register(explosionPath, BuildExplosion);
+    world.templates().Register(celebrationPath, BuildCelebration);
 }
 
 engine::Entity& BuildLevelWinParticles(engine::World& world, engine::Transform& camera) {

@@ -21,6 +21,9 @@ namespace {
 // makes it reach over every rail.
 constexpr float watchDepth = 10.0f;
 constexpr float watchStretch = (Dim::crossingNearZ - Dim::crossingFarZ) / watchDepth;
+// The volume is 10 wide; widened to 26 it sees a train some 13 units before the crossing on every
+// rail, so the light turns red while the player can still wait, not when the train is already there.
+constexpr float watchWidth = 2.6f;
 
 engine::SpriteRenderer& Glow(engine::World& world, engine::Transform& post, const char* name, float height,
                              float size, std::shared_ptr<engine::Material> material, float alpha) {
@@ -36,8 +39,9 @@ void BuildPost(engine::World& world, engine::Transform& watch, Tarvik::Szlaban& 
     // Undo the watch's stretch so the post and its arm keep their shape (no turn between
     // the two, so nothing shears).
     const float postX = Dim::roadWidth * 0.5f + 1.2f;
-    engine::Entity& post = Child(world, "Post", watch, {postX, 0.0f, (Dim::barrierPostZ - Dim::crossingNearZ) / watchStretch});
-    post.transform().SetLocalScale({1.0f, 1.0f, 1.0f / watchStretch});
+    engine::Entity& post = Child(world, "Post", watch,
+                                 {postX / watchWidth, 0.0f, (Dim::barrierPostZ - Dim::crossingNearZ) / watchStretch});
+    post.transform().SetLocalScale({1.0f / watchWidth, 1.0f, 1.0f / watchStretch});
     // Only the pole stands still: the arm turns on its joint.
     MakeStatic(MeshChild(world, "Pole", post.transform(),
                          engine::MeshBuilder::Box({0.5f, 5.4f, 0.5f}, {0.0f, 2.7f, 0.0f}),
@@ -49,18 +53,19 @@ void BuildPost(engine::World& world, engine::Transform& watch, Tarvik::Szlaban& 
               Palette::BarrierArm());
     barrier.joint = &joint.transform();
 
-    barrier.glowRed = &Glow(world, post.transform(), "GlowRed", 4.6f, 3.0f, Palette::GlowRed(), 0.45f);
-    barrier.glowRedCenter = &Glow(world, post.transform(), "GlowRedCenter", 4.6f, 1.0f, Palette::GlowRed(), 1.0f);
-    barrier.glowGreen = &Glow(world, post.transform(), "GlowGreen", 3.2f, 3.0f, Palette::GlowGreen(), 0.45f);
+    // Large soft halos: the lights must read from the play camera, some 100 units away.
+    barrier.glowRed = &Glow(world, post.transform(), "GlowRed", 4.6f, 6.0f, Palette::GlowRed(), 0.8f);
+    barrier.glowRedCenter = &Glow(world, post.transform(), "GlowRedCenter", 4.6f, 2.2f, Palette::GlowRed(), 1.0f);
+    barrier.glowGreen = &Glow(world, post.transform(), "GlowGreen", 3.2f, 6.0f, Palette::GlowGreen(), 0.8f);
     barrier.glowGreenCenter =
-        &Glow(world, post.transform(), "GlowGreenCenter", 3.2f, 1.0f, Palette::GlowGreen(), 1.0f);
+        &Glow(world, post.transform(), "GlowGreenCenter", 3.2f, 2.2f, Palette::GlowGreen(), 1.0f);
 }
 
 } // namespace
 
 Tarvik::Szlaban& Build(engine::World& world, engine::Transform& platform) {
     engine::Entity& watch = Child(world, "Szlaban", platform, {0.0f, 0.0f, Dim::crossingNearZ});
-    watch.transform().SetLocalScale({1.0f, 1.0f, watchStretch});
+    watch.transform().SetLocalScale({watchWidth, 1.0f, watchStretch});
     auto& barrier = watch.AddComponent<Tarvik::Szlaban>();
     BuildPost(world, watch.transform(), barrier);
     return barrier;

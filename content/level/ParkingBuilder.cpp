@@ -48,9 +48,12 @@ Tarvik::Parking& Build(engine::World& world, engine::Transform& platform) {
     engine::Entity& circle = MeshChild(world, "ParkingCircle", platform,
                                        engine::MeshBuilder::Cylinder(Dim::lotRadius, 0.1f, 48), Palette::Lot(),
                                        {0.0f, 0.02f, 0.0f});
-    engine::Entity& margin = MeshChild(world, "ParkingMargin", platform,
-                                       engine::MeshBuilder::Ring(Dim::lotRadius - 0.5f, Dim::lotRadius, 48),
-                                       Palette::LotLine(), {0.0f, 0.09f, 0.0f});
+    static const auto rim = [] {
+        auto ring = engine::MeshBuilder::Ring(Dim::lotRadius - 0.5f, Dim::lotRadius, 48);
+        for (engine::Vector2& uv : ring->EditUVs()) uv.x *= 12.0f; // 48 dashes around
+        return ring;
+    }();
+    engine::Entity& margin = MeshChild(world, "ParkingMargin", platform, rim, Palette::LotMargin(), {0.0f, 0.09f, 0.0f});
     // The lot scales both once as the level is set up; after that they stay put.
     MakeStatic(circle);
     MakeStatic(margin);

@@ -47,8 +47,9 @@ constexpr float placeSpacingZ = 3.0f;
 constexpr int placesPerColumn = 8;
 constexpr float lotRadius = 17.0f;
 
-// The crossing watch covers the road from just outside the outer rail to just inside the inner one.
-constexpr float crossingNearZ = -(railRadius[0] - 1.5f);
+// The crossing watch covers the road from just outside the outer rail to well inside the inner one:
+// widened across the road (BarrierBuilder), it then sees trains on every rail well before they cross.
+constexpr float crossingNearZ = -(railRadius[0] - 6.0f);
 constexpr float crossingFarZ = -(railRadius[2] + 1.5f);
 constexpr float barrierPostZ = -(groundRadius[2] + 1.0f);
 constexpr float aimTriggerZ = -17.0f;

@@ -40,11 +40,34 @@ void BuildRoadStrip(engine::World& world, engine::Transform& parent, const std::
     MakeStatic(MeshChild(world, name + "Line", parent, line, Palette::RoadLine(), {0.0f, 0.03f, 0.0f}));
 }
 
+// The exit's apron: asphalt fanning out from the exit road towards the lot, under the straight paths
+// of cars leaving any place of the lot (whichever way the exit turns), so none crosses the grass.
+void BuildExitApron(engine::World& world, engine::Transform& roadOut) {
+    constexpr float nearZ = -2.0f, nearHalfWidth = 11.0f; // a car and a half beyond the farthest place
+    constexpr float farZ = -Dim::organiserDistance, farHalfWidth = Dim::roadWidth * 0.5f;
+    static const auto apron = [] {
+        auto mesh = engine::MeshBuilder::Plane(1.0f, 1.0f);
+        for (engine::Vector3& v : mesh->EditVertices()) {
+            const bool nearEnd = v.z > 0.0f;
+            v.x = (v.x > 0.0f ? 1.0f : -1.0f) * (nearEnd ? nearHalfWidth : farHalfWidth);
+            v.z = nearEnd ? nearZ : farZ;
+        }
+        mesh->RecalculateBounds();
+        return mesh;
+    }();
+    // Level with the road's top, a hair above the lot, in the lot's colour: the lot's driveway.
+    MakeStatic(MeshChild(world, "ExitApron", roadOut, apron, Palette::Lot(), {0.0f, 0.08f, 0.0f}));
+    auto line = engine::MeshBuilder::Box({0.25f, 0.02f, -farZ}, {0.0f, 0.06f, farZ * 0.5f});
+    MakeStatic(MeshChild(world, "ExitApronLine", roadOut, line, Palette::RoadLine(), {0.0f, 0.03f, 0.0f}));
+}
+
 void BuildGroundAndRails(engine::World& world, Tarvik::Platform& platform) {
     engine::Transform& centre = platform.transform();
     for (int i = 0; i < 3; ++i) {
-        // Larger pieces sit a hair lower so the smaller ones stay on top.
-        const float top = -0.01f * static_cast<float>(i);
+        // Larger pieces sit lower so the smaller ones stay on top, with a gap the depth buffer still
+        // tells apart from the win view 360 units up.
+        const float top = -0.06f * static_cast<float>(i);
+        // Rails keep one height over every layer: their steel stays above the roads that cross them.
         auto disc = engine::MeshBuilder::Cylinder(Dim::groundRadius[i], 2.0f, 48);
         engine::Entity& ground = MeshChild(world, "Ground" + std::to_string(i), centre, disc,
                                            i == 0 ? Palette::Ground() : Palette::GroundEdge(),
@@ -56,7 +79,7 @@ void BuildGroundAndRails(engine::World& world, Tarvik::Platform& platform) {
         engine::Entity& rail = MeshChild(world, "Rail" + std::to_string(i), ground.transform(),
                                          engine::MeshBuilder::Ring(r - Dim::ballastWidth * 0.5f,
                                                                    r + Dim::ballastWidth * 0.5f, 64),
-                                         Palette::Ballast(), {0.0f, 1.06f, 0.0f});
+                                         Palette::Ballast(), {0.0f, 1.06f - top, 0.0f});
         MakeStatic(rail);
         for (float side : {-1.0f, 1.0f}) {
             const float at = r + side * Dim::railGauge * 0.5f;
@@ -76,7 +99,8 @@ void BuildRoads(engine::World& world, Tarvik::Platform& platform, Tarvik::SceneP
 
     // Turned about the centre by the set-up; it faces back, so it runs along its own -z.
     engine::Entity& roadOut = Child(world, "RoadOut", centre, Vector3{0.0f}, 180.0f);
-    BuildRoadStrip(world, roadOut.transform(), "Strip", -Dim::exitRoadEnd, -Dim::exitRoadStart);
+    BuildRoadStrip(world, roadOut.transform(), "Strip", -Dim::exitRoadEnd, -Dim::organiserDistance);
+    BuildExitApron(world, roadOut.transform());
     platform.roadOut = &roadOut;
     engine::Entity& end = Child(world, "EndTrans", roadOut.transform(), {0.0f, 0.0f, -Dim::exitLinkDistance}, 180.0f);
     link.endTrans = &end.transform();

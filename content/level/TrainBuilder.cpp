@@ -2,6 +2,7 @@
 
 #include "content/Palette.h"
 #include "content/SceneKit.h"
+#include "content/looks/BlobShadow.h"
 #include "content/level/PlatformDimensions.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -72,6 +73,8 @@ void BuildSide(engine::World& world, engine::Transform& typeRoot, int rail, int 
         engine::Entity& piece = SceneKit::MeshChild(world, "Piece" + std::to_string(i), side.transform(),
                                                     PieceMesh(rail, kind), material, Vector3{0.0f}, angle);
         AddVolumes(piece, radius);
+        BlobShadow::Add(world, piece.transform(), {Dim::pieceLength + 1.4f, Dim::pieceWidth + 1.6f},
+                        {0.0f, 0.2f, radius});
     }
 }
 

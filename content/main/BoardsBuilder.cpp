@@ -141,6 +141,9 @@ void Build(engine::World& world, engine::Transform& canvas, Tarvik::BoardManager
         &DailyBonusBoard::Build(world, canvas),
         &RateMeBoard::Build(world, canvas),
     };
+    // The gameplay board (level label, progress) lies under every other board, so a popup's dimmer
+    // darkens it too instead of leaving the label bright on top.
+    boards.boards[static_cast<size_t>(Tarvik::BoardManager::Board::gameplay)]->transform().SetSiblingIndex(0);
     // Popups lie over the board they leave visible: they are drawn last.
     for (Tarvik::BoardAnim* board : boards.boards)
         if (board->dontHideOther) board->transform().SetSiblingIndex(canvas.childCount() - 1);

@@ -33,7 +33,12 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/ScenePrefab.h"
+#include "content/looks/Themes.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/presentation/FallingBallCamera.h"
+#include "game/presentation/FallingBallColorManager.h"
+#include "game/presentation/GradientMaskController.h"
+#include "game/presentation/ShaderLodSetup.h"
 #include "game/presentation/FallingBallSfxManager.h"
 #include "game/scoring/CoinsController.h"
 #include "game/scoring/ExplosionManager.h"
@@ -60,8 +65,34 @@ void SetCameraPoses(Tarvik::FallingBallCamera& follow) {
     pose(State::transitToNextChunk, {0.0f, 70.0f, -92.0f}, {38.0f, 0.0f, 0.0f}, 0.6f);
 }
 
-engine::Transform& BuildCamera(engine::World& world) {
+std::shared_ptr<engine::Material> GradientMaterial(const std::string& name) {
+    auto material = std::make_shared<engine::Material>(name, "CustomMobile/Gradient");
+    material->SetColor("_ColorTop", engine::Color(1.0f));
+    material->SetColor("_ColorBot", engine::Color(1.0f));
+    return material;
+}
+
+// Before the camera: the camera asks for the theme's colours when a level has loaded, by which time
+// the theme must already be the new level's.
+Tarvik::FallingBallColorManager& BuildColorManager(engine::World& world) {
+    auto& colors = world.CreateEntity("FallingBallColorManager").AddComponent<Tarvik::FallingBallColorManager>();
+    colors.colors = Themes::Make();
+    colors.bgGradientMaterial = GradientMaterial("BackgroundGradient");
+    return colors;
+}
+
+void BuildDimmer(engine::World& world, Tarvik::FallingBallColorManager& colors) {
+    engine::Entity& dimmer = world.CreateEntity("GradientMask");
+    auto& sprite = dimmer.AddComponent<engine::SpriteRenderer>();
+    sprite.SetSharedMaterial(GradientMaterial("Dimmer"));
+    sprite.SetEnabled(false);
+    dimmer.AddComponent<Tarvik::GradientMaskController>().colorManager = &colors;
+}
+
+engine::Transform& BuildCamera(engine::World& world, Tarvik::FallingBallColorManager& colors) {
     engine::Entity& camera = world.CreateEntity("Main Camera");
+    // The sky: the renderer draws the camera's gradient material behind everything.
+    camera.AddComponent<engine::MeshRenderer>().SetSharedMaterial(colors.bgGradientMaterial);
     // Behind and above the first platform's spawn point, looking at its lot, until the
     // first level has loaded and the follow camera takes over.
     const engine::Vector3 spawn = Tarvik::ScenePrefab::FirstLinkPosition();
@@ -71,6 +102,9 @@ engine::Transform& BuildCamera(engine::World& world) {
     camera.transform().SetPositionAndRotation(eye, engine::QuaternionMath::LookRotation(centre - eye));
     auto& view = camera.AddComponent<engine::Camera>();
     view.isMain = true;
+    // A near plane well off the eye keeps depth precision for the coplanar layers of the ground.
+    view.nearClipPlane = 1.0f;
+    view.farClipPlane = 1200.0f;
     view.backgroundColor = {0.55f, 0.78f, 0.95f, 1.0f};
     auto& follow = camera.AddComponent<Tarvik::FallingBallCamera>();
     SetCameraPoses(follow);
@@ -115,7 +149,10 @@ Tarvik::GuiRectAnim& BuildPraiseCaption(engine::World& world, engine::Transform&
 } // namespace
 
 void Build(engine::World& world, engine::Scene&) {
-    engine::Transform& camera = BuildCamera(world);
+    auto& colors = BuildColorManager(world);
+    engine::Transform& camera = BuildCamera(world, colors);
+    BuildDimmer(world, colors);
+    world.CreateEntity("ShaderLodSetup").AddComponent<Tarvik::ShaderLodSetup>();
     // The state controller first: the level manager reaches it as it wakes.
     auto& game = world.CreateEntity("GameManager").AddComponent<Tarvik::GameManager>();
     auto& boards = world.CreateEntity("BoardManager").AddComponent<Tarvik::BoardManager>();
@@ -157,6 +194,7 @@ void Build(engine::World& world, engine::Scene&) {
 
     auto& explosions = world.CreateEntity("ExplosionManager").AddComponent<Tarvik::ExplosionManager>();
     explosions.firstExplosion = world.Instantiate(Effects::explosionPath);
+    explosions.firstCelebration = world.Instantiate(Effects::celebrationPath);
     Effects::BuildLevelWinParticles(world, camera);
 
     auto& coins = world.CreateEntity("CoinsController").AddComponent<Tarvik::CoinsController>();

@@ -13,6 +13,10 @@ struct Texture {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;
+    // Tiles instead of stretching its edge pixels (and is filtered with mipmaps so tiling stays calm).
+    bool repeat = false;
+    // Six square faces stacked top to bottom (+x, -x, +y, -y, +z, -z): a cube map, height == 6 * width.
+    bool cube = false;
 
     bool hasPixels() const { return pixels.size() == static_cast<size_t>(width) * height * 4; }
 };

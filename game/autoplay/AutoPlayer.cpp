@@ -1,5 +1,7 @@
 #include "game/autoplay/AutoPlayer.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/math/QuaternionMath.h"
 #include "engine/render/MeshRenderer.h"
@@ -260,7 +262,7 @@ void AutoPlayer::Play(engine::World& world) {
         Touch(world, true);
         return;
     }
-    Touch(world, canLaunch && !pressWouldWait && safe);
+    Touch(world, canLaunch && !pressWouldWait && (safe || reckless));
 }
 
 float AutoPlayer::NextUnit() {
@@ -313,6 +315,10 @@ bool AutoPlayer::TapButton(engine::World& world, const GuiRectAnim* button) {
 }
 
 void AutoPlayer::PlayRunEnd(engine::World& world) {
+    if (game->gameOver && reckless) { // stays on the lost run, to be looked at
+        Touch(world, false);
+        return;
+    }
     if (game->gameOver) {
         ContinueGameController* over = popup.Get();
         if (!over || !boards->CurrentBoardIs(BoardManager::Board::continueGamePopup)) {
@@ -352,7 +358,7 @@ void AutoPlayer::PlayRunEnd(engine::World& world) {
     const BoardAnim* board = boards->boards.size() > 5 ? boards->boards[5] : nullptr;
     const GuiRectAnim* next = board && !board->controllsAnims.empty() ? board->controllsAnims.front() : nullptr;
     // What the result board may offer first (rate-me, daily bonus) is answered before going on.
-    if (meta.Busy() || now - wonAt < offersSeconds) {
+    if (meta.Busy() || now - wonAt < std::max(offersSeconds, lingerAfterWin)) {
         Touch(world, false);
         return;
     }

@@ -49,6 +49,12 @@ public:
     // player's hand acts between frames (its thinking is not the game's frame cost).
     static AutoPlayer& Install(engine::World& world);
 
+    // Holds the finger down whatever the trains do: cars run into them (to see and hear a crash);
+    // then stays on the lost run.
+    bool reckless = false;
+    // Seconds spent on a won level before the next is asked for (to see the win view), if longer
+    // than the wait for the result screen's offers.
+    float lingerAfterWin = 0.0f;
     int levelsToWin = 0; // stop (ask the world to quit) after this many wins; 0 plays on
     int levelsWon = 0; // counted as the next level is saved as reached
     int crashes = 0;
@@ -115,7 +121,6 @@ private:
     std::vector<TrainMotion> motions; // reused
     std::vector<PathSample> pathSamples; // reused
     float wonAt = 0.0f; // real time of the last win
-    bool winPending = false; // won, the next level not yet loading
     bool doneAfterThisLoad = false; // the last level to win is won and the next one's number saved
 };
 

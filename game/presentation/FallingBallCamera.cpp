@@ -4,10 +4,12 @@
 #include "engine/core/World.h"
 #include "engine/math/QuaternionMath.h"
 #include "engine/math/VectorMath.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "game/cars/CarsCannon.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/presentation/FallingBallColorManager.h"
 
 #include <algorithm>
 
@@ -66,6 +68,11 @@ void FallingBallCamera::SetFog(float start, float end) {
     settings.fogEndDistance = end;
 }
 
+void FallingBallCamera::SetColors(const engine::Color& color) {
+    if (auto* view = entity().GetComponent<engine::Camera>()) view->backgroundColor = color;
+    engine::RenderSettings::Of(world()).fogColor = color;
+}
+
 void FallingBallCamera::HandleLevelLoadStarts() {
     Debug("Camera :: HandleLevelLoadStarts");
     gameWin = false;
@@ -77,7 +84,7 @@ void FallingBallCamera::HandleLevelLoadIsDone() {
     CarsCannon* cannon = CarsCannon::Instance();
     targetTrans = cannon ? cannon->CurrentCameraTarget() : nullptr;
     state = State::mainMenu;
-    // Seam: the background and fog colours take the colour theme's main-menu colour here once themes exist.
+    if (FallingBallColorManager* colors = FallingBallColorManager::Instance()) SetColors(colors->FogColorMainMenu());
     if (transitRoutine) StopRoutine(transitRoutine);
     transitRoutine = 0;
     SET_POS = SET_ROT = true;
@@ -103,7 +110,7 @@ void FallingBallCamera::HandleGameWin() {
 void FallingBallCamera::HandleLevelRun() {
     Debug("Camera :: HandleLevelRun");
     state = State::gamePlay;
-    // Seam: the background and fog colours take the colour theme's gameplay colour here once themes exist.
+    if (FallingBallColorManager* colors = FallingBallColorManager::Instance()) SetColors(colors->FogColorGameplay());
     SET_POS = SET_ROT = true;
 }
 

@@ -58,6 +58,8 @@ private:
     engine::Routine GameWinCor();
     void Debug(const char* line) const;
     void SetFog(float start, float end);
+    // The main camera's clear colour and the fog colour.
+    void SetColors(const engine::Color& color);
 
     engine::Ref<GameManager> joinedGame;
     engine::Ref<LevelManager> joinedLevels;

@@ -25,14 +25,25 @@ const engine::Material* GlBackground::GradientOf(const engine::Camera& camera) {
         const auto* renderer = dynamic_cast<const engine::Renderer*>(component.get());
         if (!renderer || !renderer->enabled()) continue;
         const engine::Material* material = renderer->sharedMaterial().get();
-        if (material && material->HasProperty("_ColorTop") && material->HasProperty("_ColorBot")) return material;
+        if (material && IsGradient(*material)) return material;
     }
     return nullptr;
 }
 
+bool GlBackground::IsGradient(const engine::Material& material) {
+    return material.HasProperty("_ColorTop") && material.HasProperty("_ColorBot");
+}
+
+void GlBackground::DrawOverlay(const engine::Material& gradient) {
+    Draw(gradient);
+    glDisable(GL_BLEND);
+}
+
 void GlBackground::Draw(const engine::Material& gradient) {
     glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
+    // Opaque as the sky (its alpha is 1); blended as an overlay.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     program.Use();

@@ -25,6 +25,10 @@ public:
     static const engine::Material* GradientOf(const engine::Camera& camera);
     // A full-screen triangle, no depth test or writes.
     void Draw(const engine::Material& gradient);
+    // The same over what is drawn, blended by the colours' alpha.
+    void DrawOverlay(const engine::Material& gradient);
+    // A sprite material of this kind is drawn as an overlay, not as a quad in the world.
+    static bool IsGradient(const engine::Material& material);
 
 private:
     GlShaderProgram program;

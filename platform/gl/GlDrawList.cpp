@@ -8,6 +8,7 @@
 #include "engine/render/RenderQueue.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "platform/gl/GlBackground.h"
 
 #include <algorithm>
 #include <functional>
@@ -59,6 +60,7 @@ const engine::Camera* GlDrawList::mainCamera() const {
 
 void GlDrawList::Collect(const engine::Camera& camera) {
     list.clear();
+    overlayList.clear();
     engine::Vector3 eye = camera.transform().position();
     AddMeshes(eye);
     AddOthers(eye, Kind::sprite, spriteRenderers);
@@ -107,6 +109,10 @@ void GlDrawList::AddOthers(const engine::Vector3& eye, Kind kind, const std::vec
     for (const T* component : found) {
         if (!component->isActiveAndEnabled()) continue;
         const engine::Material* material = MaterialOf(*component);
+        if (kind == Kind::sprite && material && GlBackground::IsGradient(*material)) {
+            overlayList.push_back(material);
+            continue;
+        }
         // Without a material of their own these are see-through by nature: draw them with the blended.
         int queue = material ? material->effectiveRenderQueue() : engine::RenderQueue::transparent;
         float distance = glm::distance(eye, component->transform().position());

@@ -48,6 +48,8 @@ public:
     const engine::Camera* mainCamera() const;
     void Collect(const engine::Camera& camera);
     const std::vector<Item>& items() const { return list; }
+    // Gradient sprites (GlBackground::IsGradient) to lay over the scene, not in items().
+    const std::vector<const engine::Material*>& overlays() const { return overlayList; }
     const GlStaticBatches& staticBatches() const { return batches; }
 
     static bool Before(const Item& a, const Item& b);
@@ -60,6 +62,7 @@ private:
     template <class T> void AddOthers(const engine::Vector3& eye, Kind kind, const std::vector<T*>& found);
 
     std::vector<Item> list;
+    std::vector<const engine::Material*> overlayList;
     GlStaticBatches batches;
     // Kept between frames so that collecting does not allocate once the scene has settled.
     std::vector<engine::Component*> components;

@@ -118,8 +118,11 @@ const engine::Material* GlInstanceGroups::LookOf(const engine::Material& materia
     return lastLook;
 }
 
+// Below the blended queues nothing is drawn in depth order, so blended materials there (blob
+// shadows) group as well as opaque ones.
 bool GlInstanceGroups::Groupable(const GlDrawList::Item& item) {
-    return item.kind == GlDrawList::Kind::mesh && item.material && GlStaticBatches::Batchable(*item.material);
+    return item.kind == GlDrawList::Kind::mesh && item.material &&
+           item.material->effectiveRenderQueue() < engine::RenderQueue::transparent;
 }
 
 const engine::Matrix4& GlInstanceGroups::PlacementOf(const GlDrawList::Item& item) {

@@ -3,22 +3,26 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/glm.hpp>
 
 namespace platform {
 
 namespace {
 
-constexpr int floatsPerVertex = 12;
+constexpr int floatsPerVertex = 16;
 
+// Position, normal, colour, uv, then the tangent in location 8 (4 to 7 hold instance placements).
 void DescribeLayout() {
     constexpr GLsizei stride = floatsPerVertex * sizeof(float);
-    const GLint sizes[4] = {3, 3, 4, 2};
+    const GLint sizes[5] = {3, 3, 4, 2, 4};
+    const GLuint locations[5] = {0, 1, 2, 3, 8};
     size_t offset = 0;
-    for (GLuint location = 0; location < 4; ++location) {
-        glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, sizes[location], GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offset));
-        offset += static_cast<size_t>(sizes[location]) * sizeof(float);
+    for (int i = 0; i < 5; ++i) {
+        glEnableVertexAttribArray(locations[i]);
+        glVertexAttribPointer(locations[i], sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+        offset += static_cast<size_t>(sizes[i]) * sizeof(float);
     }
 }
 
@@ -61,20 +65,52 @@ void GlMeshCache::Prune() {
     }
 }
 
+// Per-vertex tangents along the uvs' u direction, summed over the triangles that share the vertex;
+// w is -1 where the uvs are mirrored. Without uvs every tangent is +x.
+void GlMeshCache::FillTangents(const engine::Mesh& mesh) {
+    const auto& positions = mesh.vertices();
+    const auto& uvs = mesh.uvs();
+    tangentScratch.assign(positions.size(), engine::Vector4(0.0f));
+    bitangentScratch.assign(positions.size(), engine::Vector3(0.0f));
+    // Rewritten every frame and never normal-mapped: not worth the sums.
+    if (uvs.empty() || mesh.isDynamic()) return;
+    for (int sub = 0; sub < mesh.subMeshCount(); ++sub) {
+        const auto& indices = mesh.triangles(sub);
+        for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+            const std::uint32_t a = indices[t], b = indices[t + 1], c = indices[t + 2];
+            const engine::Vector3 e1 = positions[b] - positions[a], e2 = positions[c] - positions[a];
+            const engine::Vector2 d1 = uvs[b] - uvs[a], d2 = uvs[c] - uvs[a];
+            const float det = d1.x * d2.y - d2.x * d1.y;
+            if (std::abs(det) < 1e-12f) continue;
+            const engine::Vector3 u = (e1 * d2.y - e2 * d1.y) / det, v = (e2 * d1.x - e1 * d2.x) / det;
+            for (std::uint32_t i : {a, b, c}) {
+                tangentScratch[i] += engine::Vector4(u, 0.0f);
+                bitangentScratch[i] += v;
+            }
+        }
+    }
+}
+
 void GlMeshCache::FillVertices(const engine::Mesh& mesh) {
     const auto& positions = mesh.vertices();
     const auto& normals = mesh.normals();
     const auto& colors = mesh.colors();
     const auto& uvs = mesh.uvs();
+    FillTangents(mesh);
     vertexScratch.resize(positions.size() * floatsPerVertex);
     float* out = vertexScratch.data();
     for (size_t i = 0; i < positions.size(); ++i, out += floatsPerVertex) {
         engine::Vector3 normal = normals.empty() ? engine::Vector3Up : normals[i];
         engine::Color color = colors.empty() ? engine::Color(1.0f) : colors[i];
         engine::Vector2 uv = uvs.empty() ? engine::Vector2(0.0f) : uvs[i];
-        const float values[floatsPerVertex] = {positions[i].x, positions[i].y, positions[i].z, normal.x,
-                                               normal.y,       normal.z,       color.r,        color.g,
-                                               color.b,        color.a,        uv.x,           uv.y};
+        engine::Vector3 tangent(tangentScratch[i]);
+        tangent -= normal * glm::dot(normal, tangent);
+        float handedness = glm::dot(glm::cross(normal, tangent), bitangentScratch[i]) < 0.0f ? -1.0f : 1.0f;
+        tangent = glm::length(tangent) > 1e-6f ? glm::normalize(tangent) : engine::Vector3(1.0f, 0.0f, 0.0f);
+        const float values[floatsPerVertex] = {positions[i].x, positions[i].y, positions[i].z, normal.x,  normal.y,
+                                               normal.z,       color.r,        color.g,        color.b,   color.a,
+                                               uv.x,           uv.y,           tangent.x,      tangent.y, tangent.z,
+                                               handedness};
         std::copy(values, values + floatsPerVertex, out);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/math/MathTypes.h"
+
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -54,11 +56,14 @@ public:
 private:
     void Upload(const engine::Mesh& mesh, Entry& entry);
     void FillVertices(const engine::Mesh& mesh);
+    void FillTangents(const engine::Mesh& mesh);
     static void Release(Entry& entry);
 
     std::unordered_map<const engine::Mesh*, Entry> entries;
     std::vector<float> vertexScratch;
     std::vector<std::uint32_t> indexScratch;
+    std::vector<engine::Vector4> tangentScratch;
+    std::vector<engine::Vector3> bitangentScratch;
     int uploads = 0;
     int inPlace = 0;
 };

@@ -26,6 +26,9 @@ struct GlRenderer::FrameUniforms {
     engine::Vector3 right;
     engine::Vector3 up;
     const engine::RenderSettings* settings;
+    // What sky reflections mirror: the camera's gradient, or its clear colour.
+    engine::Color skyTop;
+    engine::Color skyBottom;
 };
 
 namespace {
@@ -60,6 +63,7 @@ void GlRenderer::Render(engine::World& world, int drawableWidth, int drawableHei
     meshDraws = triangles = backgroundDraws = staticBatchDraws = instancedDraws = uiModelDraws = 0;
     batchDrawsAtStart = batch.drawCalls();
     if (!ready || width <= 0 || height <= 0) return;
+    const bool multisampled = multisample.Begin(width, height, samples);
     glViewport(0, 0, width, height);
     drawList.Gather(world);
     const engine::Camera* camera = drawList.mainCamera();
@@ -68,24 +72,35 @@ void GlRenderer::Render(engine::World& world, int drawableWidth, int drawableHei
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera) {
-        if (const engine::Material* gradient = GlBackground::GradientOf(*camera)) {
+        const engine::Material* gradient = GlBackground::GradientOf(*camera);
+        if (gradient) {
             background.Draw(*gradient);
             backgroundDraws = 1;
         }
         const float aspect = static_cast<float>(width) / static_cast<float>(height);
-        DrawScene(*camera, aspect, engine::RenderSettings::Of(world));
+        DrawScene(*camera, aspect, engine::RenderSettings::Of(world), gradient);
+        for (const engine::Material* overlay : drawList.overlays()) {
+            background.DrawOverlay(*overlay);
+            ++backgroundDraws;
+        }
     }
     uiPixelScale = world.screen().width > 0 ? static_cast<float>(width) / static_cast<float>(world.screen().width) : 1.0f;
     ui.Draw(world, world.screen().width, world.screen().height);
+    if (multisampled) multisample.Resolve();
     batchDraws = batch.drawCalls() - batchDrawsAtStart;
     meshes.Prune();
 }
 
-void GlRenderer::DrawScene(const engine::Camera& camera, float aspect,
-                           const engine::RenderSettings& settings) {
+void GlRenderer::DrawScene(const engine::Camera& camera, float aspect, const engine::RenderSettings& settings,
+                           const engine::Material* gradient) {
     const engine::Quaternion turn = camera.transform().rotation();
-    FrameUniforms frame{camera.ProjectionMatrix(aspect) * camera.ViewMatrix(), camera.transform().position(),
-                        turn * engine::Vector3Right, turn * engine::Vector3Up, &settings};
+    FrameUniforms frame{camera.ProjectionMatrix(aspect) * camera.ViewMatrix(),
+                        camera.transform().position(),
+                        turn * engine::Vector3Right,
+                        turn * engine::Vector3Up,
+                        &settings,
+                        gradient ? gradient->GetColor("_ColorTop") : camera.backgroundColor,
+                        gradient ? gradient->GetColor("_ColorBot") : camera.backgroundColor};
     drawList.Collect(camera);
     currentProgram = nullptr;
     currentMaterial = nullptr;
@@ -147,6 +162,10 @@ void GlRenderer::UseProgram(GlShaderProgram& program, const FrameUniforms& frame
     glUniform1f(program.Location("uFogStart"), settings.fogStartDistance);
     glUniform1f(program.Location("uFogEnd"), settings.fogEndDistance);
     glUniform1i(program.Location("uMainTex"), 0);
+    glUniform1i(program.Location("uBumpMap"), 1);
+    glUniform1i(program.Location("uCube"), 2);
+    glUniform4fv(program.Location("uSkyTop"), 1, &frame.skyTop[0]);
+    glUniform4fv(program.Location("uSkyBot"), 1, &frame.skyBottom[0]);
 }
 
 void GlRenderer::UseMaterial(const engine::Material& material) {
@@ -159,8 +178,26 @@ void GlRenderer::UseMaterial(const engine::Material& material) {
     glUniform4fv(program.Location("uColor"), 1, &color[0]);
     glUniform4fv(program.Location("uSpecColor"), 1, &specular[0]);
     glUniform1f(program.Location("uShininess"), std::max(shininess, 1.0f));
+    auto number = [&material](const char* name, float fallback) {
+        return material.HasProperty(name) ? material.GetFloat(name) : fallback;
+    };
+    glUniform1f(program.Location("uRoughness"), number("_Roughness", 0.6f));
+    glUniform1f(program.Location("uReflectivity"), number("_Reflectivity", 0.3f));
+    glUniform1f(program.Location("uCutoff"), number("_Cutoff", 0.5f));
+    glUniform1f(program.Location("uBumpScale"), number("_BumpScale", 1.0f));
+    glUniform1f(program.Location("uWorldUv"), number("_WorldUv", 0.0f));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures.Get(material.GetTexture("_MainTex")));
+    if (material.IsKeywordEnabled("USE_BUMPMAP")) {
+        const engine::Texture* bump = material.GetTexture("_BumpMap");
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, bump ? textures.Get(bump) : textures.flatNormal());
+    }
+    if (material.IsKeywordEnabled("USE_REFLECTIONS")) {
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, textures.GetCube(material.GetTexture("_Cube")));
+    }
+    glActiveTexture(GL_TEXTURE0);
     SetBlend(GlBlendState::Of(material, GlBlendState::Opaque()));
     SetCulling(material);
 }
@@ -275,7 +312,9 @@ void GlRenderer::DrawUiModel(const engine::UiMesh& model) {
     const engine::Matrix4 placement = turn * glm::translate(engine::Matrix4(1.0f), -bounds.center);
 
     static const engine::RenderSettings unfogged{};
-    FrameUniforms frame{projection, engine::Vector3(0.0f, 0.0f, -depth), engine::Vector3Right, engine::Vector3Up, &unfogged};
+    // A plain white sky for the paint to mirror in the preview.
+    FrameUniforms frame{projection,       engine::Vector3(0.0f, 0.0f, -depth), engine::Vector3Right, engine::Vector3Up,
+                        &unfogged,        engine::Color(1.0f),                 engine::Color(1.0f)};
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);

@@ -7,6 +7,7 @@
 #include "platform/gl/GlInstanceBuffer.h"
 #include "platform/gl/GlInstanceGroups.h"
 #include "platform/gl/GlMeshCache.h"
+#include "platform/gl/GlMultisampleTarget.h"
 #include "platform/gl/GlQuadBatch.h"
 #include "platform/gl/GlShaderVariants.h"
 #include "platform/gl/GlTextureCache.h"
@@ -44,6 +45,9 @@ struct RenderStats {
 // Static mesh renderers with opaque materials are drawn merged, one call per material (GlStaticBatches).
 // Moving copies of one mesh with one look are drawn instanced, one call per group (GlInstanceGroups).
 //
+// Gradient sprites (a sprite renderer whose material has "_ColorTop" and "_ColorBot") are drawn over
+// the whole scene, blended, under the UI: the background dimmer.
+//
 // Lighting: one white directional light from above, in front of the scene, plus
 // RenderSettings' ambient light and linear fog. Faces are culled as Mesh.h winds them (clockwise
 // front faces); a material int "_Cull" overrides: 0 none, 1 front, 2 back.
@@ -58,13 +62,18 @@ public:
     // The last frame's pixels, RGBA8, top row first.
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
+    // Samples per pixel of the frame (drawn into a multisampled target and resolved); 0 or 1 turns
+    // multisampling off.
+    void SetSamples(int value) { samples = value; }
+
     // The font glyphs are drawn with; install it as the world's Font service so measured widths match.
     SdlTtfFont& font() { return ttfFont; }
 
 private:
     struct FrameUniforms;
 
-    void DrawScene(const engine::Camera& camera, float aspect, const engine::RenderSettings& settings);
+    void DrawScene(const engine::Camera& camera, float aspect, const engine::RenderSettings& settings,
+                   const engine::Material* gradient);
     void DrawMesh(const GlDrawList::Item& item, const FrameUniforms& frame);
     void DrawInstanced(const GlDrawList::Item& item, const GlInstanceGroups::Step& step,
                        const FrameUniforms& frame);
@@ -95,6 +104,8 @@ private:
     GlDrawList drawList;
     GlInstanceGroups instanceGroups;
     GlInstanceBuffer instances;
+    GlMultisampleTarget multisample;
+    int samples = 4;
 
     bool ready = false;
     int width = 0, height = 0;

@@ -29,15 +29,21 @@ layout(location = 4) in mat4 aModel;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 #endif
+// xyz along the texture's u, w the handedness of v.
+layout(location = 8) in vec4 aTangent;
 uniform mat4 uViewProjection;
 uniform vec3 uLightDirection; // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform float uWorldUv; // above 0: uvs from the world's x and z at this many repeats per unit
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
 out vec3 vVertexLight;
+#ifdef USE_BUMPMAP
+out vec4 vTangent;
+#endif
 void main() {
 #ifdef INSTANCED
     mat4 model = aModel;
@@ -50,7 +56,11 @@ void main() {
     vWorldPosition = world.xyz;
     vNormal = normalize(normalMatrix * aNormal);
     vColor = aColor;
-    vUv = aUv;
+    vUv = uWorldUv > 0.0 ? world.xz * uWorldUv : aUv;
+#ifdef USE_BUMPMAP
+    vec3 tangent = uWorldUv > 0.0 ? vec3(1.0, 0.0, 0.0) : mat3(model) * aTangent.xyz;
+    vTangent = vec4(normalize(tangent - vNormal * dot(vNormal, tangent)), uWorldUv > 0.0 ? 1.0 : aTangent.w);
+#endif
     vVertexLight = uAmbient + uLightColor * max(dot(vNormal, uLightDirection), 0.0);
     gl_Position = uViewProjection * world;
 }
@@ -64,6 +74,14 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 in vec3 vVertexLight;
+#ifdef USE_BUMPMAP
+in vec4 vTangent;
+uniform sampler2D uBumpMap;
+uniform float uBumpScale;
+#endif
+#ifdef USE_REFLECTIONS
+uniform samplerCube uCube;
+#endif
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform vec3 uLightDirection;
@@ -72,11 +90,29 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec4 uSpecColor;
 uniform float uShininess;
+uniform float uRoughness;
+uniform float uReflectivity;
+uniform float uCutoff;
+uniform vec4 uSkyTop;
+uniform vec4 uSkyBot;
 uniform float uFogOn;
 uniform vec4 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
 layout(location = 0) out vec4 fragColor;
+
+// Rough surfaces (cloth, dirt, grass) scatter light back towards the light: brighter than Lambert
+// where light and eye are on one side, flatter at grazing angles. The form without trigonometry.
+float OrenNayar(vec3 normal, vec3 toLight, vec3 toEye, float roughness) {
+    float s2 = roughness * roughness;
+    float a = 1.0 - 0.5 * s2 / (s2 + 0.33);
+    float b = 0.45 * s2 / (s2 + 0.09);
+    float nl = max(dot(normal, toLight), 0.0), nv = max(dot(normal, toEye), 0.0);
+    float s = dot(toLight, toEye) - nl * nv;
+    float t = s > 0.0 ? max(max(nl, nv), 0.0001) : 1.0;
+    return nl * (a + b * s / t);
+}
+
 void main() {
     vec4 albedo = vec4(1.0);
 #ifdef USE_COLOR
@@ -88,24 +124,51 @@ void main() {
 #ifdef USE_TEXTURE
     albedo *= texture(uMainTex, vUv);
 #endif
+#ifdef _ALPHATEST_ON
+    if (albedo.a < uCutoff) discard;
+#endif
+    vec3 normal = normalize(vNormal);
+#ifdef USE_BUMPMAP
+    vec3 tangent = normalize(vTangent.xyz);
+    vec3 bitangent = cross(normal, tangent) * vTangent.w;
+    vec3 bump = texture(uBumpMap, vUv).xyz * 2.0 - 1.0;
+    bump.xy *= uBumpScale;
+    normal = normalize(mat3(tangent, bitangent, normal) * bump);
+#endif
+    vec3 toEye = normalize(uCameraPosition - vWorldPosition);
     vec3 lit = albedo.rgb;
 #if defined(LIGHTING_VERTEXLIT)
     lit = albedo.rgb * vVertexLight;
+#elif defined(LIGHTING_ORENNAYAR)
+    lit = albedo.rgb * (uAmbient + uLightColor * OrenNayar(normal, uLightDirection, toEye, uRoughness));
 #elif !defined(LIGHTING_UNLIT)
-    vec3 normal = normalize(vNormal);
     float diffuse = max(dot(normal, uLightDirection), 0.0);
     lit = albedo.rgb * (uAmbient + uLightColor * diffuse);
 #ifdef LIGHTING_BLINNPHONG
-    vec3 toEye = normalize(uCameraPosition - vWorldPosition);
     vec3 halfway = normalize(uLightDirection + toEye);
     float specular = diffuse > 0.0 ? pow(max(dot(normal, halfway), 0.0), uShininess) : 0.0;
     lit += uSpecColor.rgb * uLightColor * specular;
 #endif
 #endif
+#if defined(USE_REFLECTIONS) || defined(USE_SKYBOX)
+    vec3 mirrored = reflect(-toEye, normal);
+    // Grazing views reflect more, as paint and glass do.
+    float fresnel = uReflectivity + (1.0 - uReflectivity) * pow(1.0 - max(dot(normal, toEye), 0.0), 5.0);
+#ifdef USE_REFLECTIONS
+    vec3 reflected = texture(uCube, mirrored).rgb;
+#else
+    vec3 reflected = mix(uSkyBot.rgb, uSkyTop.rgb, clamp(mirrored.y * 0.5 + 0.5, 0.0, 1.0));
+#endif
+    lit = mix(lit, reflected, clamp(fresnel, 0.0, 1.0) * step(0.0001, uReflectivity));
+#endif
     float distanceToEye = length(uCameraPosition - vWorldPosition);
     float keep = clamp((uFogEnd - distanceToEye) / max(uFogEnd - uFogStart, 0.0001), 0.0, 1.0);
     lit = mix(lit, mix(uFogColor.rgb, lit, keep), uFogOn);
+#ifdef _ALPHAPREMULTIPLY_ON
+    fragColor = vec4(lit * albedo.a, albedo.a);
+#else
     fragColor = vec4(lit, albedo.a);
+#endif
 }
 )";
 }
@@ -157,7 +220,7 @@ uniform vec4 uColorTop;
 uniform vec4 uColorBot;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    fragColor = vec4(mix(uColorBot.rgb, uColorTop.rgb, clamp(vHeight, 0.0, 1.0)), 1.0);
+    fragColor = mix(uColorBot, uColorTop, clamp(vHeight, 0.0, 1.0));
 }
 )";
 }

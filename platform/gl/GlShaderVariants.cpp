@@ -9,13 +9,13 @@ namespace platform {
 namespace {
 
 // Bit i of a key is keyword i.
-constexpr std::array<std::string_view, 8> knownKeywords = {
-    "LIGHTING_UNLIT", "LIGHTING_VERTEXLIT", "LIGHTING_LAMBERT", "LIGHTING_BLINNPHONG",
-    "LIGHTING_ORENNAYAR", "USE_COLOR", "USE_VC", "USE_TEXTURE",
+constexpr std::array<std::string_view, 13> knownKeywords = {
+    "LIGHTING_UNLIT", "LIGHTING_VERTEXLIT", "LIGHTING_LAMBERT", "LIGHTING_BLINNPHONG", "LIGHTING_ORENNAYAR",
+    "USE_COLOR",      "USE_VC",             "USE_TEXTURE",      "USE_BUMPMAP",         "USE_REFLECTIONS",
+    "USE_SKYBOX",     "_ALPHATEST_ON",      "_ALPHAPREMULTIPLY_ON",
 };
 constexpr GlShaderVariants::Key lightingBits = 0x1f;
 constexpr GlShaderVariants::Key lambertBit = 1u << 2;
-constexpr GlShaderVariants::Key orenNayarBit = 1u << 4;
 constexpr GlShaderVariants::Key colorBit = 1u << 5;
 
 } // namespace
@@ -25,8 +25,6 @@ GlShaderVariants::Key GlShaderVariants::KeyOf(const std::set<std::string, std::l
     for (size_t i = 0; i < knownKeywords.size(); ++i)
         if (keywords.contains(knownKeywords[i])) key |= 1u << i;
     if (key == 0) return lambertBit | colorBit;
-    // Oren-Nayar shares Lambert's program: one compile for both.
-    if (key & orenNayarBit) key = (key & ~orenNayarBit) | lambertBit;
     // No lighting keyword among the others: Lambert, as for a bare material.
     if ((key & lightingBits) == 0) key |= lambertBit;
     return key;

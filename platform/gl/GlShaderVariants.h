@@ -15,15 +15,20 @@ namespace platform {
 // The "CustomMobile/Universal" surface shader, compiled once per keyword set it meets.
 //
 // Keywords: one lighting model of LIGHTING_UNLIT, LIGHTING_VERTEXLIT (per-vertex Lambert),
-// LIGHTING_LAMBERT, LIGHTING_BLINNPHONG or LIGHTING_ORENNAYAR (drawn with Lambert's maths, the
-// difference is invisible at our low-poly scale); USE_COLOR tints by "_Color", USE_VC by the vertex
-// colour, USE_TEXTURE samples "_MainTex". A material with none of these keywords is drawn as Lambert
-// tinted by "_Color". Unknown keywords are ignored, so they never cost a compile.
+// LIGHTING_LAMBERT, LIGHTING_BLINNPHONG (plus a specular highlight) or LIGHTING_ORENNAYAR (rough
+// diffuse, "_Roughness"); USE_COLOR tints by "_Color", USE_VC by the vertex colour, USE_TEXTURE samples
+// "_MainTex"; USE_BUMPMAP bends the normal by the tangent-space normal map "_BumpMap";
+// USE_REFLECTIONS mirrors the cube map "_Cube", USE_SKYBOX the camera's sky gradient (both by
+// "_Reflectivity", more at grazing angles); _ALPHATEST_ON discards below "_Cutoff";
+// _ALPHAPREMULTIPLY_ON multiplies the colour by its alpha for (One, OneMinusSrcAlpha) blending.
+// A material with none of these keywords is drawn as Lambert tinted by "_Color". Unknown keywords
+// (_ALPHABLEND_ON among them: plain blending needs no shader code) are ignored, so they never cost a
+// compile.
 class GlShaderVariants {
 public:
     using Key = std::uint32_t;
     // Added to a material's key for the variant that draws instances (see GlShaderSources).
-    static constexpr Key instancedBit = 1u << 8;
+    static constexpr Key instancedBit = 1u << 16;
 
     explicit GlShaderVariants(std::string_view version = GlShaderSources::desktopVersion)
         : versionLine(version) {}

@@ -24,9 +24,13 @@ public:
 
     GLuint Get(const engine::Texture* texture);
     GLuint white();
+    // A cube-map texture (Texture::cube) as a GL cube map; a grey one for null or a texture that is not.
+    GLuint GetCube(const engine::Texture* texture);
+    // A flat tangent-space normal map, for normal-mapped materials without their map.
+    GLuint flatNormal();
 
     // A new RGBA8 texture from rows given bottom first; linear filtering, clamped edges.
-    static GLuint Create(int width, int height, const std::uint8_t* rgba);
+    static GLuint Create(int width, int height, const std::uint8_t* rgba, bool repeat = false);
 
 private:
     struct Entry {
@@ -35,7 +39,10 @@ private:
         int height = 0;
     };
     std::unordered_map<const engine::Texture*, Entry> entries;
+    std::unordered_map<const engine::Texture*, Entry> cubes;
     GLuint whiteTexture = 0;
+    GLuint flatNormalTexture = 0;
+    GLuint greyCube = 0;
 };
 
 } // namespace platform

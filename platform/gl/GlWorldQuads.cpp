@@ -17,6 +17,7 @@ void GlWorldQuads::Sprite(const engine::SpriteRenderer& sprite) {
     const engine::Material* material = sprite.sharedMaterial().get();
     engine::Color color = sprite.color * (material ? material->color() : engine::Color(1.0f));
     const engine::Texture* texture = sprite.sprite.texture;
+    if (!texture && material) texture = material->GetTexture("_MainTex");
     engine::Vector2 uvMin(0.0f), uvMax(1.0f);
     if (texture && texture->width > 0 && texture->height > 0 && sprite.sprite.rect.width > 0.0f) {
         engine::Vector2 size(static_cast<float>(texture->width), static_cast<float>(texture->height));

@@ -57,6 +57,10 @@ bool SdlFrontEnd::Open(const char* title, int width, int height) {
     return true;
 }
 
+void SdlFrontEnd::SetSamples(int samples) {
+    if (renderer) renderer->SetSamples(samples);
+}
+
 void SdlFrontEnd::Run(engine::World& world, std::optional<double> seconds,
                       const std::function<void(double)>& afterStep) {
     SdlEvents events;

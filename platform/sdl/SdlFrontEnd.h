@@ -30,6 +30,8 @@ public:
     void Run(engine::World& world, std::optional<double> seconds,
              const std::function<void(double)>& afterStep = {});
     // Writes the last frame drawn as a PNG; false (logged) when there is none or it cannot be written.
+    // Samples per pixel of the drawn frame (0: no multisampling); call after Open.
+    void SetSamples(int samples);
     bool SaveScreenshot(const std::filesystem::path& file);
 
 private:

@@ -5,10 +5,13 @@ with loud moments at more than one place (one launch after another, not a single
 OpenAL Soft's wave writer uses the extensible header, which Python's `wave` module reads only from
 3.12 on, so the RIFF chunks are read here with struct; samples must be 16-bit PCM.
 
-Usage: CheckWave.py FILE.wav MIN_SECONDS [--describe]   (--describe prints the loudness per second)
+Usage: CheckWave.py FILE.wav MIN_SECONDS [--describe] [--max-dbfs DB]
+  --describe prints the loudness per second; --max-dbfs fails a peak at or above DB decibels of full
+  scale (-1 asks for headroom: overlapping sounds must not add up to clipping).
 """
 
 import array
+import math
 import struct
 import sys
 
@@ -56,7 +59,7 @@ def PeaksPerSecond(rate, samples):
     return [max((abs(v) for v in samples[s:s + rate]), default=0) for s in range(0, len(samples), rate)]
 
 
-def Check(path, minSeconds):
+def Check(path, minSeconds, maxDbfs=None):
     """(failures, summary line)."""
     rate, samples = ReadWave(path)
     seconds = len(samples) / rate
@@ -73,17 +76,33 @@ def Check(path, minSeconds):
     elif span < MIN_LOUD_SPAN_SECONDS:
         failures.append(f"all loud samples lie within {span:.2f} s; expected sounds over at least "
                         f"{MIN_LOUD_SPAN_SECONDS} s")
+    if maxDbfs is not None and peak >= 32767 * 10 ** (maxDbfs / 20):
+        level = 20 * math.log10(max(peak, 1) / 32767)
+        failures.append(f"the peak reaches {level:.1f} dBFS, expected below {maxDbfs} dBFS")
     return failures, summary
 
 
 def main(argv):
-    if len(argv) not in (3, 4):
+    args = argv[1:]
+    describe = "--describe" in args
+    if describe:
+        args.remove("--describe")
+    maxDbfs = None
+    if "--max-dbfs" in args:
+        at = args.index("--max-dbfs")
+        if at + 1 >= len(args):
+            print(__doc__, file=sys.stderr)
+            return 2
+        maxDbfs = float(args[at + 1])
+        del args[at:at + 2]
+    if len(args) != 2:
         print(__doc__, file=sys.stderr)
         return 2
+    argv = [argv[0]] + args
     try:
-        if len(argv) == 4 and argv[3] == "--describe":
+        if describe:
             print(PeaksPerSecond(*ReadWave(argv[1])))
-        failures, summary = Check(argv[1], float(argv[2]))
+        failures, summary = Check(argv[1], float(argv[2]), maxDbfs)
     except (OSError, WaveError, ValueError) as error:
         print(f"CheckWave: {argv[1]}: {error}", file=sys.stderr)
         return 1

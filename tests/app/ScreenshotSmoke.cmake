@@ -1,6 +1,7 @@
 # A windowed bot run on a virtual X display (Xvfb, software GL) writes a screenshot of its last
 # frame, and the picture shows the game: sky, platform ground, road and the level label where a
-# player sees them (CheckScreenshot.py). Needs xvfb-run, xauth and python3 (scripts/setup).
+# player sees them (CheckScreenshot.py); at 4 s the first platform is still played (the transit that
+# follows its two places would move the view). Needs xvfb-run, xauth and python3 (scripts/setup).
 foreach(tool xvfb-run xauth python3)
   find_program(found_${tool} ${tool})
   if(NOT found_${tool})
@@ -15,7 +16,7 @@ file(MAKE_DIRECTORY "${WORK}")
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
           "${found_xvfb-run}" -a -s "-screen 0 540x960x24"
-          "${TARVIK}" --bot --seconds 6 --data-dir "${WORK}" --screenshot "${WORK}/shot.png"
+          "${TARVIK}" --bot --seconds 4 --data-dir "${WORK}" --screenshot "${WORK}/shot.png"
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "tarvik under xvfb-run exited with ${status}\n${out}\n${err}")

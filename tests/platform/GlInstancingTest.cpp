@@ -154,14 +154,14 @@ TEST_F(InstancingScene, GroupsFollowMeshSlotLookAndWinding) {
         {"a lamp copy in a later opaque queue",
          [](Scene& t) { t.renderers[2]->materials[1]->renderQueue = engine::RenderQueue::geometry + 50; },
          {5, 4}},
-        {"blended lamps stay apart",
+        {"blended lamps in an opaque queue group all the same (no depth order to keep there)",
          [](Scene& t) {
              for (engine::MeshRenderer* r : t.renderers) {
                  r->materials[1]->SetInt("_SrcBlend", 5);
                  r->materials[1]->SetInt("_DstBlend", 10);
              }
          },
-         {5}},
+         {5, 5}},
         {"transparent-queue lamps stay apart",
          [](Scene& t) {
              for (engine::MeshRenderer* r : t.renderers)

@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -18,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 namespace platform {
@@ -265,11 +268,14 @@ TEST_F(GlShaderVariantsTest, EveryLightingModelCompiles) {
     EXPECT_TRUE(capture.Lines().empty()) << capture.Lines().front().text;
 }
 
-TEST(GlShaderVariantKeys, BareMaterialsAreLambertTintedAndOrenNayarSharesLambert) {
+TEST(GlShaderVariantKeys, BareMaterialsAreLambertTintedAndOrenNayarHasItsOwnProgram) {
     using Set = std::set<std::string, std::less<>>;
     EXPECT_EQ(GlShaderVariants::Defines(GlShaderVariants::KeyOf(Set{})), "LIGHTING_LAMBERT USE_COLOR");
-    EXPECT_EQ(GlShaderVariants::KeyOf(Set{"LIGHTING_ORENNAYAR", "USE_VC"}),
+    EXPECT_NE(GlShaderVariants::KeyOf(Set{"LIGHTING_ORENNAYAR", "USE_VC"}),
               GlShaderVariants::KeyOf(Set{"LIGHTING_LAMBERT", "USE_VC"}));
+    EXPECT_EQ(GlShaderVariants::Defines(GlShaderVariants::KeyOf(Set{"LIGHTING_BLINNPHONG", "USE_BUMPMAP", "USE_SKYBOX",
+                                                                    "_ALPHATEST_ON", "_ALPHABLEND_ON"})),
+              "LIGHTING_BLINNPHONG USE_BUMPMAP USE_SKYBOX _ALPHATEST_ON");
     EXPECT_EQ(GlShaderVariants::Defines(GlShaderVariants::KeyOf(Set{"USE_TEXTURE", "SOMETHING_ELSE"})),
               "LIGHTING_LAMBERT USE_TEXTURE");
 }
@@ -278,8 +284,13 @@ TEST_F(GlShaderVariantsTest, SourcesAlsoCompileAsGlslEs) {
     if (!epoxy_has_gl_extension("GL_ARB_ES3_compatibility")) GTEST_SKIP() << "no GLSL ES 3.00 in this context";
     GlShaderVariants variants{GlShaderSources::mobileVersion};
     engine::LogCapture capture;
-    std::set<std::string, std::less<>> keywords{"LIGHTING_BLINNPHONG", "USE_COLOR", "USE_VC", "USE_TEXTURE"};
-    EXPECT_NE(variants.Get(GlShaderVariants::KeyOf(keywords)), nullptr);
+    using Set = std::set<std::string, std::less<>>;
+    for (const Set& keywords : {Set{"LIGHTING_BLINNPHONG", "USE_COLOR", "USE_VC", "USE_TEXTURE"},
+                                Set{"LIGHTING_ORENNAYAR", "USE_TEXTURE", "USE_BUMPMAP", "USE_REFLECTIONS"},
+                                Set{"LIGHTING_LAMBERT", "USE_SKYBOX", "_ALPHATEST_ON", "_ALPHAPREMULTIPLY_ON"}}) {
+        EXPECT_NE(variants.Get(GlShaderVariants::KeyOf(keywords)), nullptr);
+        EXPECT_NE(variants.Get(GlShaderVariants::KeyOf(keywords) | GlShaderVariants::instancedBit), nullptr);
+    }
     GlQuadBatch batch;
     EXPECT_TRUE(batch.Init(GlShaderSources::mobileVersion));
     EXPECT_TRUE(capture.Lines().empty()) << capture.Lines().front().text;
@@ -311,6 +322,145 @@ TEST(GlBlendState, MaterialIntsPickFactorsAndUnsetMeansOpaque) {
     GlBlendState bare = GlBlendState::Of(engine::Material(), GlBlendState::Opaque());
     EXPECT_FALSE(bare.blends());
     EXPECT_TRUE(bare.depthWrite);
+}
+
+// One surface facing the camera, filling the middle of the frame, drawn with the material under test.
+class GlFeaturePixelTest : public ::testing::Test {
+protected:
+    void SetUp() override { REQUIRE_GL(); }
+
+    Pixel Draw(std::shared_ptr<engine::Material> material, std::shared_ptr<engine::Material> sky = nullptr,
+               int x = frameWidth / 2) {
+        engine::World world;
+        world.screen() = {frameWidth, frameHeight};
+        GlRenderer renderer;
+        EXPECT_TRUE(renderer.Init());
+        auto& eye = world.CreateEntity("camera");
+        eye.transform().SetPosition({0.0f, 0.0f, -5.0f});
+        auto& camera = eye.AddComponent<engine::Camera>();
+        camera.isMain = true;
+        camera.backgroundColor = {25.0f / 255.0f, 153.0f / 255.0f, 51.0f / 255.0f, 1.0f};
+        if (sky) eye.AddComponent<engine::MeshRenderer>().SetSharedMaterial(sky);
+        auto& surface = world.CreateEntity("surface");
+        auto& drawn = surface.AddComponent<engine::MeshRenderer>();
+        drawn.mesh = engine::MeshBuilder::Quad(3.0f, 3.0f);
+        drawn.SetSharedMaterial(std::move(material));
+        world.Step(1.0 / 60.0);
+        renderer.Render(world, frameWidth, frameHeight);
+        std::vector<std::uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(renderer.ReadPixels(rgba, w, h));
+        const size_t i = (static_cast<size_t>(frameHeight / 2) * frameWidth + static_cast<size_t>(x)) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+
+    static std::shared_ptr<engine::Material> Surface(std::initializer_list<const char*> keywords,
+                                                     const engine::Color& color = {0.8f, 0.2f, 0.2f, 1.0f}) {
+        auto material = std::make_shared<engine::Material>("surface");
+        material->SetColor(color);
+        for (const char* keyword : keywords) material->EnableKeyword(keyword);
+        return material;
+    }
+
+    static engine::Texture Solid(int width, int height, std::array<std::uint8_t, 4> left,
+                                 std::array<std::uint8_t, 4> right) {
+        engine::Texture texture{"solid", width, height, std::vector<std::uint8_t>(static_cast<size_t>(width) * height * 4)};
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                std::copy_n((x < width / 2 ? left : right).begin(), 4,
+                            texture.pixels.begin() + (static_cast<std::ptrdiff_t>(y) * width + x) * 4);
+        return texture;
+    }
+};
+
+TEST_F(GlFeaturePixelTest, LightingModelsDifferFromLambertWhereTheyShould) {
+    const Pixel lambert = Draw(Surface({"LIGHTING_LAMBERT", "USE_COLOR"}));
+    struct Case {
+        const char* model;
+        int least, most; // red channel relative to Lambert's
+    };
+    const Case cases[] = {
+        {"LIGHTING_UNLIT", 25, 255},        // the colour itself, brighter than any shading of it
+        {"LIGHTING_VERTEXLIT", -3, 3},      // a flat face: per-vertex and per-pixel Lambert agree
+        {"LIGHTING_BLINNPHONG", 15, 255},   // a highlight on top
+        {"LIGHTING_ORENNAYAR", -255, -15},  // rough: dimmer where light comes in at an angle
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        auto material = Surface({c.model, "USE_COLOR"});
+        material->SetFloat("_Shininess", 2.0f);
+        material->SetColor("_SpecColor", {1.0f, 1.0f, 1.0f, 1.0f});
+        material->SetFloat("_Roughness", 1.0f);
+        const int difference = Draw(material).r - lambert.r;
+        EXPECT_GE(difference, c.least);
+        EXPECT_LE(difference, c.most);
+    }
+}
+
+TEST_F(GlFeaturePixelTest, NormalMapBendsTheLightAndAFlatMapChangesNothing) {
+    // Tangent-space normals: flat (0, 0, 1), and one tipped up towards +v, where the light comes from.
+    const engine::Texture flat = Solid(4, 4, {128, 128, 255, 255}, {128, 128, 255, 255});
+    const engine::Texture tipped = Solid(4, 4, {128, 218, 218, 255}, {128, 218, 218, 255});
+    const Pixel plain = Draw(Surface({"LIGHTING_LAMBERT", "USE_COLOR"}));
+    auto flatMapped = Surface({"LIGHTING_LAMBERT", "USE_COLOR", "USE_BUMPMAP"});
+    flatMapped->SetTexture("_BumpMap", &flat);
+    auto tippedMapped = Surface({"LIGHTING_LAMBERT", "USE_COLOR", "USE_BUMPMAP"});
+    tippedMapped->SetTexture("_BumpMap", &tipped);
+    EXPECT_NEAR(Draw(flatMapped).r, plain.r, 3);
+    EXPECT_GT(Draw(tippedMapped).r, plain.r + 20) << "the tipped normals face the light more";
+}
+
+TEST_F(GlFeaturePixelTest, ReflectionsMirrorTheCubeMapOrTheSky) {
+    engine::Texture cube{"cube", 2, 12, {}};
+    cube.cube = true;
+    for (int i = 0; i < 2 * 12; ++i) cube.pixels.insert(cube.pixels.end(), {20, 40, 230, 255});
+    auto cubeMirror = Surface({"LIGHTING_LAMBERT", "USE_COLOR", "USE_REFLECTIONS"}, {0.0f, 0.0f, 0.0f, 1.0f});
+    cubeMirror->SetTexture("_Cube", &cube);
+    cubeMirror->SetFloat("_Reflectivity", 1.0f);
+    const Pixel fromCube = Draw(cubeMirror);
+    EXPECT_NEAR(fromCube.r, 20, 4);
+    EXPECT_NEAR(fromCube.b, 230, 4);
+
+    auto sky = std::make_shared<engine::Material>("sky", "CustomMobile/Gradient");
+    sky->SetColor("_ColorTop", {1.0f, 0.0f, 1.0f, 1.0f});
+    sky->SetColor("_ColorBot", {1.0f, 0.0f, 1.0f, 1.0f});
+    auto skyMirror = Surface({"LIGHTING_LAMBERT", "USE_COLOR", "USE_SKYBOX"}, {0.0f, 0.0f, 0.0f, 1.0f});
+    skyMirror->SetFloat("_Reflectivity", 1.0f);
+    const Pixel fromSky = Draw(skyMirror, sky);
+    EXPECT_GT(fromSky.r, 245);
+    EXPECT_LT(fromSky.g, 10);
+    EXPECT_GT(fromSky.b, 245);
+
+    auto dull = Surface({"LIGHTING_LAMBERT", "USE_COLOR"}, {0.0f, 0.0f, 0.0f, 1.0f});
+    const Pixel unreflected = Draw(dull, sky);
+    EXPECT_LT(unreflected.r, 60) << "without the keyword the black surface stays dark";
+}
+
+TEST_F(GlFeaturePixelTest, CutOutDiscardsBelowTheCutoff) {
+    const engine::Texture half = Solid(8, 8, {255, 255, 255, 0}, {255, 255, 255, 255});
+    auto material = Surface({"LIGHTING_UNLIT", "USE_COLOR", "USE_TEXTURE", "_ALPHATEST_ON"}, {1.0f, 0.0f, 0.0f, 1.0f});
+    material->SetTexture("_MainTex", &half);
+    // The quad spans 3 of 10 units at 5 away with a 60 degree view: its left and right halves.
+    const Pixel cut = Draw(material, nullptr, frameWidth / 2 - 20);
+    const Pixel kept = Draw(material, nullptr, frameWidth / 2 + 20);
+    EXPECT_EQ(cut.g, 153) << "the background shows through the cut-out half";
+    EXPECT_EQ(kept.r, 255);
+    EXPECT_EQ(kept.g, 0);
+}
+
+TEST_F(GlFeaturePixelTest, PremultipliedBlendAddsTheColourScaledByItsAlphaOnce) {
+    auto material = Surface({"LIGHTING_UNLIT", "USE_COLOR", "_ALPHAPREMULTIPLY_ON"}, {1.0f, 0.0f, 0.0f, 0.5f});
+    material->SetInt("_SrcBlend", 1);
+    material->SetInt("_DstBlend", 10);
+    material->SetInt("_ZWrite", 0);
+    material->renderQueue = 3000;
+    const Pixel blended = Draw(material);
+    EXPECT_NEAR(blended.r, 128 + 12, 3) << "half the red plus half the background's 25";
+    EXPECT_NEAR(blended.g, 76, 3);
+    auto straight = Surface({"LIGHTING_UNLIT", "USE_COLOR"}, {1.0f, 0.0f, 0.0f, 0.5f});
+    straight->SetInt("_SrcBlend", 1);
+    straight->SetInt("_DstBlend", 10);
+    EXPECT_GT(Draw(straight).r, 250) << "without the keyword the colour is added whole";
 }
 
 } // namespace

@@ -41,6 +41,30 @@ TEST(CanvasTest, ScaleFactorBlendsWidthAndHeightFitOnALogScale) {
     }
 }
 
+TEST(CanvasTest, ExpandFitsTheWholeReferenceOnEveryScreenShape) {
+    struct Case {
+        const char* name;
+        int width, height;
+        float scale;
+    } cases[] = {
+        {"9:16 phone", 540, 960, 0.5f},
+        {"tall phone: the width decides", 540, 1170, 0.5f},
+        {"3:4 tablet: the height decides", 720, 960, 0.5f},
+        {"square", 800, 800, 800.0f / 1920.0f},
+        {"landscape window", 960, 540, 540.0f / 1920.0f},
+    };
+    World world;
+    auto& canvas = world.CreateEntity("Canvas").AddComponent<Canvas>();
+    canvas.screenMatchMode = Canvas::ScreenMatchMode::expand;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.screen() = {c.width, c.height};
+        EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-5f);
+        EXPECT_GE(canvas.size().x, 1080.0f - 0.01f);
+        EXPECT_GE(canvas.size().y, 1920.0f - 0.01f);
+    }
+}
+
 struct RectCase {
     const char* name;
     engine::testing::Layout layout;

@@ -35,15 +35,28 @@ TEST_F(ExplosionTest, ThePoolHandsExplosionsOutInTurnAndTheThirtyFirstReusesTheF
     ASSERT_EQ(explosions->explosionsBufor.size(), 30u);
     Explosion* first = explosions->explosionsBufor[0];
     EXPECT_FALSE(first->entity().activeSelf()) << "the template waits inactive";
-    for (int i = 0; i < 30; ++i) explosions->ShowExplosion({static_cast<float>(i), 5.0f, 0.0f}, 0.0f);
+    for (int i = 0; i < 30; ++i) explosions->ShowExplosion({static_cast<float>(i), 5.0f, 0.0f}, 1.0f);
     EXPECT_TRUE(first->entity().activeSelf());
     EXPECT_EQ(first->transform().position(), engine::Vector3(0.0f, 4.0f, 0.0f)) << "a unit below the point";
     Step();
     EXPECT_GT(first->ps[0]->particleCount(), 0);
 
-    explosions->ShowExplosion({100.0f, 5.0f, 0.0f}, 0.0f);
+    explosions->ShowExplosion({100.0f, 5.0f, 0.0f}, 1.0f);
     EXPECT_EQ(first->transform().position(), engine::Vector3(100.0f, 4.0f, 0.0f));
     EXPECT_EQ(explosions->buforIndex, 1);
+}
+
+TEST_F(ExplosionTest, SilentBurstsCelebrateFromTheirOwnPool) {
+    ASSERT_EQ(explosions->celebrationsBufor.size(), 30u);
+    Explosion* crash = explosions->explosionsBufor[0];
+    Explosion* party = explosions->celebrationsBufor[0];
+    explosions->ShowExplosion({1.0f, 5.0f, 0.0f}, 0.0f);
+    EXPECT_TRUE(party->entity().activeSelf()) << "a cleared platform's train piece gets confetti";
+    EXPECT_FALSE(crash->entity().activeSelf()) << "and no fire";
+    EXPECT_EQ(explosions->buforIndex, 0);
+    explosions->ShowExplosion({1.0f, 5.0f, 0.0f}, 1.0f);
+    EXPECT_TRUE(crash->entity().activeSelf()) << "a crash still burns";
+    EXPECT_EQ(explosions->celebrationIndex, 1);
 }
 
 TEST_F(ExplosionTest, OnlyALoudExplosionIsHeard) {

@@ -75,6 +75,28 @@ TEST_F(GuiRectAnimTest, HideFollowsACanvasThatChangedSizeSinceSetUp) {
     EXPECT_NEAR(anim.hidePosLocal.y, 20.0f - (1920.0f + 100.0f) * 0.51f, 1e-3f);
 }
 
+TEST_F(GuiRectAnimTest, AnElementAnchoredToTheTopSlidesBackToTheTopOfAResizedCanvas) {
+    world.BeginBuild();
+    engine::testing::Layout top;
+    top.anchorMin = top.anchorMax = {0.5f, 1.0f};
+    top.sizeDelta = {200.0f, 100.0f};
+    top.anchoredPosition = {0.0f, -150.0f};
+    auto& anim = Element("label", canvasEntity(), top).entity().AddComponent<GuiRectAnim>();
+    anim.myDirection = Direction::up;
+    world.EndBuild();
+    anim.Show();
+    RunUntilIdle(anim);
+    EXPECT_NEAR(LocalPosition(anim).y, 1200.0f - 150.0f, 1e-3f) << "the canvas is 2400 units tall";
+
+    world.screen() = {540, 960}; // 1920 units tall: the top edge comes 240 units down
+    anim.Hide();
+    RunUntilIdle(anim);
+    EXPECT_GT(LocalPosition(anim).y - 50.0f, 960.0f) << "parked above the new top edge";
+    anim.Show();
+    RunUntilIdle(anim);
+    EXPECT_NEAR(LocalPosition(anim).y, 960.0f - 150.0f, 0.05f);
+}
+
 TEST_F(GuiRectAnimTest, FirstShowSlidesInFromOutsideEvenWhenAlreadyAtTheShowPosition) {
     world.BeginBuild();
     GuiRectAnim& anim = SlidingPanel("panel", Direction::right);
