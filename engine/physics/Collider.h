@@ -60,6 +60,7 @@ private:
     glm::vec3 builtScale{0.0f};            // lossy scale the shape was built for
     uint64_t syncedStamp = 0;              // 0 never matches a transform's stamp
     size_t registryIndex = 0;
+    size_t sweepIndex = 0; // of its entry in the broadphase's list
     bool shapeDirty = true;
     bool live = false;
 };

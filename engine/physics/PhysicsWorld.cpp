@@ -102,6 +102,7 @@ void PhysicsWorld::SyncVolume(Collider& volume) {
     glm::vec3 scale = transform.lossyScale();
     if (volume.shapeDirty || scale != volume.builtScale) RebuildShape(volume, scale);
     Place(volume, scale);
+    sweep.Moved(volume);
 }
 
 void PhysicsWorld::RebuildShape(Collider& volume, const glm::vec3& scale) {

@@ -14,31 +14,40 @@ VolumeSweep::VolumeSweep() {
 }
 
 void VolumeSweep::Add(Collider& volume) {
-    std::vector<Entry>& list = volume.body ? bodies : statics;
-    list.push_back({volume.shape.boundsMin[axis], volume.shape.boundsMax[axis], &volume});
+    std::vector<Entry>& list = ListOf(volume);
+    const VolumeShape& shape = volume.shape;
+    volume.sweepIndex = list.size();
+    list.push_back({shape.boundsMin[axis], shape.boundsMax[axis], shape.boundsMin, shape.boundsMax, volume.body, &volume});
 }
 
+// Filed under the body it was added with: the physics world takes a volume out before it changes body.
 void VolumeSweep::Remove(Collider& volume) {
-    for (std::vector<Entry>* list : {&bodies, &statics}) {
-        auto found = std::find_if(list->begin(), list->end(), [&](const Entry& e) { return e.volume == &volume; });
-        if (found != list->end()) {
-            list->erase(found);
-            return;
-        }
-    }
+    std::vector<Entry>& list = ListOf(volume);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(volume.sweepIndex));
+    for (size_t i = volume.sweepIndex; i < list.size(); ++i) list[i].volume->sweepIndex = i;
 }
 
-// Fresh ends from the volumes' bounds, then an insertion sort: nearly sorted lists take one pass.
-void VolumeSweep::Refresh(std::vector<Entry>& list) {
-    for (Entry& e : list) {
-        e.low = e.volume->shape.boundsMin[axis];
-        e.high = e.volume->shape.boundsMax[axis];
-    }
+void VolumeSweep::Moved(const Collider& volume) {
+    Entry& e = ListOf(volume)[volume.sweepIndex];
+    const VolumeShape& shape = volume.shape;
+    e.min = shape.boundsMin;
+    e.max = shape.boundsMax;
+    e.low = e.min[axis];
+    e.high = e.max[axis];
+}
+
+// An insertion sort: nearly sorted lists take one pass, and only entries that move are re-indexed.
+void VolumeSweep::Sort(std::vector<Entry>& list) {
     for (size_t i = 1; i < list.size(); ++i) {
+        if (!(list[i - 1].low > list[i].low)) continue;
         const Entry e = list[i];
         size_t j = i;
-        for (; j > 0 && list[j - 1].low > e.low; --j) list[j] = list[j - 1];
+        for (; j > 0 && list[j - 1].low > e.low; --j) {
+            list[j] = list[j - 1];
+            list[j].volume->sweepIndex = j;
+        }
         list[j] = e;
+        e.volume->sweepIndex = j;
     }
 }
 
@@ -50,7 +59,7 @@ void VolumeSweep::ChooseAxis() {
     float count = 0.0f;
     for (const std::vector<Entry>* list : {&bodies, &statics})
         for (const Entry& e : *list) {
-            const glm::vec3 c = 0.5f * (e.volume->shape.boundsMin + e.volume->shape.boundsMax);
+            const glm::vec3 c = 0.5f * (e.min + e.max);
             sum += c;
             squares += c * c;
             count += 1.0f;
@@ -63,8 +72,12 @@ void VolumeSweep::ChooseAxis() {
     if (widest == axis || spread[widest] < 2.0f * spread[axis]) return;
     axis = widest;
     for (std::vector<Entry>* list : {&bodies, &statics}) {
-        for (Entry& e : *list) e.low = e.volume->shape.boundsMin[axis];
+        for (Entry& e : *list) {
+            e.low = e.min[axis];
+            e.high = e.max[axis];
+        }
         std::sort(list->begin(), list->end(), [](const Entry& x, const Entry& y) { return x.low < y.low; });
+        for (size_t i = 0; i < list->size(); ++i) (*list)[i].volume->sweepIndex = i;
     }
 }
 
