@@ -22,6 +22,7 @@
 #include "game/ui/ShopManager.h"
 #include "game/ui/GuiRectAnim.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace Tarvik {
@@ -329,13 +330,19 @@ Car* CarsCannon::GetFirstCarFromQueue() {
     engine::Transform* spawn = platform ? platform->carSpawnPoint.Get() : nullptr;
     const int count = static_cast<int>(carsQueue.size());
     for (int i = 0; i < count; ++i) {
-        Car* next = i + 1 < count ? carsQueue[static_cast<size_t>(i + 1)] : replacement;
+        Car* next = i + 1 < count ? carsQueue[static_cast<size_t>(i + 1)] : nullptr;
         carsQueue[static_cast<size_t>(i)] = next;
         // An empty slot moves nothing: the queue shrinks from the back when the pool is spent.
-        if (!next || !spawn) continue;
-        const bool last = i + 1 == count;
-        next->SetInQueue(QueueSlotPosition(*spawn, i), spawn->rotation(), i, last, !last);
+        if (next && spawn) next->SetInQueue(QueueSlotPosition(*spawn, i), spawn->rotation(), i, false, true);
     }
+    if (!replacement) return front;
+    // The replacement stands right behind the last queued car, which is the last slot while the
+    // queue is full. Once the pool has run dry, a car freed by a crash would otherwise stand behind
+    // empty slots that never move up, and the run could launch no more cars after a continue.
+    const auto slot = std::find(carsQueue.begin(), carsQueue.end(), nullptr);
+    *slot = replacement; // the front was taken, so a slot is free
+    const int index = static_cast<int>(slot - carsQueue.begin());
+    if (spawn) replacement->SetInQueue(QueueSlotPosition(*spawn, index), spawn->rotation(), index, true, false);
     return front;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/device/RecordingVibration.h"
 #include "engine/device/Vibration.h"
 #include "engine/math/QuaternionMath.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/cars/Car.h"
 #include "game/cars/CarsCannon.h"
@@ -293,6 +294,47 @@ TEST_F(CarsFlowTest, AThirtyTwoPlaceLotRunsTheQueueDryWithoutEmptyLaunches) {
     EXPECT_FALSE(game->gameOver);
     EXPECT_EQ(LevelManager::currentLevelChunkID, 1);
     for (Car* car : cannon->carsQueue) EXPECT_NE(car, nullptr);
+}
+
+// A crash while the pool is spent frees the crashed car while slots of the queue stand empty: it
+// has to join the queue where the next launches reach it, or the lot is never filled.
+TEST_F(CarsFlowTest, AContinueAfterACrashOnAQueueRunDryStillFillsTheLot) {
+    FinishLoad();
+    Lot().InitParking(Parking::ParkingType::_32MAX);
+    DisarmTrains();
+    StartRun();
+    Hold();
+    const auto queueIsShort = [&] { return std::count(cannon->carsQueue.begin(), cannon->carsQueue.end(), nullptr) >= 3; };
+    for (int frame = 0; frame < 60 * 12 && !queueIsShort(); ++frame) Step();
+    Release();
+    Step();
+    ASSERT_TRUE(queueIsShort());
+    // The car launched last is still on its way: it meets an armed train.
+    Car* driving = nullptr;
+    for (Car* car : cannon->carsBufor)
+        if (car->used && car->state == Car::State::forward) driving = car;
+    ASSERT_NE(driving, nullptr);
+    Train* train = nullptr;
+    engine::Collider* piece = nullptr;
+    for (const auto& link : Layout()->levelPlatforms)
+        for (const auto& candidate : link->trains1)
+            if (!piece && candidate && (piece = candidate->entity().GetComponentInChildren<engine::Collider>(true)))
+                train = candidate.Get();
+    ASSERT_NE(piece, nullptr);
+    train->enabledTrain = true;
+    driving->OnCollisionEnter(*piece);
+    train->enabledTrain = false;
+    ASSERT_TRUE(game->gameOver);
+    ASSERT_EQ(cannon->crashedCars, 1);
+
+    game->ContinueLevelAfterGameOver();
+    StepSeconds(1.1); // the input delay
+    ASSERT_TRUE(cannon->allowInput());
+    Hold();
+    for (int frame = 0; frame < 60 * 12 && !game->transitionToAnotherPlatform; ++frame) Step();
+    Release();
+    EXPECT_TRUE(game->transitionToAnotherPlatform) << "every place was filled after the continue";
+    EXPECT_EQ(cannon->parkedCars, 32);
 }
 
 } // namespace
