@@ -24,9 +24,9 @@ constexpr float pieceWidth = 2.2f;
 constexpr float pieceHeight = 2.4f;
 constexpr float pieceArc = 5.2f;
 // The near-miss zone reaches this much further to each side and fore and aft: a car that slips
-// past a wagon's end within one and a half car widths of it has had a near miss.
+// past a wagon's end within about a car's width of it has had a near miss.
 constexpr float nearMissMarginSide = 0.9f;
-constexpr float nearMissMarginEnds = 3.0f;
+constexpr float nearMissMarginEnds = 2.5f;
 // Pieces per side for train types 0..3 (types 1 and 3 end in a second head); both sides of
 // types 1..3 together exceed 12, which shrinks the lot of their platform.
 constexpr std::array<int, 4> piecesPerSide = {6, 7, 8, 9};

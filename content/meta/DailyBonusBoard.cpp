@@ -27,7 +27,7 @@ Vector2 TilePlace(size_t day) {
     const bool firstRow = day < 4;
     const float column = static_cast<float>(firstRow ? day : day - 4);
     const float x = firstRow ? -315.0f + 210.0f * column : -210.0f + 210.0f * column;
-    return {x, firstRow ? 130.0f : -150.0f};
+    return {x, firstRow ? 100.0f : -180.0f};
 }
 
 void AddDay(engine::World& world, Tarvik::DailyBonusManager& bonus, engine::Transform& card, size_t day) {
@@ -39,9 +39,12 @@ void AddDay(engine::World& world, Tarvik::DailyBonusManager& bonus, engine::Tran
 
     engine::RectTransform& tile = UiKit::Rect(world, "Tile", place.transform(), {190.0f, 250.0f});
     UiKit::AddImage(tile, Rgba(255, 246, 222)).raycastTarget = false;
+    // "Coins" is where the manager writes the day's amount.
+    if (reward.coins > 0)
+        UiKit::AddText(UiKit::Rect(world, "Coins", tile.transform(), {190.0f, 70.0f}, {0.0f, 10.0f}), "", 56,
+                       Rgba(230, 150, 0));
     UiKit::AddText(UiKit::Rect(world, "DayLabel", tile.transform(), {190.0f, 60.0f}, {0.0f, 90.0f}),
                    "第" + std::to_string(day + 1) + "天", 40, ink);
-    UiKit::AddText(UiKit::Rect(world, "Coins", tile.transform(), {190.0f, 70.0f}, {0.0f, 10.0f}), "", 56, Rgba(230, 150, 0));
     if (reward.car > 0)
         UiKit::AddText(UiKit::Rect(world, "Car", tile.transform(), {190.0f, 60.0f}, {0.0f, -75.0f}), "+新车", 44,
                        Rgba(220, 60, 60));
@@ -61,10 +64,10 @@ Tarvik::BoardAnim& Build(engine::World& world, engine::Transform& canvas) {
     auto& bonus = world.CreateEntity("DailyBonusManager").AddComponent<Tarvik::DailyBonusManager>();
     Tarvik::BoardAnim& board = MetaBoardKit::NewBoard(world, canvas, "DailyBonus", true);
     MetaBoardKit::Dimmer(world, board, Rgba(0, 0, 0, 0.6f));
-    engine::RectTransform& card = UiKit::Rect(world, "Card", board.transform(), {940.0f, 900.0f}, {0.0f, 80.0f});
+    engine::RectTransform& card = UiKit::Rect(world, "Card", board.transform(), {940.0f, 740.0f}, {0.0f, 60.0f});
     UiKit::AddImage(card, Rgba(250, 250, 252));
     MetaBoardKit::Slide(board, card, GuiRectAnim::AnimDirection::up, false);
-    UiKit::AddText(UiKit::Rect(world, "Title", card.transform(), {800.0f, 120.0f}, {0.0f, 360.0f}), "每日奖励", 80, ink);
+    UiKit::AddText(UiKit::Rect(world, "Title", card.transform(), {800.0f, 120.0f}, {0.0f, 290.0f}), "每日奖励", 80, ink);
     for (size_t day = 0; day < MetaTuning::dailyRewards.size(); ++day) AddDay(world, bonus, card.transform(), day);
 
     engine::RectTransform& flash = UiKit::Rect(world, "GetAnimHelper", card.transform(), {206.0f, 266.0f});

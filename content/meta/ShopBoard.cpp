@@ -198,8 +198,8 @@ void SetTuning(ShopManager& shop) {
     shop.disabledFieldColor = Rgba(96, 104, 128);
     shop.lotteryBlinkFieldColor = Rgba(255, 214, 64);
     shop.lotteryBlinkItemColor = Rgba(255, 255, 255);
-    // Quick blinks at first, slowing down towards the win: about 3 s for 25 blinks.
-    shop.lotteryTimes = engine::AnimationCurve{{0.0f, 0.04f, 0.0f, 0.1f}, {0.7f, 0.1f, 0.2f, 0.4f}, {1.0f, 0.35f, 1.2f, 0.0f}};
+    // Quick blinks at first, slowing down towards the win: about 2 s for 25 blinks.
+    shop.lotteryTimes = engine::AnimationCurve{{0.0f, 0.03f, 0.0f, 0.08f}, {0.7f, 0.07f, 0.15f, 0.3f}, {1.0f, 0.25f, 0.9f, 0.0f}};
     // Three pages of travel per 1620 pixels (the width of three 540-pixel screens); the row follows the finger.
     shop.sliderMoveFactor = -1.0f / 1620.0f;
 }

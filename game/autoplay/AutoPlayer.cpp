@@ -209,7 +209,8 @@ void AutoPlayer::Play(engine::World& world) {
         }
         return;
     }
-    if (boards->CurrentBoardIs(BoardManager::Board::mainMenu) && game->allowTapToDrive) {
+    // As a player would, it waits for the menu to settle (input open; the daily bonus may come first).
+    if (boards->CurrentBoardIs(BoardManager::Board::mainMenu) && game->allowTapToDrive && cannon->allowInput()) {
         // A tap: down for a frame when it is safe, then up again.
         Touch(world, !touching && LaunchNowIsSafe());
         return;

@@ -50,7 +50,7 @@ public:
     long carsLaunched = 0;
     MetaPlayer meta; // the shop, the daily bonus and the rate-me popup
     // After a win, what the result board may offer first (rate-me, daily bonus) comes up within this.
-    float offersSeconds = 2.0f;
+    float offersSeconds = 1.3f;
 
     void Play(engine::World& world);
 

@@ -18,11 +18,14 @@ namespace {
 using Board = BoardManager::Board;
 
 constexpr int dragFrames = 20;
-constexpr int lookAtPageFrames = 60;
+constexpr int lookAtPageFrames = 20;
 
 // A button a finger could press now: on an active entity and interactable.
 engine::Button* UsableButton(const engine::World& world, const char* name) {
+    // Kept between calls for its room only: the search appends, so it starts empty each time
+    // (left over, it grew every frame and kept buttons of a world already gone).
     static std::vector<engine::Button*> buttons;
+    buttons.clear();
     world.FindObjectsOfType(buttons);
     for (engine::Button* button : buttons)
         if (button->entity().name() == name && button->interactable && button->entity().activeInHierarchy() &&

@@ -15,8 +15,8 @@ EventManager* EventManager::Instance() {
 
 void EventManager::TrackEvent(Event eventType) {
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
-    // The number the player sees, read now: a win reports the level just completed. Wide, as the
-    // label's: the last level's number is one more than an int holds.
+    // The number the player sees, read now: a win reports the level just completed. Summed in 64 bits
+    // so the last level reports 2147483648.
     const long long levelNumber = static_cast<long long>(LevelManager::currentLevelID()) + 1;
     switch (eventType) {
     case Event::level_start: params[ParameterName(EventParameters::level_number)] = levelNumber; break;

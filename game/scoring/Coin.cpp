@@ -112,7 +112,7 @@ void Coin::Update() {
     if (engine::Transform* marker = transformToTrack.Get()) transform().SetPosition(marker->position());
     if (engine::Transform* model = fbxTrans.Get(); model && model->entity().activeSelf())
         model->SetLocalRotation(model->localRotation() * SpinStep(rotSpeed, dt));
-    if (pickUpPhase != PickUpPhase::none && !steppedThisFrame) StepPickUpCor(dt);
+    if (pickUpPhase != PickUpPhase::none && !steppedThisFrame) StepPickUp(dt);
     steppedThisFrame = false;
 }
 
@@ -140,11 +140,11 @@ void Coin::PickUp(int carMultiplier) {
         text->text.assign(digits, written.ptr);
         text->color = txtMeshStartColor;
     }
-    StartPickUpCor();
+    StartPickUp();
     used = false;
 }
 
-void Coin::StartPickUpCor() {
+void Coin::StartPickUp() {
     if (whiteMeshMaterial) whiteMeshMaterial->SetColor(white1);
     if (engine::MeshRenderer* mesh = ColouredMesh()) mesh->SetEnabled(false);
     if (engine::MeshRenderer* white = WhiteMesh()) white->SetEnabled(true);
@@ -159,7 +159,7 @@ void Coin::StartPickUpCor() {
     whiteFade = -1.0f;
     pickUpPhase = PickUpPhase::flash;
     // The first step is taken at once; the frame's own step follows only from the next frame on.
-    StepPickUpCor(world().clock().unscaledDeltaTime());
+    StepPickUp(world().clock().unscaledDeltaTime());
     steppedThisFrame = true;
 }
 
@@ -170,7 +170,7 @@ void Coin::RaiseCaption(float dt) {
 
 // The caption rises to its top while the white flash holds for 1/6 s and fades in the next 1/6 s;
 // then the caption fades out as it goes on rising.
-void Coin::StepPickUpCor(float dt) {
+void Coin::StepPickUp(float dt) {
     if (pickUpPhase == PickUpPhase::flash) {
         engine::Transform* caption = txtTrans.Get();
         if (caption && caption->position().y < captionTop) {

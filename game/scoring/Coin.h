@@ -70,8 +70,8 @@ private:
     // The pick-up runs as phases of the coin's own frame step rather than as a routine: a pick-up
     // then costs no routine frame, and the coin updates every frame anyway.
     enum class PickUpPhase { none, flash, fade };
-    void StartPickUpCor();
-    void StepPickUpCor(float dt);
+    void StartPickUp();
+    void StepPickUp(float dt);
     void RaiseCaption(float dt);
     void EndPickUp();
 

@@ -5,19 +5,11 @@
 #include "engine/core/World.h"
 #include "game/core/LevelManager.h"
 #include "game/scoring/MultiplayerLabel.h"
+#include "game/scoring/RivalNames.h"
 
 namespace Tarvik {
 
-std::vector<std::string> MultiplayerManager::SplitNames(const std::string& text) {
-    std::vector<std::string> out;
-    size_t from = 0;
-    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
-        out.push_back(text.substr(from, at - from));
-        from = at + 1;
-    }
-    out.push_back(text.substr(from));
-    return out;
-}
+std::vector<std::string> MultiplayerManager::SplitNames(const std::string& text) { return RivalNames::Split(text); }
 
 void MultiplayerManager::Awake() {
     // Without names there is nobody to label: no pool.

@@ -39,8 +39,7 @@ public:
     void HandleLevelLoadIsDone();
     void GenerateRandomLabels();
 
-    // Split at every line feed: a final line feed leaves an empty name after it, and a carriage
-    // return before a line feed stays in its name.
+    // The names of the file's text (RivalNames::Split).
     static std::vector<std::string> SplitNames(const std::string& text);
 
 private:

@@ -91,7 +91,10 @@ void DailyBonusManager::InitDailyBonus() {
     for (size_t i = 0; i < rewards.size(); ++i) {
         engine::Entity* tile = rewards[i].Get();
         if (!tile) continue;
-        if (engine::Text* amount = tile->GetComponentInChildren<engine::Text>(true); amount && i < rewardCoinsValue.size())
+        // The tile's coin text is its child "Coins"; a tile without coins has none.
+        engine::Transform* coins = tile->transform().Find("Coins");
+        if (engine::Text* amount = coins ? coins->entity().GetComponent<engine::Text>() : nullptr;
+            amount && i < rewardCoinsValue.size())
             amount->text = std::to_string(rewardCoinsValue[i]);
         const int day = static_cast<int>(i);
         if (i < checkTicks.size())

@@ -22,7 +22,7 @@ public:
 
     static DailyBonusManager* Instance();
 
-    std::vector<engine::Ref<engine::Entity>> rewards;
+    std::vector<engine::Ref<engine::Entity>> rewards; // a tile's child "Coins" shows its coin amount
     std::vector<engine::Ref<engine::Entity>> checkTicks;
     std::vector<engine::Ref<engine::Entity>> selections;
     engine::Ref<engine::Image> getAnimHelperImage;

@@ -83,8 +83,7 @@ TEST_F(HostSeamsTest, LevelStartIsReportedOnlyWhileOnTheFirstPlatform) {
     EXPECT_EQ(analytics.lines.size(), 2u) << "a later platform reports nothing";
 }
 
-TEST_F(HostSeamsTest, TheLastLevelReportsItsNumberAsTheLabelShowsIt) {
-    Step();
+TEST_F(HostSeamsTest, TheLastLevelReportsItsNumberWithoutOverflow) {
     engine::SettingsStore::In(world).SetInt(LevelManager::levelKey, 2147483647);
     EventManager::Instance()->TrackEvent(EventManager::Event::level_start);
     EXPECT_EQ(analytics.lines, (Lines{R"({"event":"level_start","params":{"level_number":2147483648}})"}));

@@ -73,6 +73,34 @@ TEST_F(CoinsTest, TheLevelsCoinsLieOnCoinPlacesLotsAndTrainsAndOnlyTheNearPlatfo
     }
 }
 
+// Clearing the first platform switches on the coins two platforms ahead as the cars leave, and
+// those of the cleared platform off once the transit is over.
+TEST_F(CoinsTest, TheTransitSwitchesCoinsOnAheadAndOffBehind) {
+    auto active = [this](int chunk) {
+        int on = 0;
+        for (Coin* coin : coins->coinsBufor) on += coin->used && coin->chunkID == chunk && coin->entity().activeSelf();
+        return on;
+    };
+    auto laid = [this](int chunk) {
+        int count = 0;
+        for (Coin* coin : coins->coinsBufor) count += coin->used && coin->chunkID == chunk;
+        return count;
+    };
+    ASSERT_GT(laid(2), 0);
+    EXPECT_EQ(active(2), 0);
+    game->LevelStartRun();
+    CarsCannon* cannon = CarsCannon::Instance();
+    for (int i = 0; i < 600 && LevelManager::currentLevelChunkID == 0; ++i) {
+        if (i % 30 == 0) cannon->ShootCar();
+        Step();
+    }
+    ASSERT_EQ(LevelManager::currentLevelChunkID, 1);
+    EXPECT_EQ(active(2), laid(2));
+    StepSeconds(3.0);
+    EXPECT_FALSE(game->transitionToAnotherPlatform);
+    EXPECT_EQ(active(0), 0);
+}
+
 TEST_F(CoinsTest, ALaunchedCarDrivingOverTheRoadCollectsItsCoins) {
     game->LevelStartRun();
     CarsCannon::Instance()->ShootCar();
