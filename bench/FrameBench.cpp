@@ -1,4 +1,5 @@
 #include "bench/AllocationCounter.h"
+#include "bench/QuietStart.h"
 #include "bench/Report.h"
 #include "bench/Suites.h"
 #include "content/Content.h"
@@ -45,6 +46,7 @@ BotRun PlayLevel(int level, double seconds) {
     engine::World world;
     world.services().Own<engine::SettingsStore>(std::make_unique<engine::MemorySettingsStore>());
     engine::SettingsStore::In(world).SetInt(Tarvik::LevelManager::levelKey, level);
+    SkipStartUpPopups(world);
     content::RegisterContent(world);
     Tarvik::AutoPlayer& bot = Tarvik::AutoPlayer::Install(world);
     bot.levelsToWin = 1;

@@ -1,3 +1,4 @@
+#include "bench/QuietStart.h"
 #include "bench/Report.h"
 #include "bench/Suites.h"
 #include "content/Content.h"
@@ -106,6 +107,7 @@ void PlayAndDraw(BenchWindow& window, platform::GlRenderer& renderer, const Qual
     world.screen() = {windowWidth, windowHeight};
     world.services().Own<engine::SettingsStore>(std::make_unique<engine::MemorySettingsStore>());
     engine::SettingsStore::In(world).SetInt(Tarvik::LevelManager::levelKey, 40);
+    SkipStartUpPopups(world);
     engine::SettingsStore::In(world).SetString(Tarvik::ShaderLodSetup::qualityKey, quality.name);
     renderer.SetSamples(quality.samples);
     world.services().Set<engine::Font>(&renderer.font());
