@@ -19,8 +19,9 @@ using UiKit::Rgba;
 
 namespace {
 
-// A badge in the main menu's top band, where a touch starts no run. The slide sits on a holder
-// of its own, so showing the board never switches on a badge the channel has switched off.
+// A badge in the main menu's top band, where a touch starts no run, below the coin total. The slide
+// sits on a holder of its own, so showing the board never switches on a badge the channel has
+// switched off.
 engine::RectTransform& Badge(engine::World& world, Tarvik::BoardAnim& board, const std::string& name,
                              const std::string& label, const Vector2& at, const engine::Color& color) {
     engine::RectTransform& holder = UiKit::Rect(world, name + "Holder", board.transform(), {150.0f, 150.0f}, at);
@@ -38,9 +39,9 @@ engine::RectTransform& Badge(engine::World& world, Tarvik::BoardAnim& board, con
 } // namespace
 
 void Build(engine::World& world, Tarvik::BoardAnim& mainMenu, Tarvik::GameManager& game, Tarvik::SDK& sdk) {
-    engine::RectTransform& more = Badge(world, mainMenu, "OppoMoreGame", "更多\n游戏", {260.0f, 830.0f}, Rgba(76, 140, 230));
+    engine::RectTransform& more = Badge(world, mainMenu, "OppoMoreGame", "更多\n游戏", {280.0f, 680.0f}, Rgba(76, 140, 230));
     more.entity().AddComponent<engine::Button>().onClick.Join(&game, &Tarvik::GameManager::MoreGame);
-    engine::RectTransform& contact = Badge(world, mainMenu, "LianXi", "联系\n我们", {430.0f, 830.0f}, Rgba(120, 130, 150, 0.9f));
+    engine::RectTransform& contact = Badge(world, mainMenu, "LianXi", "联系\n我们", {430.0f, 680.0f}, Rgba(120, 130, 150, 0.9f));
     sdk.OppoMoreGame = &more.entity();
     sdk.LianXi = &contact.entity();
 }
