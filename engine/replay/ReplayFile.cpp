@@ -36,12 +36,6 @@ bool IsPointer(Kind kind) {
     return kind == Kind::pointerDown || kind == Kind::pointerUp || kind == Kind::pointerMove;
 }
 
-std::string Hex(std::uint64_t value) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-    return text;
-}
-
 bool ParseHex(const In& value, std::uint64_t& out) {
     if (!value.is_string()) return false;
     const std::string& text = value.get_ref<const std::string&>();
@@ -300,13 +294,13 @@ std::string ReplayFile::FrameLine(const ReplayFrame& frame, double previousDelta
         line["ask"] = answers;
     }
     if (!frame.dates.empty()) line["date"] = texts(frame.dates);
-    if (frame.digest) line["sum"] = Hex(*frame.digest);
+    if (frame.digest) line["sum"] = DigestText(*frame.digest);
     // Texts from the host that are not UTF-8 are replaced rather than lost with the whole line.
     return line.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 std::string ReplayFile::EndLine(std::size_t frameCount, std::uint64_t digest) {
-    return Json{{"end", frameCount}, {"sum", Hex(digest)}}.dump();
+    return Json{{"end", frameCount}, {"sum", DigestText(digest)}}.dump();
 }
 
 bool ReplayFile::Parse(std::string_view text, std::string_view expectedGameVersion, ReplayFile& out,
@@ -367,6 +361,12 @@ bool ReplayFile::Parse(std::string_view text, std::string_view expectedGameVersi
     }
     out.complete = ended;
     return true;
+}
+
+std::string DigestText(std::uint64_t digest) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(digest));
+    return text;
 }
 
 } // namespace engine

@@ -59,4 +59,7 @@ public:
                       std::string& error);
 };
 
+// A state digest as the file writes it: 16 lower-case hex digits.
+std::string DigestText(std::uint64_t digest);
+
 } // namespace engine

@@ -11,14 +11,6 @@
 
 namespace engine {
 
-namespace {
-std::string Hex(std::uint64_t value) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-    return text;
-}
-} // namespace
-
 ReplayPlayer& ReplayPlayer::Install(World& world, ReplayFile file) {
     auto& player =
         world.services().Own<ReplayPlayer>(std::unique_ptr<ReplayPlayer>(new ReplayPlayer(std::move(file))));
@@ -48,9 +40,8 @@ void ReplayPlayer::AfterLateUpdate(World& world) {
     if (frame.digest && firstProblem.empty()) {
         const std::uint64_t now = StateDigest::Of(world);
         if (now != *frame.digest)
-            Diverged("the state after frame " + std::to_string(next) +
-                     " differs from the recording (digest " + Hex(now) + ", recorded " + Hex(*frame.digest) +
-                     ")");
+            Diverged("the state after frame " + std::to_string(next) + " differs from the recording (digest " +
+                     DigestText(now) + ", recorded " + DigestText(*frame.digest) + ")");
     }
     if (firstProblem.empty() && !host->problem().empty())
         Diverged(host->problem() + " (by frame " + std::to_string(next) + ")");

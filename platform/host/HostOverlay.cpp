@@ -77,8 +77,8 @@ HostOverlay::HostOverlay(engine::World& world) : world(world) {
     engine::Entity& root = world.CreateEntity("SimulatedHostOverlay");
     auto& rootCanvas = root.AddComponent<engine::Canvas>();
     rootCanvas.sortingOrder = 1000; // above every board of the game
+    rootCanvas.screenMatchMode = engine::Canvas::ScreenMatchMode::expand; // the design stays whole in any window
     root.AddComponent<engine::RectTransform>();
-    canvas = &rootCanvas;
     engine::Transform& top = root.transform();
 
     // Banner: a strip along the bottom edge. Touches pass through: it must not block the game.
@@ -139,7 +139,6 @@ HostOverlay::HostOverlay(engine::World& world) : world(world) {
 
     for (engine::Entity* part : {banner.Get(), video.Get(), interstitial.Get(), moreGames.Get(), exitDialog.Get()})
         part->SetActive(false);
-    FitToScreen();
 }
 
 void HostOverlay::ShowVideo(bool shown) {
@@ -191,14 +190,6 @@ HostOverlay::Hit HostOverlay::HitAt(const Vector2& screenPoint) const {
     }
     if (Contains(closeButton, screenPoint)) return Hit::closeVideo;
     return Hit::none;
-}
-
-void HostOverlay::FitToScreen() {
-    engine::Canvas* fit = canvas.Get();
-    const engine::Screen& screen = world.screen();
-    if (!fit || screen.width <= 0 || screen.height <= 0) return;
-    const bool widerThanDesign = screen.width * fit->referenceResolution.y > screen.height * fit->referenceResolution.x;
-    fit->matchWidthOrHeight = widerThanDesign ? 1.0f : 0.0f;
 }
 
 } // namespace platform

@@ -46,15 +46,12 @@ public:
 
     // Which of the overlay's buttons lies under a point (pixels, y from the bottom).
     Hit HitAt(const engine::Vector2& screenPoint) const;
-    // Matches the canvas to the window's width or height, whichever keeps the design whole.
-    void FitToScreen();
 
 private:
     static bool Shown(const engine::Ref<engine::Entity>& part);
     static bool Contains(const engine::Ref<engine::RectTransform>& rect, const engine::Vector2& point);
 
     engine::World& world;
-    engine::Ref<engine::Canvas> canvas;
     engine::Ref<engine::Entity> video, interstitial, banner, exitDialog, moreGames;
     engine::Ref<engine::RectTransform> closeButton, yesButton, noButton;
     engine::Ref<engine::Text> videoCountdown, interstitialCountdown;

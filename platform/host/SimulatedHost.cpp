@@ -147,7 +147,6 @@ void SimulatedHost::EndVideo(bool watched) {
 }
 
 void SimulatedHost::StepOverlay() {
-    hostOverlay->FitToScreen();
     const double now = world.clock().realtimeAsDouble();
     if (hostOverlay->videoShown()) {
         if (now >= videoEnds)

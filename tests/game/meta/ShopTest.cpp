@@ -50,6 +50,7 @@ TEST_F(ShopTest, AFreshInstallOwnsOnlyCarZeroAndCountsOneOfThirty) {
     EXPECT_TRUE(SwitchOf(0).switchEnabled);
     for (int car = 1; car < 30; ++car) EXPECT_FALSE(shop->IsUnlocked(car)) << car;
     EXPECT_FALSE(SwitchOf(1).entity().activeSelf()) << "a locked car shows no switch";
+    ASSERT_FALSE(shop->shopButtonTexts.empty());
     for (const auto& text : shop->shopButtonTexts) EXPECT_EQ(text->text, "1/30");
     EXPECT_EQ(shop->GetCoinValueTriggerToOpenShop(), 500) << "the price of car 1";
     EXPECT_EQ(shop->sliderImages[0]->color, engine::Color(1.0f)) << "an owned car in its colours";

@@ -61,16 +61,22 @@ TEST_F(CoinsTest, TheLevelsCoinsLieOnCoinPlacesLotsAndTrainsAndOnlyTheNearPlatfo
     for (const CoinsController::LaidCoin& laid : coins->laidCoins)
         if (laid.on == Spot::coinPlace) ++coinPlaces;
     EXPECT_EQ(coinPlaces, 15) << "five on each platform but the last";
+    int checked = 0;
     for (Coin* coin : coins->coinsBufor) {
         if (!coin->used) continue;
+        ++checked;
         EXPECT_EQ(coin->entity().activeSelf(), coin->chunkID <= 1) << "chunk " << coin->chunkID;
     }
+    EXPECT_GT(checked, 0) << "the level laid out no coins";
     coins->EnableCoins(2);
     coins->DisableCoins(0);
+    checked = 0;
     for (Coin* coin : coins->coinsBufor) {
         if (!coin->used) continue;
+        ++checked;
         EXPECT_EQ(coin->entity().activeSelf(), coin->chunkID == 1 || coin->chunkID == 2);
     }
+    EXPECT_GT(checked, 0);
 }
 
 // Clearing the first platform switches on the coins two platforms ahead as the cars leave, and
@@ -215,12 +221,14 @@ TEST(CoinLayoutTest, LoadedLevelsFollowTheShareAndTheCoinKinds) {
         world.scenes().LoadScene(content::mainSceneName);
         LevelManager* levels = world.FindObjectOfType<LevelManager>();
         for (int i = 0; i < 600 && !levels->isLevelLoaded; ++i) world.Step(1.0 / 60.0);
+        ASSERT_TRUE(levels->isLevelLoaded);
         const ScenePrefabsManager* layout = world.FindObjectOfType<ScenePrefabsManager>();
         const CoinsController* coins = world.FindObjectOfType<CoinsController>();
         ASSERT_TRUE(layout && coins);
         int places = 0;
         for (const auto& platform : layout->levelPlatforms)
             places += static_cast<int>(platform->parking->currentParkingPlacesTrans.size());
+        ASSERT_GT(places, 0);
         int lotCoins = 0;
         for (const CoinsController::LaidCoin& laid : coins->laidCoins) {
             if (laid.on == Spot::lot) ++lotCoins;

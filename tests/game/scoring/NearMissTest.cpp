@@ -118,6 +118,7 @@ TEST_F(NearMissTest, TheComboNeverGrowsAndItsIndicatorStaysHidden) {
     combo->currentCombo = 4;
     combo->AddCombo();
     EXPECT_EQ(combo->currentCombo, 4);
+    EXPECT_FALSE(combo->comboParent->activeSelf()) << "AddCombo shows nothing";
     combo->ResetCombo();
     EXPECT_EQ(combo->currentCombo, 0);
     EXPECT_FALSE(combo->comboParent->activeSelf());
