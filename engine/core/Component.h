@@ -55,6 +55,7 @@ public:
     void CancelInvoke();
     bool IsInvoking(const std::string& name) const;
 
+    bool IsBeingDestroyed() const { return destroying; }
     bool awoken() const { return hasAwoken; }
     bool started() const { return hasStarted; }
 

@@ -5,10 +5,7 @@
 namespace engine {
 
 namespace {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
+using Slot = ObjectSlot;
 
 struct SlotTable {
     std::vector<Slot> slots{Slot{}}; // slot 0 stays empty: a default Ref points there
@@ -26,6 +23,8 @@ Object::Object() {
     if (table.freeSlots.empty()) {
         table.slots.push_back(Slot{});
         slotIndex = static_cast<uint32_t>(table.slots.size() - 1);
+        slots = table.slots.data();
+        slotCount = static_cast<uint32_t>(table.slots.size());
     } else {
         slotIndex = table.freeSlots.back();
         table.freeSlots.pop_back();
@@ -41,13 +40,6 @@ Object::~Object() {
     slot.object = nullptr;
     ++slot.generation;
     table.freeSlots.push_back(slotIndex);
-}
-
-Object* Object::Lookup(uint32_t index, uint32_t generation) {
-    auto& table = Table();
-    if (index >= table.slots.size()) return nullptr;
-    const Slot& slot = table.slots[index];
-    return slot.generation == generation ? slot.object : nullptr;
 }
 
 } // namespace engine

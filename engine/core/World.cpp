@@ -9,8 +9,14 @@
 namespace engine {
 
 namespace {
-World* currentWorld = nullptr;
+// One sequence for every world, so a version seen in one world never comes up in the next.
+uint64_t NextStructureStamp() {
+    static uint64_t counter = 0;
+    return ++counter;
 }
+
+World* currentWorld = nullptr;
+} // namespace
 
 World::World() : physicsWorld(std::make_unique<PhysicsWorld>(*this)) {
     previousCurrent = currentWorld;
@@ -64,6 +70,7 @@ Entity& World::CreateEntity(std::string name, Transform* parent) {
 }
 
 void World::Register(Component& component, bool updates, bool lateUpdates) {
+    structureStamp = NextStructureStamp();
     component.updates = updates;
     component.lateUpdates = lateUpdates;
     if (updates) updateList.push_back(&component);
@@ -203,6 +210,7 @@ void World::ForgetComponent(Component& c) {
 void World::FreeDestroyed() {
     if (!anyDestroyed) return;
     anyDestroyed = false;
+    structureStamp = NextStructureStamp();
     auto dying = [](Component* c) { return c->destroying; };
     std::erase_if(updateList, dying);
     std::erase_if(lateUpdateList, dying);

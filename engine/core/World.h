@@ -12,6 +12,7 @@
 #include "engine/time/RoutineScheduler.h"
 #include "engine/time/TimedCalls.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -99,6 +100,11 @@ public:
     void BeginBuild() { ++buildDepth; }
     void EndBuild();
 
+    // Changes whenever a component is added or an entity or component is freed: a list of
+    // components gathered at one version holds every component of its kind, and none freed, for
+    // as long as the version stays the same.
+    uint64_t structureVersion() const { return structureStamp; }
+
     int EntityCount() const { return static_cast<int>(entities.size()); }
     const std::vector<std::unique_ptr<Entity>>& Entities() const { return entities; }
 
@@ -138,6 +144,7 @@ private:
     std::vector<Ref<Entity>> entitiesToDestroy;
     std::vector<Ref<Component>> componentsToDestroy;
     std::vector<Entity*> scratchSubtree;
+    uint64_t structureStamp = 0;
     std::vector<FrameSystem*> systems;
     int buildDepth = 0;
     bool anyDestroyed = false;

@@ -36,12 +36,14 @@ void SettingsStore::DeleteKey(const std::string& key) {
     if (!data.Has(key)) return;
     data.Erase(key);
     changed = true;
+    ++valuesRevision;
 }
 
 void SettingsStore::DeleteAll() {
     if (data.Empty()) return;
     data.Clear();
     changed = true;
+    ++valuesRevision;
 }
 
 bool SettingsStore::Save() {
@@ -59,6 +61,7 @@ void SettingsStore::Change(const std::string& key, SettingsData::Value value) {
     if (const SettingsData::Value* held = Find(key); held && *held == value) return;
     data.Set(key, std::move(value));
     changed = true;
+    ++valuesRevision;
 }
 
 } // namespace engine

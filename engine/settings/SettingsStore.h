@@ -2,6 +2,7 @@
 
 #include "engine/settings/SettingsData.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -40,6 +41,9 @@ public:
     // value changes again, so a full disk costs one attempt per change, not one per frame.
     void SaveIfChanged();
     bool Changed() const { return changed; }
+    // Moves on with every change of a value (and every other way the values can be reached for
+    // writing): while it stays the same, so do all the values.
+    uint64_t revision() const { return valuesRevision; }
     // False once a save failed, until one succeeds.
     bool LastSaveSucceeded() const { return lastSaveSucceeded; }
 
@@ -55,7 +59,10 @@ protected:
     // The back end's write of every value; false (and an error logged) when it failed.
     virtual bool Write() = 0;
 
-    SettingsData& Data() { return data; }
+    SettingsData& Data() {
+        ++valuesRevision;
+        return data;
+    }
     const SettingsData& Data() const { return data; }
 
 private:
@@ -63,6 +70,7 @@ private:
 
     SettingsData data;
     bool changed = false;
+    uint64_t valuesRevision = 0;
     bool lastSaveSucceeded = true;
 };
 

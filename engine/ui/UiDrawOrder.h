@@ -17,8 +17,13 @@ class UiDrawOrder {
 public:
     // Fills out (cleared first); both vectors keep their storage, so a steady UI allocates nothing.
     static void Collect(const World& world, std::vector<Canvas*>& canvasScratch, std::vector<Graphic*>& out);
+    // The same from a list of the world's canvases kept by the caller (see ComponentsOfType):
+    // every canvas, in the order FindObjectsOfType finds them, inactive ones too.
+    static void Collect(const std::vector<Canvas*>& allCanvases, std::vector<Canvas*>& canvasScratch,
+                        std::vector<Graphic*>& out);
 
 private:
+    static void SortAndVisit(std::vector<Canvas*>& canvases, std::vector<Graphic*>& out);
     static void Visit(Entity& entity, std::vector<Graphic*>& out);
 };
 

@@ -36,7 +36,7 @@ void UiInput::BeforeUpdate(World& world) {
 }
 
 Entity* UiInput::HitTest(const Vector2& screenPoint) const {
-    UiDrawOrder::Collect(owner, canvases, graphics);
+    UiDrawOrder::Collect(allCanvases.In(owner), canvases, graphics);
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
         Graphic* graphic = *it;
         if (!graphic->raycastTarget) continue;

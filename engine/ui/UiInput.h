@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/core/ComponentsOfType.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/math/MathTypes.h"
 
 #include <vector>
@@ -39,6 +41,7 @@ private:
 
     World& owner;
     Ref<Button> pressed;
+    mutable ComponentsOfType<Canvas> allCanvases;
     mutable std::vector<Canvas*> canvases;
     mutable std::vector<Graphic*> graphics;
 };

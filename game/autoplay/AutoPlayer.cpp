@@ -53,7 +53,9 @@ constexpr float maxWatchResultSeconds = 12.0f;
 constexpr float videoPatienceSeconds = 12.0f;
 
 float WrapDegrees(float degrees) {
-    degrees = std::fmod(degrees + 180.0f, 360.0f);
+    degrees += 180.0f;
+    // Within a turn fmod gives its argument back exactly; skipping the call is the bot's hot path.
+    if (!(std::fabs(degrees) < 360.0f)) degrees = std::fmod(degrees, 360.0f);
     return degrees < 0.0f ? degrees + 180.0f : degrees - 180.0f;
 }
 
@@ -73,26 +75,42 @@ void SamplePath(const engine::Vector3& centre, const engine::Vector3& from, cons
         const engine::Vector3 car = from + forward * s;
         const engine::Vector3 fromCentre = car - centre;
         samples.push_back({fromCentre.x, fromCentre.z, std::hypot(fromCentre.x, fromCentre.z), s / speed + launchLatency,
-                           0.0f, false});
+                           0.0f, false, false});
     }
 }
 
-// Whether one piece, now at `pieceNow` and turning about `centre` in any of `motions`, comes
-// within the car's clearance anywhere along the sampled path.
-bool PieceHitsPath(const engine::Vector3& centre, const engine::Vector3& pieceNow,
-                   const std::vector<TrainMotion>& motions, std::vector<PathSample>& samples, Clearance clear) {
+// What every piece of one train is checked against: the sampled path and the ways the train may
+// turn, with each way's turn at each sample's time worked out once, when a piece first needs it
+// (`turns` holds motions.size() values per sample).
+struct PathCheck {
+    const std::vector<TrainMotion>& motions;
+    std::vector<PathSample>& samples;
+    std::vector<float>& turns;
+};
+
+// Whether one piece, now at `pieceNow` and turning about `centre` in any of the check's motions,
+// comes within the car's clearance anywhere along the sampled path.
+bool PieceHitsPath(const engine::Vector3& centre, const engine::Vector3& pieceNow, PathCheck& check,
+                   Clearance clear) {
     const engine::Vector3 offset = pieceNow - centre;
     const float radius = std::hypot(offset.x, offset.z);
     const float angleNow = Yaw(offset);
-    for (PathSample& sample : samples) {
+    const size_t ways = check.motions.size();
+    for (size_t i = 0; i < check.samples.size(); ++i) {
+        PathSample& sample = check.samples[i];
         // Crossing a rail the car moves (mostly) along the radius: the along-clearance is radial.
         if (std::fabs(sample.radius - radius) > clear.along) continue;
         if (!sample.hasAngle) {
             sample.angle = Yaw(engine::Vector3(sample.x, 0.0f, sample.z));
             sample.hasAngle = true;
         }
-        for (const TrainMotion& motion : motions) {
-            const float apart = WrapDegrees(angleNow + motion.Offset(sample.t) - sample.angle);
+        float* turns = check.turns.data() + i * ways;
+        if (!sample.hasTurns) {
+            for (size_t way = 0; way < ways; ++way) turns[way] = check.motions[way].Offset(sample.t);
+            sample.hasTurns = true;
+        }
+        for (size_t way = 0; way < ways; ++way) {
+            const float apart = WrapDegrees(angleNow + turns[way] - sample.angle);
             if (std::fabs(apart) * 0.0174533f * radius < clear.across) return true;
         }
     }
@@ -100,13 +118,13 @@ bool PieceHitsPath(const engine::Vector3& centre, const engine::Vector3& pieceNo
 }
 
 template <class Pieces, class Renderers>
-bool SideHitsPath(const Pieces& pieces, const Renderers& renderers, const engine::Vector3& centre,
-                  const std::vector<TrainMotion>& motions, std::vector<PathSample>& samples, Clearance clear) {
+bool SideHitsPath(const Pieces& pieces, const Renderers& renderers, const engine::Vector3& centre, PathCheck& check,
+                  Clearance clear) {
     for (size_t i = 0; i < pieces.size() && i < renderers.size(); ++i) {
         const engine::Entity* piece = pieces[i].Get();
         const engine::MeshRenderer* renderer = renderers[i].Get();
         if (!piece || !renderer || !piece->activeInHierarchy()) continue;
-        if (PieceHitsPath(centre, renderer->bounds().center, motions, samples, clear)) return true;
+        if (PieceHitsPath(centre, renderer->bounds().center, check, clear)) return true;
     }
     return false;
 }
@@ -134,8 +152,10 @@ bool AutoPlayer::PathIsClear(const Platform& platform, const engine::Vector3& fr
         const engine::Vector3 centre = train->transform().position();
         watch.Motions(*train, gameTime, horizon, motions);
         SamplePath(centre, from, forward, speed, pathSamples);
-        if (SideHitsPath(train->childsA, train->meshRendsA, centre, motions, pathSamples, clear) ||
-            SideHitsPath(train->childsB, train->meshRendsB, centre, motions, pathSamples, clear))
+        pathTurns.resize(pathSamples.size() * motions.size());
+        PathCheck check{motions, pathSamples, pathTurns};
+        if (SideHitsPath(train->childsA, train->meshRendsA, centre, check, clear) ||
+            SideHitsPath(train->childsB, train->meshRendsB, centre, check, clear))
             return false;
     }
     return true;
@@ -256,13 +276,18 @@ void AutoPlayer::Play(engine::World& world) {
     const float nextFrame = world.clock().time() + world.clock().deltaTime();
     const bool pressWouldWait = !touching && cannon->nextShowTime >= nextFrame;
     RollMistake();
+    // The trains are judged only when a press now would launch: most frames of a level it could not.
+    if (!canLaunch || pressWouldWait) {
+        Touch(world, false);
+        return;
+    }
     const bool safe = LaunchNowIsSafe();
-    if (canLaunch && !pressWouldWait && !safe && mistakePending && !touching && !LaunchNowIsSafe(true)) {
+    if (!safe && mistakePending && !touching && !LaunchNowIsSafe(true)) {
         mistakePending = false; // the one careless press of this platform
         Touch(world, true);
         return;
     }
-    Touch(world, canLaunch && !pressWouldWait && (safe || reckless));
+    Touch(world, safe || reckless);
 }
 
 float AutoPlayer::NextUnit() {

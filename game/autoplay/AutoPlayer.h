@@ -33,7 +33,8 @@ class Platform;
 class AutoPlayer {
 public:
     // The car's sampled path as seen from one train's centre: offset, distance and time at each
-    // sample, and its bearing once a piece has needed it.
+    // sample, its bearing once a piece has needed it, and whether the train's turns at its time
+    // have been worked out.
     struct PathSample {
         float x;
         float z;
@@ -41,9 +42,13 @@ public:
         float t;
         float angle;
         bool hasAngle;
+        bool hasTurns;
     };
 
-    AutoPlayer() { pathSamples.reserve(1024); }
+    AutoPlayer() {
+        pathSamples.reserve(1024);
+        pathTurns.reserve(16384);
+    }
 
     // Owned by the world; the loop that steps the world calls Play after every step, as a
     // player's hand acts between frames (its thinking is not the game's frame cost).
@@ -120,6 +125,7 @@ private:
     TrainWatch watch;
     std::vector<TrainMotion> motions; // reused
     std::vector<PathSample> pathSamples; // reused
+    std::vector<float> pathTurns; // reused: each motion's turn at each sample
     float wonAt = 0.0f; // real time of the last win
     bool doneAfterThisLoad = false; // the last level to win is won and the next one's number saved
 };

@@ -1,7 +1,9 @@
 #include "game/autoplay/MetaPlayer.h"
 
+#include "engine/core/ComponentsOfType.h"
 #include "engine/core/Entity.h"
 #include "engine/core/World.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/BoardManager.h"
@@ -21,15 +23,11 @@ constexpr int dragFrames = 20;
 constexpr int lookAtPageFrames = 20;
 
 // A button a finger could press now: on an active entity and interactable.
-engine::Button* UsableButton(const engine::World& world, const char* name) {
-    // Kept between calls for its room only: the search appends, so it starts empty each time
-    // (left over, it grew every frame and kept buttons of a world already gone).
-    static std::vector<engine::Button*> buttons;
-    buttons.clear();
-    world.FindObjectsOfType(buttons);
-    for (engine::Button* button : buttons)
-        if (button->entity().name() == name && button->interactable && button->entity().activeInHierarchy() &&
-            button->entity().GetComponent<engine::RectTransform>())
+engine::Button* UsableButton(const engine::World& world, engine::ComponentsOfType<engine::Button>& buttons,
+                             const char* name) {
+    for (engine::Button* button : buttons.In(world))
+        if (engine::ComponentsOfType<engine::Button>::Live(*button) && button->entity().name() == name &&
+            button->interactable && button->entity().GetComponent<engine::RectTransform>())
             return button;
     return nullptr;
 }
@@ -60,7 +58,7 @@ int MetaPlayer::PageToBuy(ShopManager& shop, int coins) {
 // A press on the button's centre this frame and the release the next, once it has held still
 // for a frame (it is not sliding in any more).
 bool MetaPlayer::Tap(engine::World& world, const char* buttonName) {
-    engine::Button* button = UsableButton(world, buttonName);
+    engine::Button* button = UsableButton(world, buttons, buttonName);
     if (!button) return false;
     const engine::Vector2 at = button->entity().GetComponent<engine::RectTransform>()->ScreenRect().center();
     const bool still = candidate == buttonName && glm::distance(candidateAt, at) < 0.5f;
@@ -94,7 +92,17 @@ bool MetaPlayer::StepDrag(engine::World& world) {
 }
 
 void MetaPlayer::CountUnlocks(ShopManager& shop) {
+    // The count follows from the stored values and the shop's size alone: counted again only when
+    // one of them moved (the menus would otherwise build thirty keys a frame).
+    const engine::SettingsStore& store = engine::SettingsStore::Current();
+    const CountedFrom from{&store, store.revision(), &shop, shop.shopItemSprites.size(), shop.shopItemsCount,
+                           shop.initialized};
+    if (counted && from == countedFrom) return;
     const int now = UnlockedCount(shop);
+    // Reading may repair a bad stored value, which moves the revision: the next frame counts again.
+    countedFrom = {&store, store.revision(), &shop, shop.shopItemSprites.size(), shop.shopItemsCount,
+                   shop.initialized};
+    counted = true;
     if (lastUnlockedCount >= 0 && now > lastUnlockedCount) carsUnlocked += now - lastUnlockedCount;
     lastUnlockedCount = now;
 }

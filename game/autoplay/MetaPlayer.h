@@ -1,12 +1,16 @@
 #pragma once
 
+#include "engine/core/ComponentsOfType.h"
 #include "engine/core/Ref.h"
 #include "engine/math/MathTypes.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace engine {
 class Button;
+class SettingsStore;
 class World;
 } // namespace engine
 
@@ -49,6 +53,19 @@ private:
     int lookFrames = 0; // frames spent looking at the page before paying, as a player would
     int shopFrames = 0; // frames of this visit; a visit that cannot buy gives up and leaves
     int lastUnlockedCount = -1;
+    // What the last count of unlocked cars was read from.
+    struct CountedFrom {
+        const engine::SettingsStore* store = nullptr;
+        uint64_t revision = 0;
+        const ShopManager* shop = nullptr;
+        size_t cars = 0;
+        int itemsCount = 0;
+        bool initialized = false;
+        bool operator==(const CountedFrom&) const = default;
+    };
+    CountedFrom countedFrom;
+    bool counted = false;
+    engine::ComponentsOfType<engine::Button> buttons; // searched for the one to tap
     std::string candidate; // the button seen last frame, tapped once it holds still
     engine::Vector2 candidateAt{-1.0f};
 };
