@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/time/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -65,6 +66,7 @@ protected:
 private:
     friend class Entity;
     friend class World;
+    friend class UpdateRoster;
 
     // OnDisable only ever follows an OnEnable, and OnEnable never comes twice in a
     // row, whatever a hook switches meanwhile (a component may disable itself in Awake).
@@ -81,6 +83,9 @@ private:
     bool lateUpdates = false;  // overrides LateUpdate
     bool destroying = false;
     bool startQueued = false;  // waiting in the world's start queue
+    bool onUpdateRoster = false;
+    bool onLateUpdateRoster = false;
+    uint64_t registration = 0; // the order of the per-frame hooks: registration order
 };
 
 } // namespace engine

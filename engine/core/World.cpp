@@ -22,8 +22,6 @@ World::World() : physicsWorld(std::make_unique<PhysicsWorld>(*this)) {
     previousCurrent = currentWorld;
     currentWorld = this;
     entities.reserve(1024);
-    updateList.reserve(1024);
-    lateUpdateList.reserve(256);
     startQueue.reserve(256);
     entitiesToDestroy.reserve(64);
     componentsToDestroy.reserve(64);
@@ -73,8 +71,7 @@ void World::Register(Component& component, bool updates, bool lateUpdates) {
     structureStamp = NextStructureStamp();
     component.updates = updates;
     component.lateUpdates = lateUpdates;
-    if (updates) updateList.push_back(&component);
-    if (lateUpdates) lateUpdateList.push_back(&component);
+    component.registration = ++registrations;
     if (buildDepth > 0) {
         component.inBuildBatch = true;
         built.push_back(&component);
@@ -99,8 +96,13 @@ void World::EndBuild() {
     }
 }
 
+// Every way a component comes alive again (enabled, its entity activated) passes here.
 void World::QueueStart(Component& component) {
-    if (component.hasStarted || component.startQueued) return;
+    if (component.hasStarted) {
+        Wake(component);
+        return;
+    }
+    if (component.startQueued) return;
     component.startQueued = true;
     startQueue.push_back(&component);
 }
@@ -113,6 +115,7 @@ void World::RunStarts() {
         if (!component->isActiveAndEnabled()) continue;
         component->hasStarted = true;
         component->Start();
+        Wake(*component);
     }
     // One that is off now leaves too: enabling or activating it queues it again, so pooled objects
     // waiting inactive cost nothing frame after frame.
@@ -123,19 +126,14 @@ void World::RunStarts() {
     });
 }
 
-void World::RunUpdates() {
-    for (size_t i = 0; i < updateList.size(); ++i) {
-        Component* c = updateList[i];
-        if (c->hasStarted && !c->destroying && c->isEnabled && c->owner->activeInHierarchy()) c->Update();
-    }
+void World::Wake(Component& component) {
+    if (component.updates) updateRoster.Wake(component);
+    if (component.lateUpdates) lateUpdateRoster.Wake(component);
 }
 
-void World::RunLateUpdates() {
-    for (size_t i = 0; i < lateUpdateList.size(); ++i) {
-        Component* c = lateUpdateList[i];
-        if (c->hasStarted && !c->destroying && c->isEnabled && c->owner->activeInHierarchy()) c->LateUpdate();
-    }
-}
+void World::RunUpdates() { updateRoster.Run(&Component::Update); }
+
+void World::RunLateUpdates() { lateUpdateRoster.Run(&Component::LateUpdate); }
 
 void World::Destroy(Entity* entity) {
     if (!entity || entity->destroying) return;
@@ -212,8 +210,8 @@ void World::FreeDestroyed() {
     anyDestroyed = false;
     structureStamp = NextStructureStamp();
     auto dying = [](Component* c) { return c->destroying; };
-    std::erase_if(updateList, dying);
-    std::erase_if(lateUpdateList, dying);
+    updateRoster.ForgetDying();
+    lateUpdateRoster.ForgetDying();
     std::erase_if(startQueue, dying);
     std::erase_if(built, dying);
     for (auto& entity : entities) {

@@ -7,6 +7,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Services.h"
 #include "engine/core/Templates.h"
+#include "engine/core/UpdateRoster.h"
 #include "engine/input/Input.h"
 #include "engine/time/Clock.h"
 #include "engine/time/RoutineScheduler.h"
@@ -115,6 +116,7 @@ private:
 
     void Register(Component& component, bool updates, bool lateUpdates);
     void QueueStart(Component& component);
+    void Wake(Component& component);
     void RunStarts();
     void RunUpdates();
     void RunLateUpdates();
@@ -137,8 +139,9 @@ private:
     Screen screenSize;
 
     std::vector<std::unique_ptr<Entity>> entities; // creation order
-    std::vector<Component*> updateList;
-    std::vector<Component*> lateUpdateList;
+    UpdateRoster updateRoster{&Component::onUpdateRoster};
+    UpdateRoster lateUpdateRoster{&Component::onLateUpdateRoster};
+    uint64_t registrations = 0;
     std::vector<Component*> startQueue;
     std::vector<Component*> built; // waiting for their build to end
     std::vector<Ref<Entity>> entitiesToDestroy;

@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace Tarvik {
 
@@ -82,11 +83,33 @@ void SamplePath(const engine::Vector3& centre, const engine::Vector3& from, cons
 // What every piece of one train is checked against: the sampled path and the ways the train may
 // turn, with each way's turn at each sample's time worked out once, when a piece first needs it
 // (`turns` holds motions.size() values per sample).
+// `radiiFall`: each sample is no farther from the centre than the one before (the usual case, the
+// car heading for the centre), so the samples near any one radius lie in one run.
 struct PathCheck {
     const std::vector<TrainMotion>& motions;
     std::vector<PathSample>& samples;
     std::vector<float>& turns;
+    bool radiiFall;
 };
+
+bool RadiiFall(const std::vector<PathSample>& samples) {
+    for (size_t i = 1; i < samples.size(); ++i)
+        if (!(samples[i].radius <= samples[i - 1].radius)) return false;
+    return true;
+}
+
+// The run of samples that can pass the radial test of PieceHitsPath: with falling radii,
+// sample.radius - radius falls too, so those within `along` of it lie between the first one not
+// above +along and the first one below -along. Otherwise every sample.
+std::pair<size_t, size_t> RadialRun(const PathCheck& check, float radius, float along) {
+    const std::vector<PathSample>& samples = check.samples;
+    if (!check.radiiFall) return {0, samples.size()};
+    const auto first = std::partition_point(samples.begin(), samples.end(),
+                                            [&](const PathSample& s) { return s.radius - radius > along; });
+    const auto last = std::partition_point(first, samples.end(),
+                                           [&](const PathSample& s) { return !(s.radius - radius < -along); });
+    return {static_cast<size_t>(first - samples.begin()), static_cast<size_t>(last - samples.begin())};
+}
 
 // Whether one piece, now at `pieceNow` and turning about `centre` in any of the check's motions,
 // comes within the car's clearance anywhere along the sampled path.
@@ -94,9 +117,11 @@ bool PieceHitsPath(const engine::Vector3& centre, const engine::Vector3& pieceNo
                    Clearance clear) {
     const engine::Vector3 offset = pieceNow - centre;
     const float radius = std::hypot(offset.x, offset.z);
+    const auto [begin, end] = RadialRun(check, radius, clear.along);
+    if (begin >= end) return false;
     const float angleNow = Yaw(offset);
     const size_t ways = check.motions.size();
-    for (size_t i = 0; i < check.samples.size(); ++i) {
+    for (size_t i = begin; i < end; ++i) {
         PathSample& sample = check.samples[i];
         // Crossing a rail the car moves (mostly) along the radius: the along-clearance is radial.
         if (std::fabs(sample.radius - radius) > clear.along) continue;
@@ -153,7 +178,7 @@ bool AutoPlayer::PathIsClear(const Platform& platform, const engine::Vector3& fr
         watch.Motions(*train, gameTime, horizon, motions);
         SamplePath(centre, from, forward, speed, pathSamples);
         pathTurns.resize(pathSamples.size() * motions.size());
-        PathCheck check{motions, pathSamples, pathTurns};
+        PathCheck check{motions, pathSamples, pathTurns, RadiiFall(pathSamples)};
         if (SideHitsPath(train->childsA, train->meshRendsA, centre, check, clear) ||
             SideHitsPath(train->childsB, train->meshRendsB, centre, check, clear))
             return false;

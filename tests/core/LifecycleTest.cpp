@@ -297,15 +297,6 @@ INSTANTIATE_TEST_SUITE_P(
                                [](Gate& g) { g.entity.SetActive(true); }, false}),
     testing::CaseName());
 
-// ---- components added in the middle of a frame
-
-struct MidFrameCase {
-    const char* name;
-    // Arranges for `add` to run once, inside the given phase of the next frame.
-    void (*arrange)(HookRecorder& adder, std::function<void()> add);
-};
-void PrintTo(const MidFrameCase& c, std::ostream* os) { *os << c.name; }
-
 // Shared state: the recorder runs a copy of its action each time.
 std::function<void()> Once(std::function<void()> action) {
     auto done = std::make_shared<bool>(false);
@@ -320,6 +311,87 @@ Routine RunNextFrame(std::function<void()> action) {
     co_await NextFrame();
     action();
 }
+
+// ---- switched on while the Update pass runs: in registration order, as if every registered
+// component were looked at in turn (only those that may update are walked)
+
+struct WakeCase {
+    const char* name;
+    // A, B and C update in that order; arranges, after a plain frame, what happens in the next.
+    void (*arrange)(HookRecorder& a, HookRecorder& b, HookRecorder& c);
+    HookLog firstFrame; // the Updates of that frame
+    HookLog secondFrame; // and of the one after
+};
+void PrintTo(const WakeCase& c, std::ostream* os) { *os << c.name; }
+
+class WokenMidPassTest : public testing::WorldFixture, public ::testing::WithParamInterface<WakeCase> {};
+
+TEST_P(WokenMidPassTest, RunsInItsPlaceThisFrameOnlyWhenThePassHasNotPassedIt) {
+    const WakeCase& c = GetParam();
+    HookRecorder& a = MakeRecorded("A");
+    HookRecorder& b = MakeRecorded("B");
+    HookRecorder& last = MakeRecorded("C");
+    Step();
+    c.arrange(a, b, last);
+    log.clear();
+    Step();
+    EXPECT_EQ(Only(log, {"Update"}), c.firstFrame);
+    log.clear();
+    Step();
+    EXPECT_EQ(Only(log, {"Update"}), c.secondFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lifecycle, WokenMidPassTest,
+    ::testing::Values(
+        WakeCase{"LaterOneEnabledByAnEarlier",
+                 [](HookRecorder& a, HookRecorder&, HookRecorder& c) {
+                     c.SetEnabled(false);
+                     a.onUpdate = Once([&c] { c.SetEnabled(true); });
+                 },
+                 {"A.Update", "B.Update", "C.Update"},
+                 {"A.Update", "B.Update", "C.Update"}},
+        WakeCase{"EarlierOneEnabledByALater",
+                 [](HookRecorder& a, HookRecorder&, HookRecorder& c) {
+                     a.SetEnabled(false);
+                     c.onUpdate = Once([&a] { a.SetEnabled(true); });
+                 },
+                 {"B.Update", "C.Update"},
+                 {"A.Update", "B.Update", "C.Update"}},
+        WakeCase{"EntityActivatedByAnEarlier",
+                 [](HookRecorder& a, HookRecorder& b, HookRecorder&) {
+                     b.entity().SetActive(false);
+                     a.onUpdate = Once([&b] { b.entity().SetActive(true); });
+                 },
+                 {"A.Update", "B.Update", "C.Update"},
+                 {"A.Update", "B.Update", "C.Update"}},
+        WakeCase{"OffAndOnAgainInOnePass",
+                 [](HookRecorder& a, HookRecorder& b, HookRecorder&) {
+                     a.onUpdate = Once([&b] {
+                         b.SetEnabled(false);
+                         b.SetEnabled(true);
+                     });
+                 },
+                 {"A.Update", "B.Update", "C.Update"},
+                 {"A.Update", "B.Update", "C.Update"}},
+        WakeCase{"SwitchedOffItselfThenBackOnByALater",
+                 [](HookRecorder& a, HookRecorder&, HookRecorder& c) {
+                     a.onUpdate = Once([&a] { a.SetEnabled(false); });
+                     c.onUpdate = [&a] { a.SetEnabled(true); };
+                 },
+                 {"A.Update", "B.Update", "C.Update"},
+                 {"A.Update", "B.Update", "C.Update"}}),
+    testing::CaseName());
+
+// ---- components added in the middle of a frame
+
+struct MidFrameCase {
+    const char* name;
+    // Arranges for `add` to run once, inside the given phase of the next frame.
+    void (*arrange)(HookRecorder& adder, std::function<void()> add);
+};
+void PrintTo(const MidFrameCase& c, std::ostream* os) { *os << c.name; }
+
 
 class AddedMidFrameTest : public testing::WorldFixture, public ::testing::WithParamInterface<MidFrameCase> {};
 
