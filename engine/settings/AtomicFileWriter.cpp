@@ -47,7 +47,7 @@ std::filesystem::path AtomicFileWriter::TempPath(const std::filesystem::path& ta
     return temp;
 }
 
-std::string AtomicFileWriter::Write(const std::filesystem::path& target, std::string_view bytes) {
+std::string AtomicFileWriter::Write(const std::filesystem::path& target, std::string_view bytes, bool syncFolder) {
     std::filesystem::path folder = target.parent_path();
     std::error_code error;
     if (!folder.empty()) std::filesystem::create_directories(folder, error);
@@ -64,6 +64,7 @@ std::string AtomicFileWriter::Write(const std::filesystem::path& target, std::st
         std::filesystem::remove(temp, ignored);
         return failure;
     }
+    if (!syncFolder) return {};
     return SyncFolder(folder.empty() ? std::filesystem::path(".") : folder);
 }
 

@@ -98,7 +98,7 @@ std::string FileSettingsStore::KeepCopyAside() {
     return aside.string();
 }
 
-bool FileSettingsStore::Write() {
+bool FileSettingsStore::Write(bool syncFolder) {
     if (keepBadFile) {
         Log::Error("Settings file " + path.string() +
                    " was not saved: it holds unreadable settings that could not be moved aside");
@@ -106,7 +106,7 @@ bool FileSettingsStore::Write() {
     }
     std::string failure;
     try {
-        failure = AtomicFileWriter::Write(path, SettingsJson::Write(Data()));
+        failure = AtomicFileWriter::Write(path, SettingsJson::Write(Data()), syncFolder);
     } catch (const std::exception& exception) {
         failure = exception.what();
     }

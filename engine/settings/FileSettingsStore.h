@@ -20,7 +20,7 @@ public:
     std::string KeepCopyAside() override;
 
 protected:
-    bool Write() override;
+    bool Write(bool syncFolder) override;
 
 private:
     void Load();

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-bool MemorySettingsStore::Write() {
+bool MemorySettingsStore::Write(bool /*syncFolder*/) {
     ++saveCount;
     return !failing;
 }

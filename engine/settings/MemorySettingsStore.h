@@ -13,7 +13,7 @@ public:
     void FailSaves(bool fail) { failing = fail; }
 
 protected:
-    bool Write() override;
+    bool Write(bool syncFolder) override;
 
 private:
     bool failing = false;

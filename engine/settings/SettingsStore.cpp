@@ -46,14 +46,19 @@ void SettingsStore::DeleteAll() {
     ++valuesRevision;
 }
 
-bool SettingsStore::Save() {
-    changed = false;
-    lastSaveSucceeded = Write();
-    return lastSaveSucceeded;
+bool SettingsStore::Save() { return Persist(true); }
+
+// The frame's save leaves the rename to reach the disk with the file system's next commit (the next
+// save's own sync makes it so): one sync a frame instead of two, and a power cut still finds the
+// previous file or this one whole.
+void SettingsStore::SaveIfChanged() {
+    if (changed) Persist(false);
 }
 
-void SettingsStore::SaveIfChanged() {
-    if (changed) Save();
+bool SettingsStore::Persist(bool syncFolder) {
+    changed = false;
+    lastSaveSucceeded = Write(syncFolder);
+    return lastSaveSucceeded;
 }
 
 // Writing the value already held changes nothing, so steady play never marks the store.

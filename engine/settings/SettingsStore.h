@@ -34,8 +34,8 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
-    // Writes every value to storage; false (and an error logged) when that failed. The values in
-    // memory are kept either way.
+    // Writes every value to storage, durably at once; false (and an error logged) when that
+    // failed. The values in memory are kept either way.
     bool Save();
     // Saves only when a value changed since the last save. A failed save is not retried until a
     // value changes again, so a full disk costs one attempt per change, not one per frame.
@@ -57,7 +57,8 @@ protected:
     SettingsStore& operator=(const SettingsStore&) = default;
 
     // The back end's write of every value; false (and an error logged) when it failed.
-    virtual bool Write() = 0;
+    // syncFolder: the new file's name is made to last at once too, not with the next commit.
+    virtual bool Write(bool syncFolder) = 0;
 
     SettingsData& Data() {
         ++valuesRevision;
@@ -67,6 +68,7 @@ protected:
 
 private:
     void Change(const std::string& key, SettingsData::Value value);
+    bool Persist(bool syncFolder);
 
     SettingsData data;
     bool changed = false;
