@@ -55,8 +55,14 @@ constexpr float videoPatienceSeconds = 12.0f;
 
 float WrapDegrees(float degrees) {
     degrees += 180.0f;
-    // Within a turn fmod gives its argument back exactly; skipping the call is the bot's hot path.
-    if (!(std::fabs(degrees) < 360.0f)) degrees = std::fmod(degrees, 360.0f);
+    // fmod is exact, and so are these shortcuts for up to two turns either way (a difference within
+    // a factor of two of 360 is exact in floats): the same value without the call in the bot's hot path.
+    if (degrees >= 360.0f && degrees < 720.0f)
+        degrees -= 360.0f;
+    else if (degrees > -720.0f && degrees < -360.0f)
+        degrees += 360.0f;
+    else if (!(std::fabs(degrees) < 360.0f))
+        degrees = std::fmod(degrees, 360.0f);
     return degrees < 0.0f ? degrees + 180.0f : degrees - 180.0f;
 }
 
