@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <functional>
 
 namespace {
 
@@ -84,6 +86,32 @@ TEST(MemorySettingsStoreTest, OnlyAWriteThatChangesAValueMarksTheStoreChanged) {
     store.DeleteAll();
     store.SaveIfChanged();
     EXPECT_EQ(store.SaveCount(), 2);
+}
+
+// Readers that keep what they worked out from the values until the revision moves (the bot's count
+// of unlocked cars) rely on it moving with every change, and on nothing else.
+TEST(MemorySettingsStoreTest, TheRevisionMovesWithEveryChangeOfAValue) {
+    engine::MemorySettingsStore store;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool moves;
+    };
+    const Step steps[] = {
+        {"a new key", [&] { store.SetInt("c1", 1); }, true},
+        {"the value held", [&] { store.SetInt("c1", 1); }, false},
+        {"another value", [&] { store.SetInt("c1", 0); }, true},
+        {"the same text as another type", [&] { store.SetString("c1", "0"); }, true},
+        {"a read", [&] { (void)store.GetInt("c1"); }, false},
+        {"deleting a missing key", [&] { store.DeleteKey("c2"); }, false},
+        {"deleting a key", [&] { store.DeleteKey("c1"); }, true},
+        {"clearing an empty store", [&] { store.DeleteAll(); }, false},
+    };
+    for (const Step& step : steps) {
+        const uint64_t before = store.revision();
+        step.act();
+        EXPECT_EQ(store.revision() != before, step.moves) << step.what;
+    }
 }
 
 TEST(MemorySettingsStoreTest, AFailedSaveIsReportedAndRetriedOnlyAfterTheNextChange) {
