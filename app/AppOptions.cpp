@@ -75,8 +75,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
         ->check(CLI::NonNegativeNumber);
     std::string quality;
     auto* qualityOption = cli.add_option("--quality", quality,
-                                         "Drawing quality: high (every material feature, multisampling) or low "
-                                         "(features trimmed to smaller budgets, no multisampling); saved")
+                                         "Drawing quality: high (every material feature, smoothed edges) or low "
+                                         "(features trimmed to smaller budgets, no edge smoothing); saved")
                               ->check(CLI::IsMember({"low", "high"}));
     std::string record, replay;
     cli.add_option("--record", record, "Write what comes from outside (frame times, touches, host answers...) to FILE");

@@ -10,6 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/presentation/ShaderLodSetup.h"
+#include "platform/gl/GlRasteriserThreads.h"
 #include "platform/gl/GlRenderer.h"
 
 #include <SDL.h>
@@ -46,6 +47,7 @@ struct BenchWindow {
 
     // Empty when the window is up, else why not.
     std::string Open() {
+        platform::GlRasteriserThreads::MatchAffinity();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return std::string("SDL video does not start: ") + SDL_GetError();
         started = true;
@@ -99,7 +101,8 @@ struct RenderRun {
 struct Quality {
     const char* name;
     int samples;
-    const char* suffix; // of the figures' names
+    const char* suffix;    // of the figures' names
+    bool multisampled;     // smoothed by samples even where the renderer would use its edge pass
 };
 
 void PlayAndDraw(BenchWindow& window, platform::GlRenderer& renderer, const Quality& quality, RenderRun& run) {
@@ -110,6 +113,7 @@ void PlayAndDraw(BenchWindow& window, platform::GlRenderer& renderer, const Qual
     SkipStartUpPopups(world);
     engine::SettingsStore::In(world).SetString(Tarvik::ShaderLodSetup::qualityKey, quality.name);
     renderer.SetSamples(quality.samples);
+    if (quality.multisampled) renderer.SetSmoothing(platform::GlRenderer::Smoothing::multisample);
     world.services().Set<engine::Font>(&renderer.font());
     content::RegisterContent(world);
     Tarvik::AutoPlayer& bot = Tarvik::AutoPlayer::Install(world);
@@ -156,8 +160,8 @@ void Report(const RenderRun& run, const std::string& suffix) {
 
 // What drawing a frame of level 40 costs through the GL renderer in a 540×960 window, from the
 // start through the first move to the next platform, the bot playing: at low quality (trimmed
-// material features, no multisampling), at high quality's materials without multisampling, then at
-// high quality (the target).
+// material features, no smoothing), at high quality's materials without smoothing, then at high
+// quality (the target), and on a software rasteriser at high quality smoothed by multisampling.
 void RunRenderSuite() {
     BenchWindow window;
     const std::string failure = window.Open();
@@ -170,11 +174,20 @@ void RunRenderSuite() {
         std::printf("# render: skipped, the renderer does not start on this context\n");
         return;
     }
-    // High quality's materials without multisampling too, so the two costs can be told apart.
-    const Quality qualities[] = {{"low", 0, "_low"}, {"high", 0, "_high_1x"}, {"high", 4, ""}};
+    // High quality's materials without smoothing too, so the two costs can be told apart; and with
+    // multisampling where the renderer smooths by its edge pass, for comparison.
+    const platform::GlRenderer::Smoothing chosen = renderer.smoothing();
+    std::printf("# render: edges smoothed by %s\n",
+                chosen == platform::GlRenderer::Smoothing::edgePass ? "the edge pass" : "multisampling");
+    const Quality qualities[] = {{"low", 0, "_low", false},
+                                 {"high", 0, "_high_1x", false},
+                                 {"high", 4, "", false},
+                                 {"high", 4, "_high_msaa", true}};
     for (const Quality& quality : qualities) {
+        if (quality.multisampled && chosen == platform::GlRenderer::Smoothing::multisample) continue;
         RenderRun run;
         PlayAndDraw(window, renderer, quality, run);
+        renderer.SetSmoothing(chosen);
         Report(run, quality.suffix);
     }
 }

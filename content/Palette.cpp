@@ -49,6 +49,16 @@ std::shared_ptr<engine::Material> Shiny(const std::string& name, const engine::C
     return material;
 }
 
+// Flat layers of a platform, top first: what lies on top is drawn before what it covers, so the
+// covered part fails the depth test instead of being shaded and then painted over.
+std::shared_ptr<engine::Material> Layer(std::shared_ptr<engine::Material> material, int queue) {
+    material->SetFloat("_QueueOverride", static_cast<float>(queue));
+    material->renderQueue = queue;
+    return material;
+}
+
+constexpr int paintLayer = 1970, pavementLayer = 1980, railLayer = 1985, ballastLayer = 1990, grassLayer = 1995;
+
 } // namespace
 
 std::shared_ptr<engine::Material> Universal(const std::string& name, const engine::Color& color, const Look& look) {
@@ -70,6 +80,11 @@ std::shared_ptr<engine::Material> Universal(const std::string& name, const engin
 
 std::shared_ptr<engine::Material> Lit(const std::string& name, const engine::Color& color) {
     return Universal(name, color, {.lightMode = 2, .lodHigh = 130, .lodLow = 130});
+}
+
+// Flat and untextured: light worked out at the corners is the same as per pixel, for less.
+std::shared_ptr<engine::Material> Pavement(const std::string& name, const engine::Color& color) {
+    return Universal(name, color, {.lightMode = 1, .lodHigh = 120, .lodLow = 120});
 }
 
 std::shared_ptr<engine::Material> Unlit(const std::string& name, const engine::Color& color) {
@@ -104,7 +119,7 @@ std::shared_ptr<engine::Material> BlobShadow() {
 }
 
 std::shared_ptr<engine::Material> Ground() {
-    static const auto material = Grass("Ground", Rgb(150, 230, 114));
+    static const auto material = Layer(Grass("Ground", Rgb(150, 230, 114)), grassLayer);
     return material;
 }
 
@@ -114,12 +129,12 @@ std::shared_ptr<engine::Material> GroundEdge() {
 }
 
 std::shared_ptr<engine::Material> Road() {
-    static const auto material = Lit("Road", Rgb(74, 78, 90));
+    static const auto material = Layer(Pavement("Road", Rgb(74, 78, 90)), pavementLayer);
     return material;
 }
 
 std::shared_ptr<engine::Material> RoadLine() {
-    static const auto material = Unlit("RoadLine", Rgb(245, 245, 235));
+    static const auto material = Layer(Unlit("RoadLine", Rgb(245, 245, 235)), paintLayer);
     return material;
 }
 
@@ -130,7 +145,7 @@ std::shared_ptr<engine::Material> Ballast() {
         ballast->SetFloat("_WorldUv", 0.45f);
         ballast->SetFloat("_Roughness", 0.9f);
         ballast->EnableKeyword("USE_TEXTURE");
-        return ballast;
+        return Layer(ballast, ballastLayer);
     }();
     return material;
 }
@@ -140,18 +155,18 @@ std::shared_ptr<engine::Material> Steel() {
         auto steel = Universal("Steel", Rgb(190, 196, 206),
                                {.lightMode = 3, .featureMask = 1 | 8, .reflectionMode = 1, .lodHigh = 180, .lodLow = 140});
         steel->SetFloat("_Reflectivity", 0.35f);
-        return steel;
+        return Layer(steel, railLayer);
     }();
     return material;
 }
 
 std::shared_ptr<engine::Material> Lot() {
-    static const auto material = Lit("Lot", Rgb(98, 104, 118));
+    static const auto material = Layer(Pavement("Lot", Rgb(98, 104, 118)), pavementLayer);
     return material;
 }
 
 std::shared_ptr<engine::Material> LotLine() {
-    static const auto material = Unlit("LotLine", Rgb(250, 214, 64));
+    static const auto material = Layer(Unlit("LotLine", Rgb(250, 214, 64)), paintLayer);
     return material;
 }
 

@@ -31,6 +31,8 @@ std::shared_ptr<engine::Material> Universal(const std::string& name, const engin
 
 std::shared_ptr<engine::Material> Lit(const std::string& name, const engine::Color& color);
 std::shared_ptr<engine::Material> Unlit(const std::string& name, const engine::Color& color);
+// Lit at the vertices: for flat, untextured surfaces, the same look as per pixel.
+std::shared_ptr<engine::Material> Pavement(const std::string& name, const engine::Color& color);
 // Blinn-Phong paint that mirrors the sky.
 std::shared_ptr<engine::Material> Paint(const std::string& name, const engine::Color& color);
 // A soft dark disc laid flat under cars and trains.

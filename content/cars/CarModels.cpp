@@ -156,8 +156,8 @@ std::vector<float> AxlePositions(const CarDesign& d, const Frame& f) {
 void AddWheels(Pieces& pieces, const CarDesign& d, const Frame& f, std::vector<Vector3>& contacts) {
     // The builder's cylinder stands along y; a quarter turn about x lays it along the axle (z).
     const engine::Matrix4 onSide = glm::rotate(engine::Matrix4(1), glm::radians(90.0f), Vector3(1, 0, 0));
-    const auto tyre = engine::MeshBuilder::Cylinder(f.wheelRadius, f.tyreWidth, 12);
-    const auto hub = engine::MeshBuilder::Cylinder(f.wheelRadius * 0.55f, f.tyreWidth + 0.04f, 8);
+    const auto tyre = engine::MeshBuilder::Cylinder(f.wheelRadius, f.tyreWidth, 10);
+    const auto hub = engine::MeshBuilder::Cylinder(f.wheelRadius * 0.55f, f.tyreWidth + 0.04f, 6);
     const float side = f.halfWidth - f.tyreWidth * 0.4f;
     for (float x : AxlePositions(d, f)) {
         for (float z : {side, -side}) {

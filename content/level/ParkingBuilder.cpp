@@ -18,13 +18,16 @@ using SceneKit::MeshChild;
 
 namespace {
 
-// A painted bay outline, the car's size and a little more.
+// A painted bay outline, the car's size and a little more: flat strips, as paint is (only their tops
+// are ever seen, and a lot holds many bays).
 std::shared_ptr<engine::Mesh> BayMesh() {
     static const auto mesh = [] {
         const float length = 5.0f, width = 2.6f, line = 0.18f;
-        auto bay = engine::MeshBuilder::Box({length, 0.02f, line}, {0.0f, 0.0f, width * 0.5f});
-        engine::MeshBuilder::Append(*bay, *engine::MeshBuilder::Box({length, 0.02f, line}, {0.0f, 0.0f, -width * 0.5f}));
-        engine::MeshBuilder::Append(*bay, *engine::MeshBuilder::Box({line, 0.02f, width}, {length * 0.5f, 0.0f, 0.0f}));
+        auto strip = [](float x, float z) { return glm::translate(engine::Matrix4(1.0f), engine::Vector3(x, 0.01f, z)); };
+        auto bay = std::make_shared<engine::Mesh>("Bay");
+        engine::MeshBuilder::Append(*bay, *engine::MeshBuilder::Plane(length, line), strip(0.0f, width * 0.5f));
+        engine::MeshBuilder::Append(*bay, *engine::MeshBuilder::Plane(length, line), strip(0.0f, -width * 0.5f));
+        engine::MeshBuilder::Append(*bay, *engine::MeshBuilder::Plane(line, width), strip(length * 0.5f, 0.0f));
         return bay;
     }();
     return mesh;

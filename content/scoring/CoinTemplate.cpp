@@ -33,8 +33,8 @@ engine::Matrix4 FaceOn(const Vector3& at = Vector3{0.0f}) {
 std::shared_ptr<engine::Mesh> OneCoinMesh() {
     static const std::shared_ptr<engine::Mesh> mesh = [] {
         auto coin = std::make_shared<engine::Mesh>();
-        MB::Append(*coin, *MB::Cylinder(1.3f, 0.3f, 20), FaceOn());
-        MB::Append(*coin, *MB::Cylinder(0.85f, 0.42f, 20), FaceOn(), 1);
+        MB::Append(*coin, *MB::Cylinder(1.3f, 0.3f, 14), FaceOn());
+        MB::Append(*coin, *MB::Cylinder(0.85f, 0.42f, 12), FaceOn(), 1);
         return coin;
     }();
     return mesh;
@@ -44,7 +44,7 @@ std::shared_ptr<engine::Mesh> OneCoinMesh() {
 std::shared_ptr<engine::Mesh> TenCoinMesh() {
     static const std::shared_ptr<engine::Mesh> mesh = [] {
         auto coin = std::make_shared<engine::Mesh>();
-        MB::Append(*coin, *MB::Cylinder(1.75f, 0.34f, 24), FaceOn());
+        MB::Append(*coin, *MB::Cylinder(1.75f, 0.34f, 16), FaceOn());
         const float depth = 0.5f;
         MB::Append(*coin, *MB::Box({0.22f, 1.5f, depth}, {-0.6f, 0.0f, 0.0f}), engine::Matrix4(1.0f), 1);
         MB::Append(*coin, *MB::Box({0.22f, 1.5f, depth}, {0.1f, 0.0f, 0.0f}), engine::Matrix4(1.0f), 1);

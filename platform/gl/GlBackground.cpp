@@ -39,11 +39,29 @@ void GlBackground::DrawOverlay(const engine::Material& gradient) {
     glDisable(GL_BLEND);
 }
 
+void GlBackground::DrawBehind(const engine::Material& gradient) {
+    const bool seeThrough = gradient.GetColor("_ColorTop").a < 1.0f || gradient.GetColor("_ColorBot").a < 1.0f;
+    Fill(gradient, true, seeThrough);
+}
+
 void GlBackground::Draw(const engine::Material& gradient) {
-    glDisable(GL_DEPTH_TEST);
     // Opaque as the sky (its alpha is 1); blended as an overlay.
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Fill(gradient, false, true);
+}
+
+void GlBackground::Fill(const engine::Material& gradient, bool depthTested, bool blended) {
+    if (depthTested) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    if (blended) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     program.Use();

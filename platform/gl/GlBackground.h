@@ -25,12 +25,17 @@ public:
     static const engine::Material* GradientOf(const engine::Camera& camera);
     // A full-screen triangle, no depth test or writes.
     void Draw(const engine::Material& gradient);
+    // The full-screen triangle at the far plane, where the depth test still finds nothing drawn;
+    // blended only when a colour is see-through.
+    void DrawBehind(const engine::Material& gradient);
     // The same over what is drawn, blended by the colours' alpha.
     void DrawOverlay(const engine::Material& gradient);
     // A sprite material of this kind is drawn as an overlay, not as a quad in the world.
     static bool IsGradient(const engine::Material& material);
 
 private:
+    void Fill(const engine::Material& gradient, bool depthTested, bool blended);
+
     GlShaderProgram program;
     GLuint vao = 0; // attribute-less, but core profile draws need one bound
 };

@@ -1,6 +1,7 @@
 #include "platform/gl/GlOffscreenContext.h"
 
 #include "engine/core/Log.h"
+#include "platform/gl/GlRasteriserThreads.h"
 
 #include <SDL.h>
 
@@ -14,6 +15,7 @@ GlOffscreenContext::~GlOffscreenContext() {
 
 std::string GlOffscreenContext::Open(int width, int height) {
     std::string failure;
+    platform::GlRasteriserThreads::MatchAffinity();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         failure = std::string("SDL video does not start: ") + SDL_GetError();
     } else {

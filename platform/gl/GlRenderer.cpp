@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderQueue.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -52,6 +53,9 @@ bool GlRenderer::Init() {
     std::string_view version = epoxy_is_desktop_gl() ? GlShaderSources::desktopVersion : GlShaderSources::mobileVersion;
     variants = GlShaderVariants(version);
     ready = batch.Init(version) && background.Init(version);
+    // Without the pass, smoothing falls back to samples.
+    const bool edgePassBuilt = edgeSmoothing.Init(version);
+    smoothingKind = edgePassBuilt && IsSoftwareRasteriser() ? Smoothing::edgePass : Smoothing::multisample;
     // Without the font the scene still draws; texts are left out.
     ttfFont.Open();
     return ready;
@@ -63,22 +67,31 @@ void GlRenderer::Render(engine::World& world, int drawableWidth, int drawableHei
     meshDraws = triangles = backgroundDraws = staticBatchDraws = instancedDraws = uiModelDraws = 0;
     batchDrawsAtStart = batch.drawCalls();
     if (!ready || width <= 0 || height <= 0) return;
-    const bool multisampled = multisample.Begin(width, height, samples);
+    const bool smoothed = samples > 1 && smoothingKind == Smoothing::edgePass && edgeSmoothing.Begin(width, height);
+    const bool multisampled = !smoothed && smoothingKind == Smoothing::multisample && multisample.Begin(width, height, samples);
     glViewport(0, 0, width, height);
     drawList.Gather(world);
     const engine::Camera* camera = drawList.mainCamera();
     engine::Color clear = camera ? camera->backgroundColor : engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
-    glDepthMask(GL_TRUE);
-    glClearColor(clear.r, clear.g, clear.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!smoothed) {
+        glDepthMask(GL_TRUE);
+        glClearColor(clear.r, clear.g, clear.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    const engine::Material* gradient = camera ? GlBackground::GradientOf(*camera) : nullptr;
     if (camera) {
-        const engine::Material* gradient = GlBackground::GradientOf(*camera);
-        if (gradient) {
-            background.Draw(*gradient);
-            backgroundDraws = 1;
-        }
         const float aspect = static_cast<float>(width) / static_cast<float>(height);
+        // The smoothing pass lays the scene over the sky itself.
+        skyDrawn = smoothed;
         DrawScene(*camera, aspect, engine::RenderSettings::Of(world), gradient);
+    }
+    if (smoothed) {
+        const engine::Color top = gradient ? gradient->GetColor("_ColorTop") : clear;
+        const engine::Color bottom = gradient ? gradient->GetColor("_ColorBot") : clear;
+        edgeSmoothing.Finish(bottom, top);
+        ++backgroundDraws;
+    }
+    if (camera) {
         for (const engine::Material* overlay : drawList.overlays()) {
             background.DrawOverlay(*overlay);
             ++backgroundDraws;
@@ -113,13 +126,32 @@ void GlRenderer::DrawScene(const engine::Camera& camera, float aspect, const eng
     instances.Upload(instanceGroups.matrices());
     for (const GlInstanceGroups::Step& step : instanceGroups.steps()) {
         const GlDrawList::Item& item = drawList.items()[static_cast<size_t>(step.item)];
+        // The sky goes in behind the opaque scene, where nothing nearer was drawn, before anything
+        // that blends over it: a full-screen pass that only fills what is left.
+        if (item.queue > engine::RenderQueue::alphaTest) DrawSky(gradient);
         if (step.instances > 0) DrawInstanced(item, step, frame);
         else if (item.kind == GlDrawList::Kind::mesh) DrawMesh(item, frame);
         else if (item.kind == GlDrawList::Kind::staticBatch) DrawStaticBatch(item, frame);
         else DrawQuads(item, frame);
     }
+    DrawSky(gradient);
     CloseBatch();
     glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawSky(const engine::Material* gradient) {
+    if (skyDrawn || !gradient) return;
+    skyDrawn = true;
+    CloseBatch();
+    background.DrawBehind(*gradient);
+    ++backgroundDraws;
+    // The sky's pass left its own program and state behind.
+    currentProgram = nullptr;
+    currentMaterial = nullptr;
+    blend = GlBlendState::Opaque();
+    blend.Apply();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
 }
 
 void GlRenderer::SetBlend(const GlBlendState& state) {
@@ -355,6 +387,12 @@ void GlRenderer::DrawUiModel(const engine::UiMesh& model) {
     currentMaterial = nullptr;
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
+}
+
+bool GlRenderer::IsSoftwareRasteriser() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
 }
 
 RenderStats GlRenderer::stats() const {

@@ -3,6 +3,7 @@
 #include "platform/gl/GlBackground.h"
 #include "platform/gl/GlBlendState.h"
 #include "platform/gl/GlDrawList.h"
+#include "platform/gl/GlEdgeSmoothing.h"
 #include "platform/gl/GlGlyphAtlasCache.h"
 #include "platform/gl/GlInstanceBuffer.h"
 #include "platform/gl/GlInstanceGroups.h"
@@ -63,8 +64,14 @@ public:
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
     // Samples per pixel of the frame (drawn into a multisampled target and resolved); 0 or 1 turns
-    // multisampling off.
+    // smoothing off. On a software rasteriser the edges are smoothed by a pass over the finished
+    // scene instead (GlEdgeSmoothing), which costs a fraction of what the samples would.
     void SetSamples(int value) { samples = value; }
+    // Which way edges are smoothed when samples are asked for; found at Init from the driver,
+    // settable for tests and benchmarks.
+    enum class Smoothing { multisample, edgePass };
+    void SetSmoothing(Smoothing value) { smoothingKind = value; }
+    Smoothing smoothing() const { return smoothingKind; }
 
     // The font glyphs are drawn with; install it as the world's Font service so measured widths match.
     SdlTtfFont& font() { return ttfFont; }
@@ -90,7 +97,10 @@ private:
     void UseMaterial(const engine::Material& material);
     void SetBlend(const GlBlendState& state);
     void CloseBatch();
+    // The camera's gradient behind what the opaque queues drew, once per frame.
+    void DrawSky(const engine::Material* gradient);
     static void SetCulling(const engine::Material& material);
+    static bool IsSoftwareRasteriser();
 
     SdlTtfFont ttfFont;
     GlShaderVariants variants;
@@ -105,7 +115,9 @@ private:
     GlInstanceGroups instanceGroups;
     GlInstanceBuffer instances;
     GlMultisampleTarget multisample;
+    GlEdgeSmoothing edgeSmoothing;
     int samples = 4;
+    Smoothing smoothingKind = Smoothing::multisample;
 
     bool ready = false;
     int width = 0, height = 0;
@@ -114,6 +126,7 @@ private:
     int meshDraws = 0, triangles = 0, backgroundDraws = 0, staticBatchDraws = 0, instancedDraws = 0;
     int batchDrawsAtStart = 0, batchDraws = 0;
     bool batchOpen = false;
+    bool skyDrawn = false;
     GlBlendState blend;
     GlShaderProgram* currentProgram = nullptr;
     const engine::Material* currentMaterial = nullptr;

@@ -41,13 +41,21 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
 out vec3 vVertexLight;
+out float vFogKeep; // 1 where fog leaves the colour as it is
+uniform vec3 uCameraPosition;
+uniform float uFogStart;
+uniform float uFogEnd;
 #ifdef USE_BUMPMAP
 out vec4 vTangent;
 #endif
 void main() {
 #ifdef INSTANCED
     mat4 model = aModel;
-    mat3 normalMatrix = transpose(inverse(mat3(aModel)));
+    // The inverse transpose up to scale, which normalising drops: the cofactors, turned round for a
+    // mirroring placement. Much cheaper per vertex than an inverse.
+    mat3 m = mat3(aModel);
+    mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    mat3 normalMatrix = cofactors * sign(dot(m[0], cofactors[0]));
 #else
     mat4 model = uModel;
     mat3 normalMatrix = uNormalMatrix;
@@ -62,6 +70,8 @@ void main() {
     vTangent = vec4(normalize(tangent - vNormal * dot(vNormal, tangent)), uWorldUv > 0.0 ? 1.0 : aTangent.w);
 #endif
     vVertexLight = uAmbient + uLightColor * max(dot(vNormal, uLightDirection), 0.0);
+    // Linear fog by distance, worked out at the corners: across a triangle it hardly bends.
+    vFogKeep = clamp((uFogEnd - length(uCameraPosition - world.xyz)) / max(uFogEnd - uFogStart, 0.0001), 0.0, 1.0);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -74,6 +84,7 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 in vec3 vVertexLight;
+in float vFogKeep;
 #ifdef USE_BUMPMAP
 in vec4 vTangent;
 uniform sampler2D uBumpMap;
@@ -97,8 +108,6 @@ uniform vec4 uSkyTop;
 uniform vec4 uSkyBot;
 uniform float uFogOn;
 uniform vec4 uFogColor;
-uniform float uFogStart;
-uniform float uFogEnd;
 layout(location = 0) out vec4 fragColor;
 
 // Rough surfaces (cloth, dirt, grass) scatter light back towards the light: brighter than Lambert
@@ -161,9 +170,7 @@ void main() {
 #endif
     lit = mix(lit, reflected, clamp(fresnel, 0.0, 1.0) * step(0.0001, uReflectivity));
 #endif
-    float distanceToEye = length(uCameraPosition - vWorldPosition);
-    float keep = clamp((uFogEnd - distanceToEye) / max(uFogEnd - uFogStart, 0.0001), 0.0, 1.0);
-    lit = mix(lit, mix(uFogColor.rgb, lit, keep), uFogOn);
+    lit = mix(lit, mix(uFogColor.rgb, lit, vFogKeep), uFogOn);
 #ifdef _ALPHAPREMULTIPLY_ON
     fragColor = vec4(lit * albedo.a, albedo.a);
 #else
@@ -221,6 +228,58 @@ uniform vec4 uColorBot;
 layout(location = 0) out vec4 fragColor;
 void main() {
     fragColor = mix(uColorBot, uColorTop, clamp(vHeight, 0.0, 1.0));
+}
+)";
+}
+
+
+std::string_view GlShaderSources::EdgeSmoothingFragment() {
+    return R"(precision highp float;
+in float vHeight;
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+uniform vec4 uColorTop;
+uniform vec4 uColorBot;
+layout(location = 0) out vec4 fragColor;
+
+const vec3 toLuma = vec3(0.299, 0.587, 0.114);
+vec3 sky;
+
+// The scene is premultiplied over transparent black, so laying it over the sky is one multiply-add,
+// and that holds for the in-between colours filtering reads too.
+vec3 Over(vec2 at) {
+    vec4 scene = texture(uScene, at);
+    return scene.rgb + sky * (1.0 - scene.a);
+}
+
+float Luma(ivec2 p) {
+    vec4 scene = texelFetch(uScene, p, 0);
+    return dot(scene.rgb + sky * (1.0 - scene.a), toLuma);
+}
+
+void main() {
+    sky = mix(uColorBot.rgb, uColorTop.rgb, clamp(vHeight, 0.0, 1.0));
+    vec2 at = gl_FragCoord.xy * uTexel;
+    // Whole pixels for the neighbourhood: fetched, not filtered, which is cheaper.
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(uScene, 0) - 1;
+    float lm = Luma(p);
+    float lnw = Luma(clamp(p + ivec2(-1, 1), ivec2(0), last));
+    float lne = Luma(clamp(p + ivec2(1, 1), ivec2(0), last));
+    float lsw = Luma(clamp(p + ivec2(-1, -1), ivec2(0), last));
+    float lse = Luma(clamp(p + ivec2(1, -1), ivec2(0), last));
+    float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
+    float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
+    // Across the brightness change is the gradient; the edge runs at right angles to it. Scaled so
+    // the shorter component is one pixel: shallow edges get long blurs, up to eight pixels.
+    vec2 along = vec2((lsw + lse) - (lnw + lne), (lnw + lsw) - (lne + lse));
+    float damp = max((lnw + lne + lsw + lse) * (0.25 / 8.0), 1.0 / 128.0);
+    along = clamp(along / (min(abs(along.x), abs(along.y)) + damp), vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 near = 0.5 * (Over(at - along / 6.0) + Over(at + along / 6.0));
+    vec3 far = near * 0.5 + 0.25 * (Over(at - along * 0.5) + Over(at + along * 0.5));
+    float lf = dot(far, toLuma);
+    // A long blur that leaves the neighbourhood's range has crossed another edge: keep the short one.
+    fragColor = vec4((lf < lo || lf > hi) ? near : far, 1.0);
 }
 )";
 }

@@ -26,6 +26,8 @@ public:
     // A full-screen two-colour gradient from gl_VertexID alone.
     static std::string_view GradientVertex();
     static std::string_view GradientFragment();
+    // The scene texture over the sky, blurred along its edges (GlEdgeSmoothing).
+    static std::string_view EdgeSmoothingFragment();
 };
 
 } // namespace platform

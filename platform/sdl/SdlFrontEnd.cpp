@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/input/DeviceEvents.h"
 #include "engine/render/Font.h"
+#include "platform/gl/GlRasteriserThreads.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/PngWriter.h"
 #include "platform/sdl/SdlEvents.h"
@@ -26,6 +27,7 @@ SdlFrontEnd::~SdlFrontEnd() {
 
 bool SdlFrontEnd::Open(const char* title, int width, int height) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    platform::GlRasteriserThreads::MatchAffinity();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine::Log::Error(std::string("SDL could not start: ") + SDL_GetError());
         return false;

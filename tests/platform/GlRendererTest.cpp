@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/math/QuaternionMath.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
@@ -205,6 +206,48 @@ TEST_F(GlRendererTest, BackgroundGradientFromTheCameraEntity) {
     EXPECT_GT(high.r, low.r + 60) << "yellow at the top fading to black at the bottom";
     EXPECT_EQ(high.r, high.g);
     EXPECT_LT(high.b, 5);
+}
+
+// A box turned on its side, so its edges step across the pixel grid: smoothing, either way, puts
+// in-between colours on the steps and leaves the box's face and the sky away from it as they are.
+TEST_F(GlRendererTest, EdgesAreSmoothedEitherWayAndFlatPartsStayExact) {
+    BuildScene();
+    world->FindObjectOfType<engine::MeshRenderer>()->transform().SetRotation(
+        engine::QuaternionMath::Euler(0.0f, 0.0f, 17.0f));
+    world->Step(1.0 / 60.0);
+    struct Case {
+        const char* name;
+        int samples;
+        GlRenderer::Smoothing smoothing;
+        bool smooth;
+    };
+    const Case cases[] = {
+        {"no smoothing", 0, GlRenderer::Smoothing::multisample, false},
+        {"multisampling", 4, GlRenderer::Smoothing::multisample, true},
+        {"edge pass", 4, GlRenderer::Smoothing::edgePass, true},
+    };
+    Pixel face{}, unsmoothedFace{};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer->SetSamples(c.samples);
+        renderer->SetSmoothing(c.smoothing);
+        RenderAndRead();
+        face = At(frameWidth / 2, frameHeight / 2);
+        if (!c.smooth) unsmoothedFace = face;
+        // Rows through the box, clear of the UI bar and the title.
+        int between = 0;
+        for (int y = frameHeight * 3 / 10; y < frameHeight * 7 / 10; ++y)
+            for (int x = 0; x < frameWidth; ++x) {
+                const Pixel p = At(x, y);
+                const bool onFace = std::abs(p.r - face.r) <= 3 && std::abs(p.g - face.g) <= 3 && std::abs(p.b - face.b) <= 3;
+                if (!onFace && !IsBackground(p)) ++between;
+            }
+        if (c.smooth) EXPECT_GT(between, 100) << "the box's slanted edges are stepped";
+        else EXPECT_LT(between, 20);
+        EXPECT_TRUE(IsBackground(At(4, frameHeight / 2)));
+        EXPECT_EQ(face.r, unsmoothedFace.r);
+        EXPECT_EQ(face.g, unsmoothedFace.g);
+    }
 }
 
 TEST_F(GlRendererTest, UnchangedFramesUploadNothingAgain) {
