@@ -4,7 +4,6 @@
 #include "engine/math/QuaternionMath.h"
 
 #include <algorithm>
-#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
@@ -13,12 +12,6 @@ namespace {
 uint64_t NextStamp() {
     static uint64_t counter = 1;
     return ++counter;
-}
-
-// Bit for bit, so a write of -0 over 0 still counts as a change.
-template <class T>
-bool Same(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 } // namespace
 
@@ -43,23 +36,17 @@ void Transform::MarkDirty() {
 
 glm::vec3 Transform::localEulerAngles() const { return QuaternionMath::EulerAngles(localRot); }
 
-// Writing what a node already holds leaves it clean: things that follow a still marker every frame
-// then cost nothing downstream (their volumes are not placed again).
 void Transform::SetLocalPosition(const glm::vec3& value) {
-    if (Same(localPos, value)) return;
     localPos = value;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const glm::quat& value) {
-    const glm::quat normalized = glm::normalize(value);
-    if (Same(localRot, normalized)) return;
-    localRot = normalized;
+    localRot = glm::normalize(value);
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const glm::vec3& value) {
-    if (Same(localScl, value)) return;
     localScl = value;
     MarkDirty();
 }

@@ -23,17 +23,24 @@ void UpdateRoster::Wake(Component& component) {
     if (cursor != notRunning && index <= cursor) ++cursor;
 }
 
-void UpdateRoster::Run(void (Component::*hook)()) {
+template <bool late>
+bool UpdateRoster::Walk() {
     bool anyAsleep = false;
     for (cursor = 0; cursor < awake.size(); ++cursor) {
         Component* c = awake[cursor];
-        if (Ready(*c))
-            (c->*hook)();
-        else
+        if (!Ready(*c))
             anyAsleep = true;
+        else if constexpr (late)
+            c->LateUpdate();
+        else
+            c->Update();
     }
     cursor = notRunning;
-    if (!anyAsleep) return;
+    return anyAsleep;
+}
+
+void UpdateRoster::Run(bool late) {
+    if (!(late ? Walk<true>() : Walk<false>())) return;
     std::erase_if(awake, [this](Component* c) {
         if (Ready(*c)) return false;
         c->*listed = false;

@@ -22,13 +22,16 @@ public:
     explicit UpdateRoster(bool Component::*listed) : listed(listed) { awake.reserve(1024); }
 
     void Wake(Component& component);
-    // Runs the hook of every component that is ready, in order; sleepers leave afterwards.
-    void Run(void (Component::*hook)());
+    // Runs Update (or LateUpdate) of every component that is ready, in order; sleepers leave afterwards.
+    void Run(bool late);
     // Takes out those being destroyed (their memory is about to go).
     void ForgetDying();
 
 private:
     static bool Ready(const Component& c);
+    // The pass itself; true when it met a sleeper.
+    template <bool late>
+    bool Walk();
 
     static constexpr size_t notRunning = static_cast<size_t>(-1);
 

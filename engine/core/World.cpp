@@ -131,9 +131,9 @@ void World::Wake(Component& component) {
     if (component.lateUpdates) lateUpdateRoster.Wake(component);
 }
 
-void World::RunUpdates() { updateRoster.Run(&Component::Update); }
+void World::RunUpdates() { updateRoster.Run(false); }
 
-void World::RunLateUpdates() { lateUpdateRoster.Run(&Component::LateUpdate); }
+void World::RunLateUpdates() { lateUpdateRoster.Run(true); }
 
 void World::Destroy(Entity* entity) {
     if (!entity || entity->destroying) return;

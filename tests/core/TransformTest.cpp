@@ -195,32 +195,5 @@ TEST_F(TransformTest, ChangeStampGrowsWhenAnythingAboveMoves) {
     }
 }
 
-// A write of what a node already holds is no move: volumes that follow a still marker every frame
-// are then not placed again. Bit for bit, though: -0 over 0 is a move (it can change a later sign).
-TEST_F(TransformTest, WritingTheHeldPlacementIsNoChange) {
-    Transform& node = Make("Node", &parent);
-    node.SetLocalPosition({1.0f, 0.0f, 2.0f});
-    node.SetLocalRotation(QuaternionMath::Euler(0.0f, 30.0f, 0.0f));
-    node.SetLocalScale({1.0f, 2.0f, 1.0f});
-    struct Case {
-        const char* name;
-        std::function<void()> write;
-        bool changes;
-    };
-    const Case cases[] = {
-        {"same local position", [&] { node.SetLocalPosition({1.0f, 0.0f, 2.0f}); }, false},
-        {"same local rotation", [&] { node.SetLocalRotation(QuaternionMath::Euler(0.0f, 30.0f, 0.0f)); }, false},
-        {"same local scale", [&] { node.SetLocalScale({1.0f, 2.0f, 1.0f}); }, false},
-        {"negative zero", [&] { node.SetLocalPosition({1.0f, -0.0f, 2.0f}); }, true},
-        {"another position", [&] { node.SetLocalPosition({1.0f, 0.0f, 3.0f}); }, true},
-        {"another rotation", [&] { node.SetLocalRotation(QuaternionMath::Euler(0.0f, 31.0f, 0.0f)); }, true},
-    };
-    for (const Case& c : cases) {
-        const uint64_t before = node.changeStamp();
-        c.write();
-        EXPECT_EQ(node.changeStamp() != before, c.changes) << c.name;
-    }
-}
-
 } // namespace
 } // namespace engine
