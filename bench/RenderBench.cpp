@@ -183,6 +183,10 @@ void RunRenderSuite() {
                                  {"high", 0, "_high_1x", false},
                                  {"high", 4, "", false},
                                  {"high", 4, "_high_msaa", true}};
+    // One run untimed first: the driver compiles its shader variants and warms its caches there,
+    // which would otherwise weigh on whichever quality came first.
+    RenderRun warmUp;
+    PlayAndDraw(window, renderer, qualities[2], warmUp);
     for (const Quality& quality : qualities) {
         if (quality.multisampled && chosen == platform::GlRenderer::Smoothing::multisample) continue;
         RenderRun run;

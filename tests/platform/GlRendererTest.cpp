@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiMesh.h"
 #include "platform/gl/GlBlendState.h"
+#include "platform/gl/GlEdgeSmoothing.h"
 #include "platform/gl/GlMeshCache.h"
 #include "platform/gl/GlOffscreenContext.h"
 #include "platform/gl/GlRenderer.h"
@@ -336,6 +337,8 @@ TEST_F(GlShaderVariantsTest, SourcesAlsoCompileAsGlslEs) {
     }
     GlQuadBatch batch;
     EXPECT_TRUE(batch.Init(GlShaderSources::mobileVersion));
+    GlEdgeSmoothing smoothing;
+    EXPECT_TRUE(smoothing.Init(GlShaderSources::mobileVersion));
     EXPECT_TRUE(capture.Lines().empty()) << capture.Lines().front().text;
 }
 
