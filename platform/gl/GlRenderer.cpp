@@ -115,12 +115,7 @@ void GlRenderer::DrawScene(const engine::Camera& camera, float aspect, const eng
                         gradient ? gradient->GetColor("_ColorTop") : camera.backgroundColor,
                         gradient ? gradient->GetColor("_ColorBot") : camera.backgroundColor};
     drawList.Collect(camera);
-    currentProgram = nullptr;
-    currentMaterial = nullptr;
-    blend = GlBlendState::Opaque();
-    blend.Apply();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    ResetSceneState();
     glFrontFace(GL_CW);
     instanceGroups.Build(drawList.items());
     instances.Upload(instanceGroups.matrices());
@@ -146,6 +141,10 @@ void GlRenderer::DrawSky(const engine::Material* gradient) {
     background.DrawBehind(*gradient);
     ++backgroundDraws;
     // The sky's pass left its own program and state behind.
+    ResetSceneState();
+}
+
+void GlRenderer::ResetSceneState() {
     currentProgram = nullptr;
     currentMaterial = nullptr;
     blend = GlBlendState::Opaque();

@@ -99,6 +99,8 @@ private:
     void CloseBatch();
     // The camera's gradient behind what the opaque queues drew, once per frame.
     void DrawSky(const engine::Material* gradient);
+    // Opaque drawing with the depth test, nothing bound: how the scene's draws expect to start.
+    void ResetSceneState();
     static void SetCulling(const engine::Material& material);
     static bool IsSoftwareRasteriser();
 
