@@ -1,7 +1,6 @@
 #include "engine/ui/UiDrawOrder.h"
 
 #include "engine/core/ComponentsOfType.h"
-#include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
@@ -9,28 +8,15 @@
 
 namespace engine {
 
-void UiDrawOrder::Collect(const World& world, std::vector<Canvas*>& canvasScratch,
-                          std::vector<Graphic*>& out) {
-    out.clear();
-    canvasScratch.clear();
-    world.FindObjectsOfType<Canvas>(canvasScratch);
-    std::erase_if(canvasScratch, [](const Canvas* canvas) { return !canvas->enabled(); });
-    SortAndVisit(canvasScratch, out);
-}
-
 void UiDrawOrder::Collect(const std::vector<Canvas*>& allCanvases, std::vector<Canvas*>& canvasScratch,
                           std::vector<Graphic*>& out) {
     out.clear();
     canvasScratch.clear();
     for (Canvas* canvas : allCanvases)
         if (ComponentsOfType<Canvas>::Live(*canvas) && canvas->enabled()) canvasScratch.push_back(canvas);
-    SortAndVisit(canvasScratch, out);
-}
-
-void UiDrawOrder::SortAndVisit(std::vector<Canvas*>& canvases, std::vector<Graphic*>& out) {
-    std::stable_sort(canvases.begin(), canvases.end(),
+    std::stable_sort(canvasScratch.begin(), canvasScratch.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* canvas : canvases) Visit(canvas->entity(), out);
+    for (Canvas* canvas : canvasScratch) Visit(canvas->entity(), out);
 }
 
 void UiDrawOrder::Visit(Entity& entity, std::vector<Graphic*>& out) {

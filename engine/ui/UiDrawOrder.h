@@ -7,7 +7,6 @@ namespace engine {
 class Canvas;
 class Entity;
 class Graphic;
-class World;
 
 // The order UI graphics are drawn in, back to front: canvases by sortingOrder (creation order among
 // equals), and inside a canvas depth first, a parent before its children and earlier siblings before
@@ -15,15 +14,13 @@ class World;
 // entities under an enabled canvas take part.
 class UiDrawOrder {
 public:
-    // Fills out (cleared first); both vectors keep their storage, so a steady UI allocates nothing.
-    static void Collect(const World& world, std::vector<Canvas*>& canvasScratch, std::vector<Graphic*>& out);
-    // The same from a list of the world's canvases kept by the caller (see ComponentsOfType):
-    // every canvas, in the order FindObjectsOfType finds them, inactive ones too.
+    // Fills out (cleared first) from a list of the world's canvases kept by the caller (see
+    // ComponentsOfType): every canvas, in the order FindObjectsOfType finds them, inactive ones too.
+    // Both vectors keep their storage, so a steady UI allocates nothing.
     static void Collect(const std::vector<Canvas*>& allCanvases, std::vector<Canvas*>& canvasScratch,
                         std::vector<Graphic*>& out);
 
 private:
-    static void SortAndVisit(std::vector<Canvas*>& canvases, std::vector<Graphic*>& out);
     static void Visit(Entity& entity, std::vector<Graphic*>& out);
 };
 

@@ -43,7 +43,7 @@ engine::Color GlUiRenderer::ColorOf(const engine::Graphic& graphic) {
 }
 
 void GlUiRenderer::Draw(const engine::World& world, int screenWidth, int screenHeight) {
-    engine::UiDrawOrder::Collect(world, canvasScratch, graphics);
+    engine::UiDrawOrder::Collect(allCanvases.In(world), canvasScratch, graphics);
     if (graphics.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

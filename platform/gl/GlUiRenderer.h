@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ComponentsOfType.h"
 #include "engine/math/MathTypes.h"
 #include "platform/gl/GlTextLayout.h"
 
@@ -52,6 +53,7 @@ private:
     GlTextureCache& textures;
     GlGlyphAtlasCache& atlases;
     GlTextLayout layout;
+    engine::ComponentsOfType<engine::Canvas> allCanvases; // searched again only when the world changed
     std::vector<engine::Canvas*> canvasScratch;
     std::vector<engine::Graphic*> graphics;
 };
