@@ -95,14 +95,14 @@ void MetaPlayer::CountUnlocks(ShopManager& shop) {
     // The count follows from the stored values and the shop's size alone: counted again only when
     // one of them moved (the menus would otherwise build thirty keys a frame).
     const engine::SettingsStore& store = engine::SettingsStore::Current();
-    const CountedFrom from{&store, store.revision(), &shop, shop.shopItemSprites.size(), shop.shopItemsCount,
+    auto source = [&store, &shop] {
+        return CountedFrom{&store, store.revision(), &shop, shop.shopItemSprites.size(), shop.shopItemsCount,
                            shop.initialized};
-    if (counted && from == countedFrom) return;
+    };
+    if (source() == countedFrom) return;
     const int now = UnlockedCount(shop);
     // Reading may repair a bad stored value, which moves the revision: the next frame counts again.
-    countedFrom = {&store, store.revision(), &shop, shop.shopItemSprites.size(), shop.shopItemsCount,
-                   shop.initialized};
-    counted = true;
+    countedFrom = source();
     if (lastUnlockedCount >= 0 && now > lastUnlockedCount) carsUnlocked += now - lastUnlockedCount;
     lastUnlockedCount = now;
 }

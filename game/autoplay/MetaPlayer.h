@@ -53,7 +53,7 @@ private:
     int lookFrames = 0; // frames spent looking at the page before paying, as a player would
     int shopFrames = 0; // frames of this visit; a visit that cannot buy gives up and leaves
     int lastUnlockedCount = -1;
-    // What the last count of unlocked cars was read from.
+    // What the last count of unlocked cars was read from (no store before the first count).
     struct CountedFrom {
         const engine::SettingsStore* store = nullptr;
         uint64_t revision = 0;
@@ -64,7 +64,6 @@ private:
         bool operator==(const CountedFrom&) const = default;
     };
     CountedFrom countedFrom;
-    bool counted = false;
     engine::ComponentsOfType<engine::Button> buttons; // searched for the one to tap
     std::string candidate; // the button seen last frame, tapped once it holds still
     engine::Vector2 candidateAt{-1.0f};

@@ -68,7 +68,8 @@ void GlRenderer::Render(engine::World& world, int drawableWidth, int drawableHei
     batchDrawsAtStart = batch.drawCalls();
     if (!ready || width <= 0 || height <= 0) return;
     const bool smoothed = samples > 1 && smoothingKind == Smoothing::edgePass && edgeSmoothing.Begin(width, height);
-    const bool multisampled = !smoothed && smoothingKind == Smoothing::multisample && multisample.Begin(width, height, samples);
+    // Samples where the pass is not the way, or its target could not be made.
+    const bool multisampled = !smoothed && multisample.Begin(width, height, samples);
     glViewport(0, 0, width, height);
     drawList.Gather(world);
     const engine::Camera* camera = drawList.mainCamera();

@@ -392,7 +392,6 @@ struct MidFrameCase {
 };
 void PrintTo(const MidFrameCase& c, std::ostream* os) { *os << c.name; }
 
-
 class AddedMidFrameTest : public testing::WorldFixture, public ::testing::WithParamInterface<MidFrameCase> {};
 
 TEST_P(AddedMidFrameTest, StartsNextFrameBeforeItsFirstUpdate) {
