@@ -48,9 +48,10 @@ void BuildPost(engine::World& world, engine::Transform& watch, Tarvik::Szlaban& 
                          Palette::BarrierPost()));
 
     engine::Entity& joint = Child(world, "Joint", post.transform(), {0.0f, 2.0f, 0.0f});
-    MeshChild(world, "Arm", joint.transform(),
-              engine::MeshBuilder::Box({Dim::roadWidth + 1.6f, 0.3f, 0.3f}, {-(Dim::roadWidth + 1.6f) * 0.5f, 0.0f, 0.0f}),
-              Palette::BarrierArm());
+    // One arm for every barrier, so the renderer draws them together.
+    static const auto arm =
+        engine::MeshBuilder::Box({Dim::roadWidth + 1.6f, 0.3f, 0.3f}, {-(Dim::roadWidth + 1.6f) * 0.5f, 0.0f, 0.0f});
+    MeshChild(world, "Arm", joint.transform(), arm, Palette::BarrierArm());
     barrier.joint = &joint.transform();
 
     // Large soft halos: the lights must read from the play camera, some 100 units away.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/math/MathTypes.h"
 #include "platform/gl/GlShaderProgram.h"
 
 #include <epoxy/gl.h>
@@ -10,11 +9,14 @@
 namespace platform {
 
 // Smooth edges without multisampling, for software rasterisers, where four samples per pixel cost
-// more than the whole frame: the scene is drawn into a colour texture over transparent black, then
-// one full-screen pass lays it over the sky and blurs it along the edges it finds (luma contrast
-// across a pixel, blurred along the edge's direction, a blur that strays outside the local range
-// falls back to a shorter one). Straight and flat parts come out unchanged; the sky is drawn by the
-// same pass, so smoothing costs about what drawing the sky on its own would.
+// more than the whole frame: the finished scene, sky and all, is copied into a texture, and one
+// full-screen pass blurs it along the edges it finds (luma contrast across a pixel, blurred along
+// the edge's direction; a blur that strays outside the local range falls back to a shorter one).
+// Straight and flat parts come out unchanged.
+//
+// The pass lies on the far plane and is depth-tested, so the rasteriser skips the blocks where only
+// sky was left: the work is done on what the scene drew, and silhouettes against the sky are
+// smoothed from their own side.
 class GlEdgeSmoothing {
 public:
     GlEdgeSmoothing() = default;
@@ -23,19 +25,18 @@ public:
     GlEdgeSmoothing& operator=(const GlEdgeSmoothing&) = delete;
 
     bool Init(std::string_view versionLine);
-    // Binds the scene target for this size, cleared to transparent black with far depth; false (and
-    // framebuffer 0 bound) when the driver refuses it.
+    // Readies the copy for a frame of this size; false (logged once) when the driver refuses it.
     bool Begin(int width, int height);
-    // Lays the scene over the sky (bottom to top colours) into framebuffer 0, smoothed, and leaves
-    // framebuffer 0 bound with its depth cleared.
-    void Finish(const engine::Color& skyBottom, const engine::Color& skyTop);
+    // Smooths the bound framebuffer where its depth is nearer than the far plane, then clears its
+    // depth for what is drawn over the scene.
+    void Finish();
 
 private:
     void Release();
 
     GlShaderProgram program;
     GLuint vao = 0;
-    GLuint framebuffer = 0, color = 0, depth = 0;
+    GLuint frame = 0;
     int width = 0, height = 0;
     bool failed = false;
 };

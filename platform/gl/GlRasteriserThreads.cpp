@@ -2,6 +2,7 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -13,7 +14,7 @@ void GlRasteriserThreads::MatchAffinity() {
     CPU_ZERO(&allowed);
     if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0) return;
     const int count = CPU_COUNT(&allowed);
-    if (count > 0) setenv("LP_NUM_THREADS", std::to_string(count).c_str(), 0);
+    if (count > 0) setenv("LP_NUM_THREADS", std::to_string(std::max(count, fewestThreads)).c_str(), 0);
 }
 
 } // namespace platform

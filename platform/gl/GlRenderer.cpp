@@ -74,22 +74,17 @@ void GlRenderer::Render(engine::World& world, int drawableWidth, int drawableHei
     drawList.Gather(world);
     const engine::Camera* camera = drawList.mainCamera();
     engine::Color clear = camera ? camera->backgroundColor : engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
-    if (!smoothed) {
-        glDepthMask(GL_TRUE);
-        glClearColor(clear.r, clear.g, clear.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
+    glDepthMask(GL_TRUE);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const engine::Material* gradient = camera ? GlBackground::GradientOf(*camera) : nullptr;
     if (camera) {
         const float aspect = static_cast<float>(width) / static_cast<float>(height);
-        // The smoothing pass lays the scene over the sky itself.
-        skyDrawn = smoothed;
+        skyDrawn = false;
         DrawScene(*camera, aspect, engine::RenderSettings::Of(world), gradient);
     }
     if (smoothed) {
-        const engine::Color top = gradient ? gradient->GetColor("_ColorTop") : clear;
-        const engine::Color bottom = gradient ? gradient->GetColor("_ColorBot") : clear;
-        edgeSmoothing.Finish(bottom, top);
+        edgeSmoothing.Finish();
         ++backgroundDraws;
     }
     if (camera) {

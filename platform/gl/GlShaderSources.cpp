@@ -235,34 +235,21 @@ void main() {
 
 std::string_view GlShaderSources::EdgeSmoothingFragment() {
     return R"(precision highp float;
-in float vHeight;
-uniform sampler2D uScene;
+uniform sampler2D uFrame;
 uniform vec2 uTexel;
-uniform vec4 uColorTop;
-uniform vec4 uColorBot;
 layout(location = 0) out vec4 fragColor;
 
 const vec3 toLuma = vec3(0.299, 0.587, 0.114);
-vec3 sky;
-
-// The scene is premultiplied over transparent black, so laying it over the sky is one multiply-add,
-// and that holds for the in-between colours filtering reads too.
-vec3 Over(vec2 at) {
-    vec4 scene = texture(uScene, at);
-    return scene.rgb + sky * (1.0 - scene.a);
-}
 
 float Luma(ivec2 p) {
-    vec4 scene = texelFetch(uScene, p, 0);
-    return dot(scene.rgb + sky * (1.0 - scene.a), toLuma);
+    return dot(texelFetch(uFrame, p, 0).rgb, toLuma);
 }
 
 void main() {
-    sky = mix(uColorBot.rgb, uColorTop.rgb, clamp(vHeight, 0.0, 1.0));
     vec2 at = gl_FragCoord.xy * uTexel;
     // Whole pixels for the neighbourhood: fetched, not filtered, which is cheaper.
     ivec2 p = ivec2(gl_FragCoord.xy);
-    ivec2 last = textureSize(uScene, 0) - 1;
+    ivec2 last = textureSize(uFrame, 0) - 1;
     float lm = Luma(p);
     float lnw = Luma(clamp(p + ivec2(-1, 1), ivec2(0), last));
     float lne = Luma(clamp(p + ivec2(1, 1), ivec2(0), last));
@@ -275,8 +262,8 @@ void main() {
     vec2 along = vec2((lsw + lse) - (lnw + lne), (lnw + lsw) - (lne + lse));
     float damp = max((lnw + lne + lsw + lse) * (0.25 / 8.0), 1.0 / 128.0);
     along = clamp(along / (min(abs(along.x), abs(along.y)) + damp), vec2(-8.0), vec2(8.0)) * uTexel;
-    vec3 near = 0.5 * (Over(at - along / 6.0) + Over(at + along / 6.0));
-    vec3 far = near * 0.5 + 0.25 * (Over(at - along * 0.5) + Over(at + along * 0.5));
+    vec3 near = 0.5 * (texture(uFrame, at - along / 6.0).rgb + texture(uFrame, at + along / 6.0).rgb);
+    vec3 far = near * 0.5 + 0.25 * (texture(uFrame, at - along * 0.5).rgb + texture(uFrame, at + along * 0.5).rgb);
     float lf = dot(far, toLuma);
     // A long blur that leaves the neighbourhood's range has crossed another edge: keep the short one.
     fragColor = vec4((lf < lo || lf > hi) ? near : far, 1.0);
