@@ -28,7 +28,8 @@ bool GlEdgeSmoothing::Begin(int newWidth, int newHeight) {
     Release();
     width = newWidth;
     height = newHeight;
-    while (glGetError() != GL_NO_ERROR) {
+    // Errors left by earlier calls are not this texture's (a lost context may keep reporting one).
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
     }
     glGenTextures(1, &frame);
     glBindTexture(GL_TEXTURE_2D, frame);

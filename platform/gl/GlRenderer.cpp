@@ -83,7 +83,7 @@ void GlRenderer::Render(engine::World& world, int drawableWidth, int drawableHei
         skyDrawn = false;
         DrawScene(*camera, aspect, engine::RenderSettings::Of(world), gradient);
     }
-    if (smoothed) {
+    if (smoothed && camera) {
         edgeSmoothing.Finish();
         ++backgroundDraws;
     }
