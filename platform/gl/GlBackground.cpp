@@ -35,18 +35,13 @@ bool GlBackground::IsGradient(const engine::Material& material) {
 }
 
 void GlBackground::DrawOverlay(const engine::Material& gradient) {
-    Draw(gradient);
+    Fill(gradient, false, true);
     glDisable(GL_BLEND);
 }
 
 void GlBackground::DrawBehind(const engine::Material& gradient) {
     const bool seeThrough = gradient.GetColor("_ColorTop").a < 1.0f || gradient.GetColor("_ColorBot").a < 1.0f;
     Fill(gradient, true, seeThrough);
-}
-
-void GlBackground::Draw(const engine::Material& gradient) {
-    // Opaque as the sky (its alpha is 1); blended as an overlay.
-    Fill(gradient, false, true);
 }
 
 void GlBackground::Fill(const engine::Material& gradient, bool depthTested, bool blended) {

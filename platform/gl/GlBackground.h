@@ -23,12 +23,10 @@ public:
 
     bool Init(std::string_view versionLine);
     static const engine::Material* GradientOf(const engine::Camera& camera);
-    // A full-screen triangle, no depth test or writes.
-    void Draw(const engine::Material& gradient);
     // The full-screen triangle at the far plane, where the depth test still finds nothing drawn;
     // blended only when a colour is see-through.
     void DrawBehind(const engine::Material& gradient);
-    // The same over what is drawn, blended by the colours' alpha.
+    // A full-screen triangle over what is drawn, no depth test or writes, blended by the colours' alpha.
     void DrawOverlay(const engine::Material& gradient);
     // A sprite material of this kind is drawn as an overlay, not as a quad in the world.
     static bool IsGradient(const engine::Material& material);

@@ -77,17 +77,13 @@ void GlRenderer::Render(engine::World& world, int drawableWidth, int drawableHei
     glDepthMask(GL_TRUE);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const engine::Material* gradient = camera ? GlBackground::GradientOf(*camera) : nullptr;
     if (camera) {
         const float aspect = static_cast<float>(width) / static_cast<float>(height);
-        skyDrawn = false;
-        DrawScene(*camera, aspect, engine::RenderSettings::Of(world), gradient);
-    }
-    if (smoothed && camera) {
-        edgeSmoothing.Finish();
-        ++backgroundDraws;
-    }
-    if (camera) {
+        DrawScene(*camera, aspect, engine::RenderSettings::Of(world), GlBackground::GradientOf(*camera));
+        if (smoothed) {
+            edgeSmoothing.Finish();
+            ++backgroundDraws;
+        }
         for (const engine::Material* overlay : drawList.overlays()) {
             background.DrawOverlay(*overlay);
             ++backgroundDraws;
@@ -111,6 +107,7 @@ void GlRenderer::DrawScene(const engine::Camera& camera, float aspect, const eng
                         gradient ? gradient->GetColor("_ColorTop") : camera.backgroundColor,
                         gradient ? gradient->GetColor("_ColorBot") : camera.backgroundColor};
     drawList.Collect(camera);
+    skyDrawn = false;
     ResetSceneState();
     glFrontFace(GL_CW);
     instanceGroups.Build(drawList.items());

@@ -232,7 +232,6 @@ void main() {
 )";
 }
 
-
 std::string_view GlShaderSources::EdgeSmoothingFragment() {
     return R"(precision highp float;
 uniform sampler2D uFrame;

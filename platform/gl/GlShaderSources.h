@@ -26,7 +26,7 @@ public:
     // A full-screen two-colour gradient from gl_VertexID alone.
     static std::string_view GradientVertex();
     static std::string_view GradientFragment();
-    // The scene texture over the sky, blurred along its edges (GlEdgeSmoothing).
+    // A copy of the finished frame, blurred along its edges (GlEdgeSmoothing).
     static std::string_view EdgeSmoothingFragment();
 };
 
