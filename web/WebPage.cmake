@@ -34,8 +34,7 @@ function(tarvik_web_page target)
     -sEXPORTED_RUNTIME_METHODS=ccall,FS,IDBFS,addRunDependency,removeRunDependency
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tarvik_back,_tarvik_page_hidden,_tarvik_page_leaving,_tarvik_host_deliver
     -sENVIRONMENT=web
-    -sEXIT_RUNTIME=0
-    -sSTACK_SIZE=1MB)
+    -sEXIT_RUNTIME=0)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
 
   set(page_files index.html page.js manifest.webmanifest)

@@ -12,12 +12,13 @@ set(TARVIK_BENCH OFF CACHE BOOL "" FORCE)
 set(tarvik_web_headers "${CMAKE_BINARY_DIR}/web-headers")
 function(tarvik_web_headers target)
   add_library(${target} INTERFACE IMPORTED)
+  string(REPLACE "::" "-" root "${tarvik_web_headers}/${target}") # no colons in a path make reads
   foreach(folder IN LISTS ARGN)
     get_filename_component(name "${folder}" NAME)
-    file(MAKE_DIRECTORY "${tarvik_web_headers}/${target}")
-    file(CREATE_LINK "${folder}" "${tarvik_web_headers}/${target}/${name}" SYMBOLIC)
+    file(MAKE_DIRECTORY "${root}")
+    file(CREATE_LINK "${folder}" "${root}/${name}" SYMBOLIC)
   endforeach()
-  target_include_directories(${target} SYSTEM INTERFACE "${tarvik_web_headers}/${target}")
+  target_include_directories(${target} SYSTEM INTERFACE "${root}")
 endfunction()
 tarvik_web_headers(glm::glm /usr/include/glm)
 tarvik_web_headers(nlohmann_json::nlohmann_json /usr/include/nlohmann)
@@ -27,7 +28,8 @@ tarvik_web_headers(tarvik_stb /usr/include/stb)
 add_library(Threads::Threads INTERFACE IMPORTED) # the game runs no threads of its own in a page
 
 add_library(SDL2::SDL2 INTERFACE IMPORTED)
-target_include_directories(SDL2::SDL2 SYSTEM INTERFACE "${TARVIK_WEB_PREFIX}/include/SDL2")
+# Not as SYSTEM: emscripten's own SDL 1 headers are on its system path and must not come first.
+target_include_directories(SDL2::SDL2 INTERFACE "${TARVIK_WEB_PREFIX}/include/SDL2")
 target_link_libraries(SDL2::SDL2 INTERFACE "${TARVIK_WEB_PREFIX}/lib/libSDL2.a")
 add_library(SDL2_ttf::SDL2_ttf INTERFACE IMPORTED)
 target_link_libraries(SDL2_ttf::SDL2_ttf INTERFACE "${TARVIK_WEB_PREFIX}/lib/libSDL2_ttf.a"
@@ -39,7 +41,7 @@ target_link_libraries(tarvik_webgl INTERFACE tarvik_stb -sMIN_WEBGL_VERSION=2 -s
 set(tarvik_gl tarvik_webgl)
 
 # The desktop's Mesa thread setting and hidden-window context mean nothing in a page.
-set(tarvik_excluded_sources "/platform/gl/GlOffscreenContext\\.cpp$")
+set(tarvik_excluded_sources "/platform/gl/(GlOffscreenContext|GlRasteriserThreads)\\.cpp$")
 # The text assets are packed into the page's file system at this folder.
 set(tarvik_content_dir "/content")
 

@@ -188,6 +188,7 @@ int main(int argc, char** argv) {
         tarvik_page_refused();
         return 1;
     }
+    run->frontEnd.SetSamples(0); // the canvas smooths; a multisampled target of ours would not resolve into it
     FitCanvas();
     run->frontEnd.Begin(world);
     run->wallStart = std::chrono::steady_clock::now();

@@ -4,7 +4,9 @@
 #include "engine/core/World.h"
 #include "engine/input/DeviceEvents.h"
 #include "engine/render/Font.h"
+#ifndef __EMSCRIPTEN__
 #include "platform/gl/GlRasteriserThreads.h"
+#endif
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/PngWriter.h"
 #include "platform/sdl/SdlEvents.h"
@@ -27,7 +29,9 @@ SdlFrontEnd::~SdlFrontEnd() {
 
 bool SdlFrontEnd::Open(const char* title, int width, int height) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
-    platform::GlRasteriserThreads::MatchAffinity();
+#ifndef __EMSCRIPTEN__
+    platform::GlRasteriserThreads::MatchAffinity(); // Mesa's threads; a browser runs its own GL
+#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine::Log::Error(std::string("SDL could not start: ") + SDL_GetError());
         return false;

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes every character the game can show: printable ASCII plus each other character found in the
 given sources and text files (their texts are written in the sources). Usage: FontCharacters.py OUT FILE..."""
+import os
 import sys
 
 
@@ -16,6 +17,7 @@ def main():
     if len(sys.argv) < 3:
         sys.exit("usage: FontCharacters.py OUT FILE...")
     text = characters(sys.argv[2:])
+    os.makedirs(os.path.dirname(os.path.abspath(sys.argv[1])), exist_ok=True)
     with open(sys.argv[1], "w", encoding="utf-8") as out:
         out.write(text + "\n")
 
