@@ -13,7 +13,7 @@
 
   // The address's items the page owns: files live in the page, not on a command line.
   const pageOwned = new Set(["data-dir", "headless", "window", "screenshot", "print-layout", "replay",
-                             "host-inject", "analytics", "help"]);
+                             "host-inject", "help"]);
   const flags = new Set(["bot", "reckless"]);
   const replayFile = "/tmp/tarvik.replay";
 
@@ -65,7 +65,8 @@
   function commandLine() {
     const args = ["--data-dir", "/data"];
     for (const [key, value] of new URLSearchParams(location.search)) {
-      if (key === "record" || key === "host-log") {
+      if (key === "record" || key === "host-log" || key === "analytics") {
+        // Files of the desktop: the recording is offered for download, the logs go to the console.
         if (value !== "1" && value !== "0") return { problem: `${key}: expected 1 or 0` };
         if (value === "1") args.push("--" + key, key === "record" ? replayFile : "/dev/stdout");
       } else if (pageOwned.has(key)) {
@@ -107,6 +108,7 @@
   }
   for (const kind of ["touchend", "click", "keydown"]) window.addEventListener(kind, resumeAudio, true);
   window.tarvikAudioStates = () => audioContexts.map((context) => context.state);
+  window.tarvikProbe = () => (window.Module && Module._tarvik_probe ? JSON.parse(Module.UTF8ToString(Module._tarvik_probe())) : null);
 
   // The saves: the data folder lives on IndexedDB. One sync at a time; a save during one asks for
   // another when it ends.

@@ -11,6 +11,7 @@
 #include "engine/input/DeviceEvents.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/cars/CarsCannon.h"
 #include "game/presentation/ShaderLodSetup.h"
 #include "platform/host/SimulatedHost.h"
 #include "platform/sdl/SdlFrontEnd.h"
@@ -129,6 +130,19 @@ void Frame() {
 }
 
 } // namespace
+
+// A few facts for the page's tests, as JSON: the game's screen and the cars parked and crashed in the run.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tarvik_probe() {
+    static std::string text;
+    if (!run || !run->game) return "{}";
+    engine::World& world = run->game->world();
+    const Tarvik::CarsCannon* cannon = Tarvik::CarsCannon::Instance();
+    text = "{\"width\":" + std::to_string(world.screen().width) + ",\"height\":" + std::to_string(world.screen().height) +
+           ",\"parked\":" + std::to_string(cannon ? cannon->parkedCars : 0) +
+           ",\"crashed\":" + std::to_string(cannon ? cannon->crashedCars : 0) + ",\"finished\":" +
+           (run->finished ? "true" : "false") + "}";
+    return text.c_str();
+}
 
 // The phone's back button (the page turns its history's popstate into this) and Esc.
 extern "C" EMSCRIPTEN_KEEPALIVE void tarvik_back() {

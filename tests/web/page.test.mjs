@@ -1,0 +1,308 @@
+// The game's page in a real browser (Debian's chromium, WebGL 2 on SwiftShader): the menu as drawn,
+// touch on phone-shaped screens, the bot inside the page, saves across reloads, rotation, the host
+// bridge of an embedding page, the options in the address, and the offline copy.
+//   node --test tests/web/        (scripts/test --web builds build-web/ and runs this)
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { canvasPixels, desktopPage, launch, phonePage, serve, sleep, started } from "./harness.mjs";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const site = path.join(root, process.env.TARVIK_WEB_BUILD || "build-web");
+let server, browser;
+
+before(async () => {
+  server = await serve(site);
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+// Lines of the console that are JSON objects (host log, analytics, the bot's summary).
+const jsonLines = (page) => page.lines.flatMap((line) => {
+  if (!line.startsWith("{")) return [];
+  try {
+    return [JSON.parse(line)];
+  } catch {
+    return [];
+  }
+});
+const probe = (page) => page.evaluate(() => window.tarvikProbe());
+const settings = (page) => page.evaluate(() => JSON.parse(Module.FS.readFile("/data/settings.json", { encoding: "utf8" })));
+const waitSyncs = (page, count) => page.waitForFunction((n) => (window.tarvikSyncs || 0) >= n, { timeout: 20000 }, count);
+const isBlueSky = ([r, g, b]) => b > 150 && b > r + 30;
+const isOrange = ([r, g, b]) => r > 200 && g > 100 && g < 190 && b < 80;
+
+describe("the main menu", () => {
+  test("loads with no console error and draws the sky, the title and the buttons where they belong", async () => {
+    const page = await desktopPage(browser, 540, 960);
+    await page.goto(server.url);
+    await started(page);
+    await sleep(1500);
+    const shot = await canvasPixels(page);
+    const at = (fx, fy) => shot.at(Math.floor(fx * shot.width), Math.floor(fy * shot.height));
+    assert.ok(isBlueSky(at(0.5, 0.05)), `sky at the top: ${at(0.5, 0.05)}`);
+    assert.ok(isBlueSky(at(0.05, 0.4)), `sky at the left: ${at(0.05, 0.4)}`);
+    // The white title "Tarvik" across the upper middle.
+    let white = 0;
+    for (let x = 0.3; x < 0.7; x += 0.005) for (let y = 0.12; y < 0.2; y += 0.005) {
+      const [r, g, b] = at(x, y);
+      if (r > 235 && g > 235 && b > 235) white++;
+    }
+    assert.ok(white > 100, `title pixels: ${white}`);
+    assert.ok(isOrange(at(0.86, 0.72)), `garage button on the right: ${at(0.86, 0.72)}`);
+    const [sr, sg, sb] = at(0.1, 0.045); // the sound switch's white card, top left
+    assert.ok(sr > 220 && sg > 220 && sb > 220, `sound switch card: ${[sr, sg, sb]}`);
+    const [br, bg, bb] = at(0.5, 0.97); // the simulated banner along the bottom
+    assert.ok(br < 80 && bg < 80 && bb < 90, `banner: ${[br, bg, bb]}`);
+    assert.deepEqual(page.errors, []);
+    await page.browserContext().close();
+  });
+
+  test("the font has every character the game's sources show", () => {
+    // Cut from the sources now and compared with what the build packed: a new text never shows a gap.
+    const script = `
+import sys
+from fontTools.ttLib import TTFont
+sys.path.insert(0, "${root}/web/tools")
+import FontCharacters, glob
+files = [f for d in ("engine", "game", "content", "platform") for e in ("cpp", "h", "txt")
+         for f in glob.glob(f"${root}/{d}/**/*.{e}", recursive=True)]
+wanted = set(FontCharacters.characters(files))
+packed = set(TTFont("${site}/font/tarvik-ui.ttf").getBestCmap())
+full = set(TTFont("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", fontNumber=0).getBestCmap())
+missing = sorted(c for c in wanted if ord(c) in full and ord(c) not in packed)
+print("".join(missing))`;
+    const missing = execFileSync("/usr/bin/python3", ["-c", script], { encoding: "utf8" }).trim();
+    assert.equal(missing, "", "characters of the texts missing from the packed font");
+  });
+});
+
+describe("a phone-shaped screen", () => {
+  for (const [width, height, ratio] of [[360, 640, 2], [390, 844, 3]]) {
+    test(`${width}x${height} at ratio ${ratio}: a tap starts level 1 and a hold launches several cars`, async () => {
+      const page = await phonePage(browser, width, height, ratio);
+      await page.goto(server.url + "?analytics=1&ads=none");
+      await started(page);
+      const shown = Math.min(ratio, 2); // the page's cap on the pixel ratio
+      await page.waitForFunction((w) => window.tarvikProbe().width === w, { timeout: 5000 }, width * shown);
+      assert.equal((await probe(page)).height, height * shown);
+      await sleep(1000);
+      await page.touchscreen.tap(width / 2, height * 0.55);
+      await page.waitForFunction(() => false, { timeout: 1 }).catch(() => {});
+      const startedLevel = async () => jsonLines(page).some((l) => l.event === "level_start" && l.params.level_number === 1);
+      for (let i = 0; i < 50 && !(await startedLevel()); i++) await sleep(100);
+      assert.ok(await startedLevel(), "level_start of level 1 reported");
+      await sleep(1500); // the camera settles on the first platform
+      await page.touchscreen.touchStart(width / 2, height * 0.6);
+      await sleep(1200);
+      await page.touchscreen.touchEnd();
+      await sleep(3000);
+      const state = await probe(page);
+      assert.ok(state.parked + state.crashed >= 3, `cars that reached the lot or a train: ${JSON.stringify(state)}`);
+      assert.deepEqual(page.errors, []);
+      await page.browserContext().close();
+    });
+  }
+
+  test("a rotation to landscape shows every board whole", async () => {
+    const page = await phonePage(browser, 360, 640, 2);
+    await page.goto(server.url);
+    await started(page);
+    await sleep(1000);
+    await page.setViewport({ width: 640, height: 360, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    await page.waitForFunction(() => window.tarvikProbe().width === 1280, { timeout: 5000 });
+    assert.equal((await probe(page)).height, 720);
+    await sleep(1000);
+    const shot = await canvasPixels(page);
+    // The garage button is whole: orange inside the screen, none of it cut by an edge.
+    let orange = 0, onEdge = 0;
+    for (let y = 0; y < shot.height; y += 2) for (let x = 0; x < shot.width; x += 2) {
+      if (!isOrange(shot.at(x, y))) continue;
+      orange++;
+      if (x < 2 || y < 2 || x >= shot.width - 2 || y >= shot.height - 2) onEdge++;
+    }
+    assert.ok(orange > 500, `garage button pixels: ${orange}`);
+    assert.equal(onEdge, 0);
+    assert.deepEqual(page.errors, []);
+    await page.browserContext().close();
+  });
+});
+
+describe("a run inside the page", () => {
+  let page, replay;
+  before(async () => {
+    page = await desktopPage(browser, 360, 640);
+  });
+  after(async () => {
+    await page.browserContext().close();
+  });
+
+  test("?bot=1&levels=2 wins two levels and the recorded run is offered", async () => {
+    await page.goto(server.url + "?bot=1&levels=2&record=1");
+    await started(page);
+    await page.waitForFunction(() => window.tarvikResult, { timeout: 180000, polling: 500 });
+    const result = await page.evaluate(() => window.tarvikResult);
+    assert.equal(result.status, 0);
+    assert.equal(result.summary.levels_won, 2);
+    assert.equal((await settings(page)).currentLevelID, 2);
+    const link = await page.$eval("#replay", (a) => a.download);
+    assert.equal(link, "tarvik.replay");
+    replay = await page.evaluate(() => Module.FS.readFile("/tmp/tarvik.replay", { encoding: "utf8" }));
+    assert.deepEqual(page.errors, []);
+  });
+
+  test("the recording replays headless on the desktop to the same state", { skip: !fs.existsSync(path.join(root, "build/tarvik")) && "no desktop build" }, () => {
+    assert.ok(replay, "a recording from the run before");
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvik-web-replay-"));
+    fs.writeFileSync(path.join(folder, "run.replay"), replay);
+    const out = execFileSync(path.join(root, "build/tarvik"), ["--replay", path.join(folder, "run.replay"),
+                             "--data-dir", path.join(folder, "data")], { encoding: "utf8", stdio: ["ignore", "pipe", "pipe"] });
+    assert.match(out, /"levels_won":2/);
+    fs.rmSync(folder, { recursive: true, force: true });
+  });
+
+  test("a reload keeps the level reached and the switches", async () => {
+    await page.goto(server.url);
+    await started(page);
+    await sleep(1000);
+    const before = await page.evaluate(() => window.tarvikSyncs || 0);
+    // The sound switch, top left: off.
+    await page.mouse.click(360 * 0.1, 640 * 0.06);
+    await waitSyncs(page, before + 1);
+    assert.equal((await settings(page)).sfxEnabled, 0);
+    await page.reload();
+    await started(page);
+    const kept = await settings(page);
+    assert.equal(kept.currentLevelID, 2);
+    assert.equal(kept.sfxEnabled, 0);
+    assert.deepEqual(page.errors, []);
+  });
+
+  test("a damaged stored file is moved aside and the game starts from the defaults", async () => {
+    // Damage the file in IndexedDB itself, from a page of the same site where the game is not running.
+    await page.goto(server.url + "manifest.webmanifest");
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open("/data");
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const store = open.result.transaction("FILE_DATA", "readwrite").objectStore("FILE_DATA");
+        const get = store.get("/data/settings.json");
+        get.onsuccess = () => {
+          const entry = get.result;
+          entry.contents = new TextEncoder().encode('{"currentLevelID": 2, "sfxEn');
+          entry.timestamp = new Date();
+          store.put(entry, "/data/settings.json").onsuccess = () => resolve();
+        };
+      };
+    }));
+    page.lines.length = 0;
+    await page.goto(server.url);
+    await started(page);
+    const files = await page.evaluate(() => Module.FS.readdir("/data"));
+    assert.ok(files.includes("settings.json.corrupt-1"), `files: ${files}`);
+    const aside = await page.evaluate(() => Module.FS.readFile("/data/settings.json.corrupt-1", { encoding: "utf8" }));
+    assert.equal(aside, '{"currentLevelID": 2, "sfxEn');
+    assert.ok(page.lines.some((line) => line.includes("corrupt")), "the reason is logged");
+  });
+});
+
+describe("the host bridge of an embedding page", () => {
+  test("window.TarvikHost hears the banner and, after a crash, the video; its answer continues the run", async () => {
+    const page = await desktopPage(browser, 360, 640);
+    await page.evaluateOnNewDocument(() => {
+      window.hostSends = [];
+      window.TarvikHost = {
+        send: (code, msg) => window.hostSends.push([code, msg]),
+        getVideoFlag: () => true,
+        getIntersFlag: () => false,
+        getBigNativeFlag: () => false,
+        isSupportExit: () => false,
+        reqeustChannelValue: () => "",
+      };
+    });
+    await page.goto(server.url + "?bot=1&level=3&levels=1&bot-mistakes=0.3&host-log=1");
+    await started(page);
+    await page.waitForFunction(() => window.hostSends.some(([code]) => code === 5), { timeout: 120000, polling: 200 });
+    const sends = await page.evaluate(() => window.hostSends);
+    assert.deepEqual(sends.find(([code]) => code === 4), [4, "0"]);
+    assert.equal(typeof (await page.evaluate(() => typeof window.TarvikHost.deliver)), "string");
+    await sleep(500);
+    await page.evaluate(() => window.TarvikHost.deliver('{"type":7,"msg":"1"}'));
+    await page.waitForFunction(() => window.tarvikResult, { timeout: 120000, polling: 500 });
+    const { summary } = await page.evaluate(() => window.tarvikResult);
+    assert.equal(summary.continues, 1);
+    assert.equal(summary.levels_won, 1);
+    // The host log went to the console, the answer included.
+    assert.ok(jsonLines(page).some((l) => l.deliver === '{"type":7,"msg":"1"}'));
+    assert.ok(jsonLines(page).some((l) => l.query === "getVideoFlag" && l.answer === true));
+    assert.deepEqual(page.errors, []);
+    await page.browserContext().close();
+  });
+});
+
+describe("options in the address", () => {
+  for (const [query, line] of [["?level=-1", /level/], ["?quality=ultra", /quality/], ["?bot=2", /bot: expected 1 or 0/],
+                               ["?data-dir=/x", /data-dir: not an option of the page/], ["?speed=3", /speed/]]) {
+    test(`${query} shows its one line and nothing runs`, async () => {
+      const page = await desktopPage(browser, 360, 640);
+      await page.goto(server.url + query);
+      await page.waitForFunction(() => window.tarvikProblem || window.tarvikFirstFrame, { timeout: 30000 });
+      const problem = await page.evaluate(() => window.tarvikProblem);
+      assert.match(problem || "", line);
+      assert.equal(await page.evaluate(() => window.tarvikFirstFrame), undefined);
+      assert.match(await page.$eval("#message", (m) => m.textContent), line);
+      await page.browserContext().close();
+    });
+  }
+});
+
+describe("offline", () => {
+  test("after one visit the game starts with the network cut", async () => {
+    const page = await desktopPage(browser, 360, 640);
+    await page.goto(server.url);
+    await started(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await sleep(500);
+    server.server.offline = true;
+    try {
+      await page.setOfflineMode(true);
+      await page.reload();
+      await started(page);
+      await sleep(500);
+      const state = await probe(page);
+      assert.ok(state.width > 0);
+    } finally {
+      server.server.offline = false;
+    }
+    await page.browserContext().close();
+  });
+
+  test("the page says so when the files fail to load or the browser lacks WebGL 2", async () => {
+    const page = await desktopPage(browser, 360, 640);
+    await page.setRequestInterception(true);
+    page.on("request", (request) => {
+      if (request.url().endsWith("tarvik.wasm")) request.respond({ status: 404, body: "" });
+      else request.continue();
+    });
+    await page.goto(server.url + "?a");
+    await page.waitForFunction(() => window.tarvikProblem, { timeout: 20000 });
+    assert.match(await page.$eval("#message", (m) => m.textContent), /tarvik\.wasm: HTTP 404/);
+    await page.browserContext().close();
+
+    const old = await desktopPage(browser, 360, 640);
+    await old.evaluateOnNewDocument(() => {
+      delete window.WebGL2RenderingContext;
+    });
+    await old.goto(server.url + "?b");
+    await old.waitForFunction(() => window.tarvikProblem, { timeout: 20000 });
+    assert.match(await old.$eval("#message", (m) => m.textContent), /WebGL 2/);
+    await old.browserContext().close();
+  });
+});
