@@ -18,7 +18,7 @@ function(tarvik_web_page target)
     COMMAND ${TARVIK_DEBIAN_PYTHON} ${web}/tools/FontCharacters.py ${out}/font/characters.txt ${text_sources}
     COMMAND ${TARVIK_DEBIAN_PYTHON} -m fontTools.subset ${TARVIK_CJK_FONT} --font-number=0
             --text-file=${out}/font/characters.txt --output-file=${out}/font/tarvik-ui.ttf
-            --layout-features=* --no-hinting --desubroutinize
+            --layout-features=* --hinting
     DEPENDS ${web}/tools/FontCharacters.py ${text_sources} ${TARVIK_CJK_FONT}
     COMMENT "Cutting the UI font to the characters of the game's texts")
   add_custom_target(${target}_font DEPENDS ${out}/font/tarvik-ui.ttf)
@@ -35,7 +35,8 @@ function(tarvik_web_page target)
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tarvik_back,_tarvik_page_hidden,_tarvik_page_leaving,_tarvik_host_deliver,_tarvik_probe
     -sENVIRONMENT=web
     -sEXIT_RUNTIME=0)
-  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" LINK_DEPENDS
+    "${out}/font/tarvik-ui.ttf;${CMAKE_SOURCE_DIR}/content/text/rival_names.txt")
 
   set(page_files index.html page.js manifest.webmanifest)
   set(copied)
