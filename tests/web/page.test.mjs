@@ -104,7 +104,8 @@ describe("a phone-shaped screen", () => {
       await page.touchscreen.touchEnd();
       await sleep(4000);
       const state = await probe(page);
-      assert.ok(state.parked + state.crashed >= 3, `cars that reached the lot or a train: ${JSON.stringify(state)}`);
+      // Level 1's first lot has two places: the hold fills it.
+      assert.ok(state.parked + state.crashed >= 2, `cars that reached the lot or a train: ${JSON.stringify(state)}`);
       assert.deepEqual(page.errors, []);
       await page.browserContext().close();
     });
