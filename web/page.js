@@ -108,6 +108,7 @@
   }
   for (const kind of ["touchend", "click", "keydown"]) window.addEventListener(kind, resumeAudio, true);
   window.tarvikAudioStates = () => audioContexts.map((context) => context.state);
+  window.tarvikAudioContexts = () => audioContexts.slice();
   window.tarvikProbe = () => (window.Module && Module._tarvik_probe ? JSON.parse(Module.UTF8ToString(Module._tarvik_probe())) : null);
 
   // The saves: the data folder lives on IndexedDB. One sync at a time; a save during one asks for

@@ -326,3 +326,40 @@ describe("offline", () => {
     await old.browserContext().close();
   });
 });
+
+describe("sound and the back button", () => {
+  test("a suspended audio context is resumed by the first tap", async () => {
+    // Headless chromium runs audio without a gesture; a phone's starts suspended. Suspend it here as
+    // a phone would have it, and the page's touchend handler must bring it back.
+    const page = await phonePage(browser, 360, 640, 2);
+    await page.goto(server.url);
+    await started(page);
+    await page.evaluate(() => Promise.all(window.tarvikAudioContexts().map((context) => context.suspend())));
+    assert.ok((await page.evaluate(() => window.tarvikAudioStates())).every((state) => state === "suspended"));
+    await page.touchscreen.tap(180, 350);
+    await page.waitForFunction(() => window.tarvikAudioStates().every((state) => state === "running"), { timeout: 5000 });
+    assert.deepEqual(page.errors, []);
+    await page.browserContext().close();
+  });
+
+  test("the back button opens the exit flow and the page stays", async () => {
+    const page = await desktopPage(browser, 360, 640);
+    await page.goto(server.url + "?host-log=1");
+    await started(page);
+    await sleep(1000);
+    const url = page.url();
+    await page.goBack();
+    const asked = () => jsonLines(page).some((l) => l.query === "isSupportExit");
+    for (let i = 0; i < 30 && !asked(); i++) await sleep(100);
+    assert.ok(asked(), "the game asked the host whether it runs the exit flow");
+    assert.equal(page.url(), url);
+    await sleep(300);
+    // A second press works the same: the page pushed its entry again.
+    const count = jsonLines(page).filter((l) => l.query === "isSupportExit").length;
+    await page.goBack();
+    for (let i = 0; i < 30 && jsonLines(page).filter((l) => l.query === "isSupportExit").length === count; i++) await sleep(100);
+    assert.ok(jsonLines(page).filter((l) => l.query === "isSupportExit").length > count);
+    assert.deepEqual(page.errors, []);
+    await page.browserContext().close();
+  });
+});
