@@ -205,6 +205,17 @@ describe("a run inside the page", () => {
     assert.deepEqual(page.errors, []);
   });
 
+  test("a second tab of the game does not play while the first does", async () => {
+    await page.goto(server.url);
+    await started(page);
+    const second = await page.browserContext().newPage();
+    await second.goto(server.url);
+    await second.waitForFunction(() => window.tarvikProblem, { timeout: 20000 });
+    assert.match(await second.$eval("#message", (m) => m.textContent), /另一个标签页/);
+    assert.equal(await second.evaluate(() => window.tarvikFirstFrame), undefined);
+    await second.close();
+  });
+
   test("a damaged stored file is moved aside and the game starts from the defaults", async () => {
     // Damage the file in IndexedDB itself, from a page of the same site where the game is not running.
     await page.goto(server.url + "manifest.webmanifest");
