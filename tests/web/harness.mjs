@@ -127,3 +127,19 @@ export function decodePng(buffer) {
   }
   return { width, height, data: out, at: (x, y) => [...out.subarray((y * width + x) * 4, (y * width + x) * 4 + 4)] };
 }
+
+// What the tests read off the page.
+// Lines of the console that are JSON objects (host log, analytics, the bot's summary).
+export const jsonLines = (page) => page.lines.flatMap((line) => {
+  if (!line.startsWith("{")) return [];
+  try {
+    return [JSON.parse(line)];
+  } catch {
+    return [];
+  }
+});
+export const probe = (page) => page.evaluate(() => window.tarvikProbe());
+export const settings = (page) => page.evaluate(() => JSON.parse(Module.FS.readFile("/data/settings.json", { encoding: "utf8" })));
+export const waitSyncs = (page, count) => page.waitForFunction((n) => (window.tarvikSyncs || 0) >= n, { timeout: 20000 }, count);
+export const isBlueSky = ([r, g, b]) => b > 150 && b > r + 30;
+export const isOrange = ([r, g, b]) => r > 200 && g > 100 && g < 190 && b < 80;
