@@ -3,7 +3,7 @@
 namespace app {
 
 // What a bot run scored, watched between frames: the coins picked up over the whole run (car
-// multipliers included), the near misses counted, and the wallet as last seen. The wallet's run
+// multipliers included), the near misses counted, and the wallet as the save holds it. The wallet's run
 // counters go back to 0 with each new level, so what they gained since the last look is summed.
 class ScoreTally {
 public:
