@@ -16,6 +16,7 @@ void ScoreTally::Poll() {
     lastMisses = currency->currentMisses;
     // What the save holds, which is what the next start finds.
     coinsValue = engine::SettingsStore::Current().GetInt(Tarvik::CurrencyManager::coinsKey, 0);
+    wallet = currency->coinsValue;
 }
 
 } // namespace app

@@ -11,7 +11,8 @@ public:
 
     long coins = 0;
     long nearMisses = 0;
-    long coinsValue = 0;
+    long coinsValue = 0; // as saved
+    long wallet = 0;     // as the game holds it; the same as coinsValue unless coins went unsaved
 
 private:
     int lastCoins = 0;
