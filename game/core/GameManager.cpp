@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/host/HostBridge.h"
+#include "engine/ui/UiInput.h"
 #include "game/core/BoardManager.h"
 #include "game/core/FallingBall.h"
 #include "game/core/InstanceLookup.h"
@@ -170,6 +171,10 @@ void GameManager::CheckTapToPlay() {
     const engine::Input& input = world().input();
     if (!input.GetMouseButton(0) || !CurrentBoardIs(Board::mainMenu)) return;
     const engine::Vector2 at = input.mousePosition();
+    // A press on a button is the button's, wherever the canvas has put it on this screen's shape.
+    if (const engine::UiInput* ui = world().services().Get<engine::UiInput>();
+        ui && (ui->pressBeganOnButton() || ui->ButtonAt(at)))
+        return;
     const engine::Screen& screen = world().screen();
     if (IsInTapToPlayZone(at.x, at.y, static_cast<float>(screen.width), static_cast<float>(screen.height)))
         ButtonTapToPlay();

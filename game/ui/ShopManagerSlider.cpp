@@ -1,5 +1,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/BoardManager.h"
 #include "game/ui/ShopManager.h"
 
@@ -11,6 +13,7 @@ namespace Tarvik {
 // Runs only while the shop is open.
 void ShopManager::Update() {
     if (world().input().GetKeyDown(engine::KeyCode::escape)) backKeyPressedHere = true;
+    FitPagesToScreen();
     if (blockShopButtons) return;
     StepSlider();
     const BoardManager* boards = BoardManager::Instance();
@@ -39,6 +42,21 @@ void ShopManager::StepSlider() {
     if (engine::Transform* slider = sliderTrans.Get(); slider && !sliderTransPoss.empty()) {
         const engine::Vector3 first = sliderTransPoss.front(), last = sliderTransPoss.back();
         slider->SetLocalPosition(first + (last - first) * std::clamp(currentLerpFactor, 0.0f, 1.0f));
+    }
+}
+
+void ShopManager::FitPagesToScreen() {
+    engine::Transform* slider = sliderTrans.Get();
+    const auto* box = slider ? slider->entity().GetComponent<engine::RectTransform>() : nullptr;
+    const engine::Canvas* canvas = box ? box->canvas() : nullptr;
+    if (pageWidth <= 0.0f || !canvas) return;
+    const float spacing = std::max(pageWidth, canvas->size().x);
+    const size_t pages = std::min(sliderTransPoss.size(), static_cast<size_t>(slider->childCount()));
+    for (size_t i = 0; i < pages; ++i) {
+        const float x = spacing * static_cast<float>(i);
+        sliderTransPoss[i] = {-x, 0.0f, 0.0f};
+        if (auto* page = slider->GetChild(static_cast<int>(i))->entity().GetComponent<engine::RectTransform>())
+            page->SetAnchoredPosition({x, page->anchoredPosition().y});
     }
 }
 
