@@ -25,6 +25,14 @@ SdlFrontEnd::~SdlFrontEnd() {
     if (sdlStarted) SDL_Quit();
 }
 
+bool SdlFrontEnd::ShowsOnADisplay(const char* driver, const char* requested) {
+    const std::string name = driver ? driver : "";
+    if (name.empty()) return false;
+    const bool drawsNowhere = name == "offscreen" || name == "dummy" || name == "evdev";
+    // A driver asked for by name is taken as meant (an offscreen run on purpose).
+    return !drawsNowhere || (requested && name == requested);
+}
+
 bool SdlFrontEnd::Open(const char* title, int width, int height) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     platform::GlRasteriserThreads::MatchAffinity();
@@ -33,6 +41,11 @@ bool SdlFrontEnd::Open(const char* title, int width, int height) {
         return false;
     }
     sdlStarted = true;
+    // Without a display SDL falls back to drivers that draw nowhere: the game would run unseen.
+    if (!ShowsOnADisplay(SDL_GetCurrentVideoDriver(), SDL_getenv("SDL_VIDEODRIVER"))) {
+        engine::Log::Error(noDisplayMessage);
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
