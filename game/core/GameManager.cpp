@@ -16,6 +16,7 @@
 #include "game/scoring/CurrencyManager.h"
 #include "game/track/Szlaban.h"
 #include "game/ui/ContinueGameController.h"
+#include "game/ui/RateMeController.h"
 #include "game/ui/ShopManager.h"
 
 #include <algorithm>
@@ -150,10 +151,18 @@ void GameManager::Update() {
     }
 }
 
+// One press does one thing: a board on top with a way back closes, else the host's exit flow runs.
 void GameManager::CheckBackKey() {
     if (!world().input().GetKeyUp(engine::KeyCode::escape)) return;
-    // The press that closed the shop (or was ignored by its lottery) does not also quit.
-    if (ShopManager* shop = world().FindObjectOfType<ShopManager>(); shop && shop->TakeBackKeyRelease()) return;
+    if (!hasFocus) return; // the host's window on top has the key
+    if (CurrentBoardIs(Board::shop)) {
+        if (ShopManager* shop = ShopManager::Instance()) shop->ButtonSliderBack(); // not while its lottery runs
+        return;
+    }
+    if (CurrentBoardIs(Board::rateMePopup)) {
+        if (RateMeController* rateMe = RateMeController::Instance()) rateMe->Button_NO();
+        return;
+    }
     engine::HostBridge& host = engine::HostBridge::In(world());
     if (host.QueryBool("isSupportExit"))
         host.Send(8, "");

@@ -117,9 +117,6 @@ public:
     void ButtonSliderBack();
     void AddCoinsForVideo();
     void VideoAdFailedOrCancel();
-    // True once for a back-key press that went down on the open shop: its release is the shop's,
-    // not the game's (which would quit).
-    bool TakeBackKeyRelease();
 
     static std::string UnlockKey(int carID) { return "c" + std::to_string(carID); }
     static std::string SwitchKey(int carID) { return "sis" + std::to_string(carID); }
@@ -135,8 +132,6 @@ private:
     // A stored 0/1 flag; anything else is logged and read (and stored again) as the nearer of the two.
     int ReadFlag(const std::string& key, int defaultValue);
     int SavedCoins() const;
-
-    bool backKeyPressedHere = false;
 };
 
 } // namespace Tarvik

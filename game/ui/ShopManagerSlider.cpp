@@ -10,15 +10,11 @@
 
 namespace Tarvik {
 
-// Runs only while the shop is open.
+// Runs only while the shop is open (the back key is the game state controller's).
 void ShopManager::Update() {
-    if (world().input().GetKeyDown(engine::KeyCode::escape)) backKeyPressedHere = true;
     FitPagesToScreen();
     if (blockShopButtons) return;
     StepSlider();
-    const BoardManager* boards = BoardManager::Instance();
-    if (world().input().GetKeyDown(engine::KeyCode::escape) && boards && boards->CurrentBoardIs(BoardManager::Board::shop))
-        Hide();
 }
 
 void ShopManager::StepSlider() {
@@ -58,12 +54,6 @@ void ShopManager::FitPagesToScreen() {
         if (auto* page = slider->GetChild(static_cast<int>(i))->entity().GetComponent<engine::RectTransform>())
             page->SetAnchoredPosition({x, page->anchoredPosition().y});
     }
-}
-
-bool ShopManager::TakeBackKeyRelease() {
-    const bool taken = backKeyPressedHere;
-    backKeyPressedHere = false;
-    return taken;
 }
 
 int ShopManager::GetPageIndex(float lerpFactor) const {

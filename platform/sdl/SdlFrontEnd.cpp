@@ -77,7 +77,7 @@ void SdlFrontEnd::SetSamples(int samples) {
 }
 
 void SdlFrontEnd::Run(engine::World& world, std::optional<double> seconds,
-                      const std::function<void(double)>& afterStep) {
+                      const std::function<void(double)>& afterStep, const std::function<bool()>& standStill) {
     SdlEvents events;
     int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);
@@ -91,7 +91,8 @@ void SdlFrontEnd::Run(engine::World& world, std::optional<double> seconds,
         SDL_Event event;
         while (SDL_PollEvent(&event)) events.Handle(event, world);
         const unsigned long long stepStart = SDL_GetPerformanceCounter();
-        world.Step(static_cast<double>(frameStart - last) / frequency);
+        const bool still = standStill && standStill();
+        world.Step(still ? 0.0 : static_cast<double>(frameStart - last) / frequency);
         if (afterStep) afterStep(static_cast<double>(SDL_GetPerformanceCounter() - stepStart) / frequency * 1e6);
         last = frameStart;
         int drawableWidth = 0, drawableHeight = 0;

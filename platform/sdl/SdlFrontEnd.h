@@ -33,8 +33,10 @@ public:
         "Run with --headless for a run without a window, or under a display (e.g. xvfb-run)";
     // Runs until the window closes, the game quits or `seconds` of game time passed.
     // afterStep, when given, hears how long each world step took (microseconds of wall time).
+    // While standStill answers true the world is stepped with no time passing: input is read and
+    // the frame drawn, but nothing moves.
     void Run(engine::World& world, std::optional<double> seconds,
-             const std::function<void(double)>& afterStep = {});
+             const std::function<void(double)>& afterStep = {}, const std::function<bool()>& standStill = {});
     // Writes the last frame drawn as a PNG; false (logged) when there is none or it cannot be written.
     // Samples per pixel of the drawn frame (0: no multisampling); call after Open.
     void SetSamples(int samples);

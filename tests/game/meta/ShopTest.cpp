@@ -289,13 +289,16 @@ TEST_F(ShopTest, TheBackKeyClosesTheShopButNotDuringALottery) {
     world.input().ReportKey(engine::KeyCode::escape, true);
     Step();
     world.input().ReportKey(engine::KeyCode::escape, false);
+    Step();
     EXPECT_TRUE(boards->CurrentBoardIs(Board::shop));
     StepSeconds(6.0);
     world.input().ReportKey(engine::KeyCode::escape, true);
     Step();
+    EXPECT_TRUE(boards->CurrentBoardIs(Board::shop)) << "the release is the press";
+    world.input().ReportKey(engine::KeyCode::escape, false);
+    Step();
     EXPECT_TRUE(boards->CurrentBoardIs(Board::mainMenu)) << "back where the shop was opened from";
     EXPECT_FALSE(shop->enabled());
-    world.input().ReportKey(engine::KeyCode::escape, false);
     Step();
     EXPECT_FALSE(world.quitRequested()) << "the press that closed the shop does not quit the game";
 }
