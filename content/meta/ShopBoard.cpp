@@ -231,8 +231,11 @@ Tarvik::BoardAnim& Build(engine::World& world, engine::Transform& canvas) {
     BuildHeader(world, shop, board);
     BuildPageIndicators(world, shop, board);
     BuildControls(world, shop, board);
-    // The wallet, under the back button: what the prices are measured against.
-    ScoringUi::CoinTotal(world, board, {-330.0f, 690.0f});
+    // The wallet, under the back button: what the prices are measured against. It stays with the
+    // header, which keeps to the middle of tall screens.
+    engine::RectTransform& wallet = ScoringUi::CoinTotal(world, board, {-330.0f, 690.0f});
+    wallet.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    wallet.SetAnchoredPosition({-330.0f, 690.0f});
     return board;
 }
 

@@ -35,7 +35,7 @@ void SlideWith(Tarvik::BoardAnim& board, engine::RectTransform& rect) {
 
 } // namespace
 
-void CoinTotal(engine::World& world, Tarvik::BoardAnim& board, const Vector2& position) {
+engine::RectTransform& CoinTotal(engine::World& world, Tarvik::BoardAnim& board, const Vector2& position) {
     engine::RectTransform& box = UiKit::Rect(world, "CoinsValue", board.transform(), {360.0f, 110.0f}, position);
     // Kept at its distance from the top edge: on tall screens the title below it moves up too.
     box.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
@@ -49,6 +49,7 @@ void CoinTotal(engine::World& world, Tarvik::BoardAnim& board, const Vector2& po
     engine::RectTransform& value = UiKit::Rect(world, "CoinsValueTxt", box.transform(), {240.0f, 100.0f}, {40.0f, 0.0f});
     UiKit::AddText(value, "0", 64, white).alignment = engine::TextAnchor::middleLeft;
     value.entity().AddComponent<Tarvik::CoinsDisplay>();
+    return box;
 }
 
 namespace {

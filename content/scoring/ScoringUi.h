@@ -3,6 +3,10 @@
 #include "engine/core/World.h"
 #include "engine/math/MathTypes.h"
 
+namespace engine {
+class RectTransform;
+}
+
 namespace Tarvik {
 class BoardAnim;
 }
@@ -20,6 +24,6 @@ void Register(engine::World& world);
 
 // A coin icon and the player's total beside it, near the top of a board; position is in the
 // reference layout (1080 x 1920, origin at the centre) and keeps its distance from the top edge.
-void CoinTotal(engine::World& world, Tarvik::BoardAnim& board, const engine::Vector2& position);
+engine::RectTransform& CoinTotal(engine::World& world, Tarvik::BoardAnim& board, const engine::Vector2& position);
 
 } // namespace content::ScoringUi
