@@ -25,7 +25,7 @@ protected:
     int Saved() { return Store().GetInt(CurrencyManager::coinsKey, -1); }
     // Every coin total on the screens, each shown once so that it has started.
     std::vector<std::string> Displays() {
-        for (Board board : {Board::mainMenu, Board::gameplay}) boards->ShowBoard(board);
+        for (Board board : {Board::mainMenu, Board::gameplay, Board::shop}) boards->ShowBoard(board);
         Step();
         std::vector<std::string> shown;
         for (const auto& entity : world.Entities())
@@ -40,7 +40,7 @@ protected:
 TEST_F(CurrencyTest, WithNoSaveTheTotalIsZeroOnEveryDisplay) {
     EXPECT_EQ(currency->coinsValue, 0);
     const std::vector<std::string> shown = Displays();
-    ASSERT_EQ(shown.size(), 2u) << "the main menu's and the gameplay board's";
+    ASSERT_EQ(shown.size(), 3u) << "the main menu's, the gameplay board's and the shop's";
     for (const std::string& text : shown) EXPECT_EQ(text, "0");
 }
 
