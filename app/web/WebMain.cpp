@@ -121,7 +121,7 @@ void Frame() {
             bot->Play(world);
             run->stats.NoteLevelsWon(bot->levelsWon);
         }
-    });
+    }, [] { return run->game->host().holdsTheGame(); }); // the game stands still under the host's dialog
     if (!going) {
         Finish();
         return;

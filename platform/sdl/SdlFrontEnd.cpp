@@ -27,6 +27,14 @@ SdlFrontEnd::~SdlFrontEnd() {
     if (sdlStarted) SDL_Quit();
 }
 
+bool SdlFrontEnd::ShowsOnADisplay(const char* driver, const char* requested) {
+    const std::string name = driver ? driver : "";
+    if (name.empty()) return false;
+    const bool drawsNowhere = name == "offscreen" || name == "dummy" || name == "evdev";
+    // A driver asked for by name is taken as meant (an offscreen run on purpose).
+    return !drawsNowhere || (requested && name == requested);
+}
+
 bool SdlFrontEnd::Open(const char* title, int width, int height) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
 #ifndef __EMSCRIPTEN__
@@ -37,6 +45,11 @@ bool SdlFrontEnd::Open(const char* title, int width, int height) {
         return false;
     }
     sdlStarted = true;
+    // Without a display SDL falls back to drivers that draw nowhere: the game would run unseen.
+    if (!ShowsOnADisplay(SDL_GetCurrentVideoDriver(), SDL_getenv("SDL_VIDEODRIVER"))) {
+        engine::Log::Error(noDisplayMessage);
+        return false;
+    }
 #ifdef __EMSCRIPTEN__
     // WebGL 2. The page sizes the canvas (Resize), so SDL must not follow the browser's window.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -80,11 +93,11 @@ void SdlFrontEnd::SetSamples(int samples) {
 }
 
 void SdlFrontEnd::Run(engine::World& world, std::optional<double> seconds,
-                      const std::function<void(double)>& afterStep) {
+                      const std::function<void(double)>& afterStep, const std::function<bool()>& standStill) {
     Begin(world);
     for (;;) {
         const unsigned long long frameStart = SDL_GetPerformanceCounter();
-        if (!Frame(world, seconds, afterStep)) break;
+        if (!Frame(world, seconds, afterStep, standStill)) break;
         PaceFrame(world, frameStart);
     }
     End(world);
@@ -101,14 +114,15 @@ void SdlFrontEnd::Begin(engine::World& world) {
 }
 
 bool SdlFrontEnd::Frame(engine::World& world, std::optional<double> seconds,
-                        const std::function<void(double)>& afterStep) {
+                        const std::function<void(double)>& afterStep, const std::function<bool()>& standStill) {
     if (world.quitRequested() || (seconds && world.clock().unscaledTime() >= *seconds)) return false;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const unsigned long long frameStart = SDL_GetPerformanceCounter();
     SDL_Event event;
     while (SDL_PollEvent(&event)) events->Handle(event, world);
     const unsigned long long stepStart = SDL_GetPerformanceCounter();
-    world.Step(static_cast<double>(frameStart - lastFrame) / frequency);
+    const bool still = standStill && standStill();
+    world.Step(still ? 0.0 : static_cast<double>(frameStart - lastFrame) / frequency);
     if (afterStep) afterStep(static_cast<double>(SDL_GetPerformanceCounter() - stepStart) / frequency * 1e6);
     lastFrame = frameStart;
     int drawableWidth = 0, drawableHeight = 0;
