@@ -48,6 +48,8 @@ set(tarvik_content_dir "/content")
 # Exceptions (the option parser, the settings and replay readers catch them) as wasm's own, and
 # symmetric coroutine transfer as real tail calls, so nested routines resume at a constant stack depth.
 add_compile_options(-fwasm-exceptions -mtail-call)
+# libc++ 13 offers coroutines only under std::experimental (engine/time/CoroutineSupport.h); clang 14 warns of it.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions -mtail-call)
 
 include(${CMAKE_CURRENT_LIST_DIR}/WebPage.cmake)
