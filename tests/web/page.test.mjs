@@ -210,8 +210,11 @@ describe("sound and the back button", () => {
     assert.ok(asked(), "the game asked the host whether it runs the exit flow");
     assert.equal(page.url(), url);
     await sleep(300);
-    // A second press works the same: the page pushed its entry again.
+    // The page pushed its entry again: a second press closes the host's dialog, a third opens it again.
     const count = jsonLines(page).filter((l) => l.query === "isSupportExit").length;
+    assert.ok(jsonLines(page).some((l) => l.send === 8));
+    await page.goBack();
+    await sleep(500);
     await page.goBack();
     for (let i = 0; i < 30 && jsonLines(page).filter((l) => l.query === "isSupportExit").length === count; i++) await sleep(100);
     assert.ok(jsonLines(page).filter((l) => l.query === "isSupportExit").length > count);
