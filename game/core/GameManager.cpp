@@ -70,6 +70,10 @@ void GameManager::LevelStartRun() {
         }
         if (EventManager* analytics = EventManager::Instance()) analytics->TrackEvent(EventManager::Event::level_start);
     }
+    ResumeRun();
+}
+
+void GameManager::ResumeRun() {
     gameIsRunning = true;
     world().clock().SetTimeScale(1.0f);
     ShowBoard(Board::gameplay);
@@ -101,7 +105,8 @@ void GameManager::ContinueLevelAfterGameOver() {
     gameOver = false;
     gameWin = false;
     OnGameContinue.Raise();
-    LevelStartRun();
+    // The same run goes on: its coins and near misses stay, and no second level_start is reported.
+    ResumeRun();
 }
 
 void GameManager::ReloadLevelAfterGameOver(float delay) {

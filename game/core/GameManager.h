@@ -74,6 +74,8 @@ public:
 
 private:
     void HandleLevelLoadIsDone();
+    // The run (re)starts without touching its tallies.
+    void ResumeRun();
     void CheckBackKey();
     void CheckTapToPlay();
     void ShowTapToPlayHint();

@@ -44,20 +44,24 @@ TEST_F(CurrencyTest, WithNoSaveTheTotalIsZeroOnEveryDisplay) {
     for (const std::string& text : shown) EXPECT_EQ(text, "0");
 }
 
-TEST_F(CurrencyTest, CoinsOfARunReachTheStoreOnlyWhenTheRunEnds) {
+// A game stopped mid-run (killed, closed) keeps what was picked up: the store has it at once and the
+// frame's own save writes it, one write for the frame however many coins it picked up.
+TEST_F(CurrencyTest, CoinsOfARunReachTheStoreAsTheyArePickedUpAndDiskWithTheFrame) {
     Store().SetInt(CurrencyManager::coinsKey, 0);
+    Step();
     const int savesBefore = Store().SaveCount();
     currency->AddCoin(10, true);
     currency->AddCoin(3, true);
     EXPECT_EQ(currency->coinsValue, 13);
     EXPECT_EQ(currency->currentCoins, 13);
     EXPECT_EQ(raised, (std::vector<int>{10, 13}));
-    EXPECT_EQ(Saved(), 0) << "nothing is written during the run";
-    EXPECT_EQ(Store().SaveCount(), savesBefore);
+    EXPECT_EQ(Saved(), 13);
+    EXPECT_EQ(Store().SaveCount(), savesBefore) << "no flush per coin";
     for (const std::string& text : Displays()) EXPECT_EQ(text, "13") << "shown at once all the same";
+    EXPECT_EQ(Store().SaveCount(), savesBefore + 1) << "the frame wrote them";
 
     game->GameOver();
-    EXPECT_EQ(Saved(), 13) << "game over writes the total, picked-up coins included";
+    EXPECT_EQ(Saved(), 13) << "game over writes the same total";
 }
 
 TEST_F(CurrencyTest, CoinsEarnedOutsideARunAreWrittenAndFlushedAtOnce) {
