@@ -4,7 +4,8 @@
 
 namespace Tarvik {
 
-// A marker the platform template carries; it has no behaviour of its own.
+// The crossing's second component, which does nothing when it starts or per frame. No template adds
+// it today; it stays because the crossing's vocabulary names it.
 class StopTrain : public engine::Component {
 public:
     ~StopTrain() override;
