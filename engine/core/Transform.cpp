@@ -144,12 +144,6 @@ void Transform::RotateAround(const glm::vec3& point, const glm::vec3& axis, floa
     SetRotation(delta * rotation());
 }
 
-void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
-    glm::vec3 direction = target - position();
-    if (glm::dot(direction, direction) < 1e-12f) return;
-    SetRotation(QuaternionMath::LookRotation(direction, worldUp));
-}
-
 void Transform::DetachFromParent() {
     if (!parentTransform) return;
     auto& siblings = parentTransform->children;

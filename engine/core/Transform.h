@@ -56,7 +56,6 @@ public:
     void Translate(const glm::vec3& offset, Space relativeTo = Space::self);
     void Rotate(const glm::vec3& eulerDegrees, Space relativeTo = Space::self);
     void RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
-    void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
     Transform* parent() const { return parentTransform; }
     // Re-parents; keeps the world placement when worldPositionStays, else the local one.
