@@ -122,10 +122,6 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& point) const {
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const { return rotation() * direction; }
 
-glm::vec3 Transform::InverseTransformDirection(const glm::vec3& direction) const {
-    return glm::inverse(rotation()) * direction;
-}
-
 void Transform::Translate(const glm::vec3& offset, Space relativeTo) {
     SetPosition(position() + (relativeTo == Space::self ? TransformDirection(offset) : offset));
 }

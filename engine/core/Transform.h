@@ -51,7 +51,6 @@ public:
     glm::vec3 TransformPoint(const glm::vec3& point) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
     glm::vec3 TransformDirection(const glm::vec3& direction) const;
-    glm::vec3 InverseTransformDirection(const glm::vec3& direction) const;
 
     void Translate(const glm::vec3& offset, Space relativeTo = Space::self);
     void Rotate(const glm::vec3& eulerDegrees, Space relativeTo = Space::self);
