@@ -34,8 +34,6 @@ void Transform::MarkDirty() {
     for (Transform* child : children) child->MarkDirty();
 }
 
-glm::vec3 Transform::localEulerAngles() const { return QuaternionMath::EulerAngles(localRot); }
-
 void Transform::SetLocalPosition(const glm::vec3& value) {
     localPos = value;
     MarkDirty();

@@ -27,7 +27,6 @@ public:
     glm::vec3 localPosition() const { return localPos; }
     glm::quat localRotation() const { return localRot; }
     glm::vec3 localScale() const { return localScl; }
-    glm::vec3 localEulerAngles() const;
     void SetLocalPosition(const glm::vec3& value);
     void SetLocalRotation(const glm::quat& value);
     void SetLocalScale(const glm::vec3& value);
