@@ -25,11 +25,6 @@ Scene* SceneManager::GetSceneByName(const std::string& name) const {
     return nullptr;
 }
 
-Scene* SceneManager::GetSceneAt(int index) const {
-    if (index < 0 || index >= sceneCount()) return nullptr;
-    return scenes[static_cast<size_t>(index)].get();
-}
-
 Scene* SceneManager::Build(const std::string& name) {
     auto it = builders.find(name);
     if (it == builders.end()) {

@@ -40,7 +40,6 @@ public:
     // The scene that new root entities go to: the one being built, else the active one.
     Scene* TargetScene() const;
     int sceneCount() const { return static_cast<int>(scenes.size()); }
-    Scene* GetSceneAt(int index) const;
 
     // Frame phases, called by the world.
     void ApplyPendingLoads();
