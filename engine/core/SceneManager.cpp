@@ -9,12 +9,6 @@ namespace engine {
 
 SceneManager::~SceneManager() = default;
 
-void Scene::GetRootEntities(std::vector<Entity*>& out) const {
-    for (const auto& entity : owner->Entities())
-        if (entity->scene() == this && !entity->transform().parent() && !entity->IsBeingDestroyed())
-            out.push_back(entity.get());
-}
-
 void SceneManager::Register(const std::string& name, SceneBuilder builder) { builders[name] = std::move(builder); }
 
 Scene* SceneManager::TargetScene() const { return building ? building : active; }
@@ -31,7 +25,7 @@ Scene* SceneManager::Build(const std::string& name) {
         Log::Error("Scene \"" + name + "\" is not registered");
         return nullptr;
     }
-    scenes.push_back(std::make_unique<Scene>(world, name, nextHandle++));
+    scenes.push_back(std::make_unique<Scene>(name, nextHandle++));
     Scene* scene = scenes.back().get();
     if (!active) active = scene;
     Scene* outer = building;
