@@ -24,9 +24,6 @@ Vector2 RectTransform::anchoredPosition() const {
     return anchored;
 }
 
-void RectTransform::SetAnchorMin(const Vector2& value) { SetAnchors(value, maxAnchor); }
-void RectTransform::SetAnchorMax(const Vector2& value) { SetAnchors(minAnchor, value); }
-
 void RectTransform::SetAnchors(const Vector2& min, const Vector2& max) {
     Sync();
     minAnchor = min;

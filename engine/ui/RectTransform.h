@@ -34,8 +34,6 @@ public:
     Vector2 anchoredPosition() const;
 
     // Anchor and pivot changes keep the anchored position.
-    void SetAnchorMin(const Vector2& value);
-    void SetAnchorMax(const Vector2& value);
     void SetAnchors(const Vector2& min, const Vector2& max);
     void SetPivot(const Vector2& value);
     void SetSizeDelta(const Vector2& value) { delta = value; }
