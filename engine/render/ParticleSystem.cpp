@@ -34,11 +34,6 @@ void ParticleSystem::Restart() {
 
 void ParticleSystem::Clear() { alive = 0; }
 
-void ParticleSystem::SetMaxParticles(int capacity) {
-    pool.resize(static_cast<size_t>(std::max(capacity, 0)));
-    alive = std::min(alive, maxParticles());
-}
-
 void ParticleSystem::Emit(int count) {
     count = std::min(count, maxParticles() - alive);
     if (count <= 0) return;

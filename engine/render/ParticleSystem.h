@@ -49,8 +49,6 @@ public:
     bool isEmitting() const { return emitting; }
 
     int maxParticles() const { return static_cast<int>(pool.size()); }
-    // Reallocates: a set-up call, not one for play.
-    void SetMaxParticles(int capacity);
     int particleCount() const { return alive; }
     std::span<const Particle> particles() const { return {pool.data(), static_cast<size_t>(alive)}; }
 
