@@ -19,11 +19,6 @@ const std::vector<std::uint32_t>& Mesh::triangles(int subMesh) const {
     return subMesh >= 0 && subMesh < subMeshCount() ? subMeshes[static_cast<size_t>(subMesh)] : none;
 }
 
-void Mesh::SetSubMeshCount(int count) {
-    subMeshes.resize(static_cast<size_t>(std::max(count, 1)));
-    Changed();
-}
-
 int Mesh::triangleCount() const {
     size_t indices = 0;
     for (const auto& list : subMeshes) indices += list.size();

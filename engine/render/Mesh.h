@@ -37,8 +37,6 @@ public:
     // The indices of one sub-mesh (an empty list for a sub-mesh that does not exist).
     const std::vector<std::uint32_t>& triangles(int subMesh = 0) const;
     int subMeshCount() const { return static_cast<int>(subMeshes.size()); }
-    // Extra sub-meshes start empty; dropped ones take their indices with them.
-    void SetSubMeshCount(int count);
     int vertexCount() const { return static_cast<int>(vertexArray.size()); }
     // Over all sub-meshes.
     int triangleCount() const;
