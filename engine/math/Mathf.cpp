@@ -39,11 +39,6 @@ float Repeat(float t, float length) {
     return wrapped >= length ? 0.0f : wrapped;
 }
 
-float PingPong(float t, float length) {
-    float wrapped = Repeat(t, length * 2.0f);
-    return length - std::fabs(wrapped - length);
-}
-
 float DeltaAngle(float current, float target) {
     float delta = Repeat(target - current, 360.0f);
     return delta > 180.0f ? delta - 360.0f : delta;

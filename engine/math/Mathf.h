@@ -25,8 +25,6 @@ float MoveTowards(float current, float target, float maxDelta);
 
 // Wraps t into [0, length).
 float Repeat(float t, float length);
-// Bounces t between 0 and length.
-float PingPong(float t, float length);
 
 // Shortest signed difference target - current in degrees, in (-180, 180].
 float DeltaAngle(float current, float target);

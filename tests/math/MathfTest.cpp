@@ -93,7 +93,7 @@ TEST(MathfTest, AngleHelpersTurnAcrossZeroTheShortWay) {
     EXPECT_EQ(Mathf::MoveTowardsAngle(350.0f, 10.0f, 30.0f), 10.0f);
 }
 
-TEST(MathfTest, RepeatWrapsIntoRangeAndPingPongBounces) {
+TEST(MathfTest, RepeatWrapsIntoRange) {
     EXPECT_FLOAT_EQ(Mathf::Repeat(370.0f, 360.0f), 10.0f);
     EXPECT_FLOAT_EQ(Mathf::Repeat(-1.0f, 360.0f), 359.0f);
     EXPECT_FLOAT_EQ(Mathf::Repeat(720.0f, 360.0f), 0.0f);
@@ -101,13 +101,6 @@ TEST(MathfTest, RepeatWrapsIntoRangeAndPingPongBounces) {
     float tiny = Mathf::Repeat(-1e-8f, 360.0f);
     EXPECT_GE(tiny, 0.0f);
     EXPECT_LT(tiny, 360.0f);
-
-    const float pingPong[][2] = {{0.0f, 0.0f}, {1.5f, 1.5f}, {3.0f, 1.0f},
-                                 {4.0f, 0.0f}, {5.0f, 1.0f}, {-1.0f, 1.0f}};
-    for (const auto& [t, expected] : pingPong) {
-        SCOPED_TRACE(t);
-        EXPECT_FLOAT_EQ(Mathf::PingPong(t, 2.0f), expected);
-    }
 }
 
 TEST(MathfTest, LerpClampsUnclampedExtrapolatesInverseLerpInverts) {
