@@ -5,7 +5,6 @@
 #include "engine/time/CoroutineSupport.h"
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <utility>
 
 namespace engine {
@@ -104,8 +103,5 @@ struct WaitForSecondsRealtime {
     void await_suspend(std::coroutine_handle<> h) const noexcept;
     void await_resume() const noexcept {}
 };
-
-// Waits frame by frame until the condition holds (checked first at once).
-Routine WaitUntil(std::function<bool()> condition);
 
 } // namespace engine

@@ -167,7 +167,7 @@ TEST_F(RoutineTest, FrozenTimeHoldsGameWaitsButNotRealtimeWaits) {
 
 // ---- `co_await Child()`
 
-enum class ChildKind { twoFrames, noWait, gameTime, grandchild, condition };
+enum class ChildKind { twoFrames, noWait, gameTime, grandchild };
 
 struct NestCase {
     const char* name;
@@ -187,7 +187,6 @@ protected:
     }
 
     Routine Child(ChildKind kind) {
-        if (kind == ChildKind::condition) return WaitUntil([this] { return Frame() >= 3; });
         if (kind == ChildKind::grandchild) return WithGrandchild();
         return Leaf(kind);
     }
@@ -232,8 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
         NestCase{"ChildAwaitsAGrandchild",
                  ChildKind::grandchild,
                  {"parent.before@0", "child.begin@0", "begin@0", "resumed@1", "child.end@1", "parent.after@1",
-                  "parent.end@2"}},
-        NestCase{"WaitUntil", ChildKind::condition, {"parent.before@0", "parent.after@3", "parent.end@4"}}),
+                  "parent.end@2"}}),
     testing::CaseName());
 
 // ---- stopping
