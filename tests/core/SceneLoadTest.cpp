@@ -227,5 +227,56 @@ INSTANTIATE_TEST_SUITE_P(
                                false}),
     testing::CaseName());
 
+// ---- unloading a scene takes everything that is in it when the frame ends
+
+struct LeftoverCase {
+    const char* name;
+    bool createdInActive; // a root created in the unloading active scene, else a child detached to the root
+};
+void PrintTo(const LeftoverCase& c, std::ostream* os) { *os << c.name; }
+
+class UnloadLeftoverTest : public testing::WorldFixture, public ::testing::WithParamInterface<LeftoverCase> {
+protected:
+    void SetUp() override {
+        world.scenes().Register("main", [this](World& w, Scene&) { Record(w.CreateEntity("Main"), "Main"); });
+        world.scenes().Register("Level", [this](World& w, Scene&) {
+            Entity& root = w.CreateEntity("LevelRoot");
+            Record(w.CreateEntity("LevelChild", &root.transform()), "LevelChild");
+        });
+        world.scenes().LoadScene("main");
+        world.scenes().LoadScene("Level", LoadSceneMode::additive);
+    }
+};
+
+TEST_P(UnloadLeftoverTest, AnEntityThatJoinsTheSceneAfterTheUnloadIsAskedGoesToo) {
+    Step();
+    Entity* subject = nullptr;
+    if (GetParam().createdInActive) {
+        world.scenes().UnloadSceneAsync("main");
+        subject = &Record(world.CreateEntity("Late"), "Late").entity();
+    } else {
+        world.scenes().UnloadSceneAsync("Level");
+        subject = &world.FindEntity("LevelRoot")->transform().Find("LevelChild")->entity();
+        subject->transform().SetParent(nullptr);
+    }
+    Ref<Entity> ref(subject);
+    Step();
+
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(world.scenes().sceneCount(), 1);
+    for (const auto& entity : world.Entities()) {
+        SCOPED_TRACE(entity->name());
+        EXPECT_NE(entity->scene(), nullptr);
+        if (entity->scene()) {
+            EXPECT_TRUE(entity->scene()->isLoaded());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneLoad, UnloadLeftoverTest,
+                         ::testing::Values(LeftoverCase{"RootCreatedInTheActiveScene", true},
+                                           LeftoverCase{"ChildDetachedToTheRoot", false}),
+                         testing::CaseName());
+
 } // namespace
 } // namespace engine

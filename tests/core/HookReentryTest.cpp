@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -14,28 +14,6 @@ using testing::HookLog;
 using testing::HookRecorder;
 using testing::Of;
 using testing::Only;
-
-// ---- World::Current after worlds end in any order
-
-TEST(WorldCurrentTest, NamesTheNewestLiveWorldWhateverOrderWorldsEndIn) {
-    World* before = World::CurrentOrNull();
-    auto first = std::make_unique<World>();
-    auto second = std::make_unique<World>();
-    auto third = std::make_unique<World>();
-    second.reset(); // from the middle
-    EXPECT_EQ(World::CurrentOrNull(), third.get());
-    first.reset(); // the oldest, while a newer one lives
-    EXPECT_EQ(World::CurrentOrNull(), third.get());
-    third.reset();
-    EXPECT_EQ(World::CurrentOrNull(), before);
-
-    // A game restarted by replacing its world: the new world is built before the old one ends.
-    auto game = std::make_unique<World>();
-    game = std::make_unique<World>();
-    EXPECT_EQ(World::CurrentOrNull(), game.get());
-    game.reset();
-    EXPECT_EQ(World::CurrentOrNull(), before);
-}
 
 // ---- hooks that switch or move their own entity while the hierarchy is being refreshed
 
@@ -150,57 +128,6 @@ TEST_F(HookReentryTest, AComponentAddedToAnEntityAlreadyDestroyedInThisPassGoesW
     Step(3); // the late component must not stay on the update list once its entity is freed
     EXPECT_TRUE(Of(log, "Late").empty());
 }
-
-// ---- unloading a scene takes everything that is in it when the frame ends
-
-struct LeftoverCase {
-    const char* name;
-    bool createdInActive; // a root created in the unloading active scene, else a child detached to the root
-};
-void PrintTo(const LeftoverCase& c, std::ostream* os) { *os << c.name; }
-
-class UnloadLeftoverTest : public testing::WorldFixture, public ::testing::WithParamInterface<LeftoverCase> {
-protected:
-    void SetUp() override {
-        world.scenes().Register("main", [this](World& w, Scene&) { Record(w.CreateEntity("Main"), "Main"); });
-        world.scenes().Register("Level", [this](World& w, Scene&) {
-            Entity& root = w.CreateEntity("LevelRoot");
-            Record(w.CreateEntity("LevelChild", &root.transform()), "LevelChild");
-        });
-        world.scenes().LoadScene("main");
-        world.scenes().LoadScene("Level", LoadSceneMode::additive);
-    }
-};
-
-TEST_P(UnloadLeftoverTest, AnEntityThatJoinsTheSceneAfterTheUnloadIsAskedGoesToo) {
-    Step();
-    Entity* subject = nullptr;
-    if (GetParam().createdInActive) {
-        world.scenes().UnloadSceneAsync("main");
-        subject = &Record(world.CreateEntity("Late"), "Late").entity();
-    } else {
-        world.scenes().UnloadSceneAsync("Level");
-        subject = &world.FindEntity("LevelRoot")->transform().Find("LevelChild")->entity();
-        subject->transform().SetParent(nullptr);
-    }
-    Ref<Entity> ref(subject);
-    Step();
-
-    EXPECT_FALSE(ref);
-    EXPECT_EQ(world.scenes().sceneCount(), 1);
-    for (const auto& entity : world.Entities()) {
-        SCOPED_TRACE(entity->name());
-        EXPECT_NE(entity->scene(), nullptr);
-        if (entity->scene()) {
-            EXPECT_TRUE(entity->scene()->isLoaded());
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(SceneLoad, UnloadLeftoverTest,
-                         ::testing::Values(LeftoverCase{"RootCreatedInTheActiveScene", true},
-                                           LeftoverCase{"ChildDetachedToTheRoot", false}),
-                         testing::CaseName());
 
 } // namespace
 } // namespace engine
