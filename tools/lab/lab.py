@@ -2,8 +2,8 @@
 """The level lab: measures levels FROM..TO with the game itself and draws the difficulty curve.
 
 For each level it reads the layout report (`tarvik --print-layout L`), lets the automatic player
-play that level once without mistakes and once with `--bot-mistakes 0.1` (when the game has that
-option), and writes one row of lab/levels.csv; then it draws lab/difficulty.png.
+play that level once without mistakes and once with `--bot-mistakes 0.1`, and writes one row of
+lab/levels.csv; then it draws lab/difficulty.png.
 """
 
 import argparse
@@ -70,18 +70,14 @@ def bot_run(tarvik, level, extra):
     }
 
 
-def measure(tarvik, level, with_mistakes):
+def measure(tarvik, level):
     row = layout_measures(tarvik, level)
     plain = bot_run(tarvik, level, [])
     row.update({"bot_result": plain["result"], "crashes": plain["crashes"], "cars": plain["cars"],
                 "game_seconds": plain["game_seconds"]})
-    if with_mistakes:
-        sloppy = bot_run(tarvik, level, ["--bot-mistakes", MISTAKES])
-        row.update({"mistakes_result": sloppy["result"], "mistakes_crashes": sloppy["crashes"],
-                    "mistakes_cars": sloppy["cars"], "mistakes_game_seconds": sloppy["game_seconds"]})
-    else:
-        row.update({"mistakes_result": "", "mistakes_crashes": "", "mistakes_cars": "",
-                    "mistakes_game_seconds": ""})
+    sloppy = bot_run(tarvik, level, ["--bot-mistakes", MISTAKES])
+    row.update({"mistakes_result": sloppy["result"], "mistakes_crashes": sloppy["crashes"],
+                "mistakes_cars": sloppy["cars"], "mistakes_game_seconds": sloppy["game_seconds"]})
     return row
 
 
@@ -97,7 +93,7 @@ def crashes_of(row, prefix=""):
     return None if crashes == "" else int(crashes)
 
 
-def plot(rows, path, with_mistakes):
+def plot(rows, path):
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
@@ -137,12 +133,11 @@ def plot(rows, path, with_mistakes):
     bot_ax.scatter(levels, [v if v is not None else float("nan") for v in plain], s=8, color="tab:green",
                    label="crashes, no mistakes")
     bot_ax.plot(levels, smooth(plain), color="tab:green", alpha=0.7)
-    if with_mistakes:
-        sloppy = rates("mistakes_")
-        bot_ax.scatter(levels, [v if v is not None else float("nan") for v in sloppy], s=8, color="tab:purple",
-                       label=f"crashes, --bot-mistakes {MISTAKES}")
-        bot_ax.plot(levels, smooth(sloppy), color="tab:purple", alpha=0.7)
-    top = max([v for v in plain + (rates("mistakes_") if with_mistakes else []) if v is not None] + [1])
+    sloppy = rates("mistakes_")
+    bot_ax.scatter(levels, [v if v is not None else float("nan") for v in sloppy], s=8, color="tab:purple",
+                   label=f"crashes, --bot-mistakes {MISTAKES}")
+    bot_ax.plot(levels, smooth(sloppy), color="tab:purple", alpha=0.7)
+    top = max([v for v in plain + sloppy if v is not None] + [1])
     for prefix, result, colour, who in (("", "bot_result", "red", "no mistakes"),
                                         ("mistakes_", "mistakes_result", "black", f"--bot-mistakes {MISTAKES}")):
         lost = [r["level"] for r in rows if r[result] not in ("won", "")]
@@ -173,16 +168,11 @@ def main():
     if args.first < 0 or args.last < args.first:
         parser.error("expected 0 <= FROM <= TO")
 
-    help_text = subprocess.run([args.tarvik, "--help"], capture_output=True, text=True).stdout
-    with_mistakes = "--bot-mistakes" in help_text
-    if not with_mistakes:
-        print("lab: this build has no --bot-mistakes; the mistake columns stay empty", file=sys.stderr)
-
     levels = list(range(args.first, args.last + 1))
     rows = {}
     progress(0, len(levels), "-")
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        futures = {pool.submit(measure, args.tarvik, level, with_mistakes): level for level in levels}
+        futures = {pool.submit(measure, args.tarvik, level): level for level in levels}
         for done, future in enumerate(concurrent.futures.as_completed(futures), 1):
             level = futures[future]
             rows[level] = future.result()
@@ -197,7 +187,7 @@ def main():
         writer.writeheader()
         writer.writerows(ordered)
     png_path = os.path.join(args.out, "difficulty.png")
-    plot(ordered, png_path, with_mistakes)
+    plot(ordered, png_path)
     lost = [r["level"] for r in ordered if r["bot_result"] != "won"]
     crashes = sum(int(r["crashes"] or 0) for r in ordered)
     print(f"lab: {csv_path} and {png_path}: {len(ordered)} levels, {crashes} crashes without mistakes, "
