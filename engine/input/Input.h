@@ -2,8 +2,6 @@
 
 #include <glm/vec2.hpp>
 
-#include <array>
-
 namespace engine {
 
 enum class KeyCode { escape = 27 }; // the phone's back key arrives as escape
@@ -22,49 +20,45 @@ public:
     // A window on top of the game (a host's ad or dialog) has the touch for this frame: the game
     // sees neither a held touch nor its edges. Called after BeginFrame, before anything reads it.
     void ClaimPointer() {
-        held = pressedThisFrame = releasedThisFrame = false;
+        pointer.Claim();
         claimed = true;
     }
     // The same for the back key: a window on top answers it, the game does not see it this frame.
-    void ClaimKey(KeyCode key) {
-        KeyState& state = keys[Index(key)];
-        state.held = state.pressedThisFrame = state.releasedThisFrame = false;
-    }
+    void ClaimKey(KeyCode) { backKey.Claim(); }
     // This frame's touch went to a window on top: an automatic player waits instead of tapping on.
     bool pointerClaimed() const { return claimed; }
 
     // Game side. Positions are in pixels, x from the left, y from the bottom.
-    bool GetMouseButtonDown(int button) const { return button == 0 && pressedThisFrame; }
-    bool GetMouseButton(int button) const { return button == 0 && held; }
-    bool GetMouseButtonUp(int button) const { return button == 0 && releasedThisFrame; }
+    bool GetMouseButtonDown(int button) const { return button == 0 && pointer.pressedThisFrame; }
+    bool GetMouseButton(int button) const { return button == 0 && pointer.held; }
+    bool GetMouseButtonUp(int button) const { return button == 0 && pointer.releasedThisFrame; }
     glm::vec2 mousePosition() const { return position; }
-    bool GetKeyDown(KeyCode key) const { return keys[Index(key)].pressedThisFrame; }
-    bool GetKey(KeyCode key) const { return keys[Index(key)].held; }
-    bool GetKeyUp(KeyCode key) const { return keys[Index(key)].releasedThisFrame; }
-    bool anyKeyDown() const { return pressedThisFrame || keys[0].pressedThisFrame; }
+    // The back key is the only key.
+    bool GetKeyDown(KeyCode) const { return backKey.pressedThisFrame; }
+    bool GetKey(KeyCode) const { return backKey.held; }
+    bool GetKeyUp(KeyCode) const { return backKey.releasedThisFrame; }
+    bool anyKeyDown() const { return pointer.pressedThisFrame || backKey.pressedThisFrame; }
 
 private:
-    struct KeyState {
+    // One button's raw changes since the last frame, and the edges the current frame sees.
+    struct ButtonEdges {
         bool rawDown = false;
         bool pressedSince = false;
         bool releasedSince = false;
         bool held = false;
         bool pressedThisFrame = false;
         bool releasedThisFrame = false;
-    };
-    static size_t Index(KeyCode) { return 0; }
-    static void Edge(KeyState& state);
 
-    bool rawDown = false;
-    bool pressedSince = false;
-    bool releasedSince = false;
+        void Report(bool down);
+        void BeginFrame();
+        void Claim() { held = pressedThisFrame = releasedThisFrame = false; }
+    };
+
+    ButtonEdges pointer;
+    ButtonEdges backKey;
     glm::vec2 rawPosition{0.0f};
-    bool held = false;
-    bool pressedThisFrame = false;
-    bool releasedThisFrame = false;
-    bool claimed = false;
     glm::vec2 position{0.0f};
-    std::array<KeyState, 1> keys{};
+    bool claimed = false;
 };
 
 } // namespace engine
