@@ -11,7 +11,7 @@ namespace engine::MeshBuilder {
 namespace {
 
 // Collects arrays, then hands them to a mesh in the order Mesh wants (vertices first).
-struct Parts {
+struct MeshPieces {
     std::vector<Vector3> positions;
     std::vector<Vector3> normals;
     std::vector<Vector2> uvs;
@@ -53,13 +53,14 @@ Vector3 Around(int step, int segments) {
     return {std::sin(angle), 0.0f, std::cos(angle)};
 }
 
-void BoxFace(Parts& parts, const Vector3& normal, const Vector3& u, const Vector3& v, const Vector3& center) {
+void BoxFace(MeshPieces& pieces, const Vector3& normal, const Vector3& u, const Vector3& v,
+             const Vector3& center) {
     Vector3 middle = center + normal;
-    std::uint32_t a = parts.Add(middle - u - v, glm::normalize(normal), {0.0f, 0.0f});
-    std::uint32_t b = parts.Add(middle - u + v, glm::normalize(normal), {0.0f, 1.0f});
-    std::uint32_t c = parts.Add(middle + u + v, glm::normalize(normal), {1.0f, 1.0f});
-    std::uint32_t d = parts.Add(middle + u - v, glm::normalize(normal), {1.0f, 0.0f});
-    parts.Quad(a, b, c, d, normal);
+    std::uint32_t a = pieces.Add(middle - u - v, glm::normalize(normal), {0.0f, 0.0f});
+    std::uint32_t b = pieces.Add(middle - u + v, glm::normalize(normal), {0.0f, 1.0f});
+    std::uint32_t c = pieces.Add(middle + u + v, glm::normalize(normal), {1.0f, 1.0f});
+    std::uint32_t d = pieces.Add(middle + u - v, glm::normalize(normal), {1.0f, 0.0f});
+    pieces.Quad(a, b, c, d, normal);
 }
 
 template <class T>
@@ -105,91 +106,91 @@ void Append(Mesh& target, const Mesh& part, const Matrix4& placement, int subMes
 }
 
 std::shared_ptr<Mesh> Box(const Vector3& size, const Vector3& center) {
-    Parts parts;
+    MeshPieces pieces;
     Vector3 half = size * 0.5f;
     for (int axis = 0; axis < 3; ++axis) {
         Vector3 n(0.0f), u(0.0f), v(0.0f);
         n[axis] = half[axis];
         u[(axis + 1) % 3] = half[(axis + 1) % 3];
         v[(axis + 2) % 3] = half[(axis + 2) % 3];
-        BoxFace(parts, n, u, v, center);
-        BoxFace(parts, -n, u, v, center);
+        BoxFace(pieces, n, u, v, center);
+        BoxFace(pieces, -n, u, v, center);
     }
-    return parts.Finish("Box");
+    return pieces.Finish("Box");
 }
 
 std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments) {
     segments = std::max(segments, 3);
-    Parts parts;
+    MeshPieces pieces;
     float top = height * 0.5f;
     for (int i = 0; i <= segments; ++i) {
         Vector3 out = Around(i, segments);
         float u = static_cast<float>(i) / static_cast<float>(segments);
-        parts.Add(out * radius - Vector3Up * top, out, {u, 0.0f});
-        parts.Add(out * radius + Vector3Up * top, out, {u, 1.0f});
+        pieces.Add(out * radius - Vector3Up * top, out, {u, 0.0f});
+        pieces.Add(out * radius + Vector3Up * top, out, {u, 1.0f});
     }
     for (int i = 0; i < segments; ++i) {
         auto first = static_cast<std::uint32_t>(2 * i);
         Vector3 facing = Around(2 * i + 1, 2 * segments);
-        parts.Quad(first, first + 1, first + 3, first + 2, facing);
+        pieces.Quad(first, first + 1, first + 3, first + 2, facing);
     }
     for (float side : {1.0f, -1.0f}) {
         Vector3 normal = Vector3Up * side;
-        std::uint32_t middle = parts.Add(normal * top, normal, {0.5f, 0.5f});
+        std::uint32_t middle = pieces.Add(normal * top, normal, {0.5f, 0.5f});
         for (int i = 0; i < segments; ++i) {
             Vector3 out = Around(i, segments);
-            parts.Add(out * radius + normal * top, normal, Vector2(0.5f) + Vector2(out.x, out.z) * 0.5f);
+            pieces.Add(out * radius + normal * top, normal, Vector2(0.5f) + Vector2(out.x, out.z) * 0.5f);
         }
         for (int i = 0; i < segments; ++i)
-            parts.Triangle(middle, middle + 1 + i, middle + 1 + (i + 1) % segments, normal);
+            pieces.Triangle(middle, middle + 1 + i, middle + 1 + (i + 1) % segments, normal);
     }
-    return parts.Finish("Cylinder");
+    return pieces.Finish("Cylinder");
 }
 
 std::shared_ptr<Mesh> Ring(float innerRadius, float outerRadius, int segments) {
     segments = std::max(segments, 3);
-    Parts parts;
+    MeshPieces pieces;
     for (int i = 0; i <= segments; ++i) {
         Vector3 out = Around(i, segments);
         float u = static_cast<float>(i) / static_cast<float>(segments);
-        parts.Add(out * innerRadius, Vector3Up, {u, 0.0f});
-        parts.Add(out * outerRadius, Vector3Up, {u, 1.0f});
+        pieces.Add(out * innerRadius, Vector3Up, {u, 0.0f});
+        pieces.Add(out * outerRadius, Vector3Up, {u, 1.0f});
     }
     for (int i = 0; i < segments; ++i) {
         auto first = static_cast<std::uint32_t>(2 * i);
-        parts.Quad(first, first + 1, first + 3, first + 2, Vector3Up);
+        pieces.Quad(first, first + 1, first + 3, first + 2, Vector3Up);
     }
-    return parts.Finish("Ring");
+    return pieces.Finish("Ring");
 }
 
 std::shared_ptr<Mesh> Quad(float width, float height) {
-    Parts parts;
+    MeshPieces pieces;
     Vector3 towardsViewer = -Vector3Forward;
     float x = width * 0.5f, y = height * 0.5f;
-    std::uint32_t a = parts.Add({-x, -y, 0.0f}, towardsViewer, {0.0f, 0.0f});
-    std::uint32_t b = parts.Add({-x, y, 0.0f}, towardsViewer, {0.0f, 1.0f});
-    std::uint32_t c = parts.Add({x, y, 0.0f}, towardsViewer, {1.0f, 1.0f});
-    std::uint32_t d = parts.Add({x, -y, 0.0f}, towardsViewer, {1.0f, 0.0f});
-    parts.Quad(a, b, c, d, towardsViewer);
-    return parts.Finish("Quad");
+    std::uint32_t a = pieces.Add({-x, -y, 0.0f}, towardsViewer, {0.0f, 0.0f});
+    std::uint32_t b = pieces.Add({-x, y, 0.0f}, towardsViewer, {0.0f, 1.0f});
+    std::uint32_t c = pieces.Add({x, y, 0.0f}, towardsViewer, {1.0f, 1.0f});
+    std::uint32_t d = pieces.Add({x, -y, 0.0f}, towardsViewer, {1.0f, 0.0f});
+    pieces.Quad(a, b, c, d, towardsViewer);
+    return pieces.Finish("Quad");
 }
 
 std::shared_ptr<Mesh> Plane(float width, float depth, int segmentsX, int segmentsZ) {
     segmentsX = std::max(segmentsX, 1);
     segmentsZ = std::max(segmentsZ, 1);
-    Parts parts;
+    MeshPieces pieces;
     for (int j = 0; j <= segmentsZ; ++j)
         for (int i = 0; i <= segmentsX; ++i) {
             Vector2 uv(static_cast<float>(i) / segmentsX, static_cast<float>(j) / segmentsZ);
-            parts.Add({(uv.x - 0.5f) * width, 0.0f, (uv.y - 0.5f) * depth}, Vector3Up, uv);
+            pieces.Add({(uv.x - 0.5f) * width, 0.0f, (uv.y - 0.5f) * depth}, Vector3Up, uv);
         }
     auto row = static_cast<std::uint32_t>(segmentsX + 1);
     for (int j = 0; j < segmentsZ; ++j)
         for (int i = 0; i < segmentsX; ++i) {
             auto a = static_cast<std::uint32_t>(j) * row + static_cast<std::uint32_t>(i);
-            parts.Quad(a, a + 1, a + 1 + row, a + row, Vector3Up);
+            pieces.Quad(a, a + 1, a + 1 + row, a + row, Vector3Up);
         }
-    return parts.Finish("Plane");
+    return pieces.Finish("Plane");
 }
 
 } // namespace engine::MeshBuilder

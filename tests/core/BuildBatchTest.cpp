@@ -19,18 +19,18 @@ using testing::Without;
 
 class Marker : public Component {};
 
-const HookLog thingAwakes{"Thing.Awake", "Thing.OnEnable", "Part.Awake", "Part.OnEnable"};
+const HookLog thingAwakes{"Thing.Awake", "Thing.OnEnable", "Child.Awake", "Child.OnEnable"};
 
 class BuildBatchTest : public testing::WorldFixture {
 protected:
-    // "Prefabs/Thing": a root "Thing" with a child "Part" holding a Marker, both recorded.
+    // "Prefabs/Thing": a root "Thing" with a child "Child" holding a Marker, both recorded.
     void RegisterThing() {
         world.templates().Register("Prefabs/Thing", [this](World& w, Transform* parent) -> Entity& {
             Entity& root = w.CreateEntity("Thing", parent);
             Record(root, "Thing");
-            Entity& part = w.CreateEntity("Part", &root.transform());
-            Record(part, "Part");
-            part.AddComponent<Marker>();
+            Entity& child = w.CreateEntity("Child", &root.transform());
+            Record(child, "Child");
+            child.AddComponent<Marker>();
             return root;
         });
     }
@@ -94,7 +94,7 @@ TEST_F(BuildBatchTest, InstantiateAwakesTheNewSubtreeBeforeReturning) {
     EXPECT_EQ(log, thingAwakes);
     EXPECT_EQ(thing->transform().parent(), &holder.transform());
     EXPECT_EQ(thing->templatePath(), "Prefabs/Thing");
-    EXPECT_NE(thing->transform().Find("Part"), nullptr);
+    EXPECT_NE(thing->transform().Find("Child"), nullptr);
 
     log.clear();
     Entity* loose = world.Instantiate("Prefabs/Loose", &holder.transform());
@@ -142,7 +142,7 @@ TEST_F(BuildBatchTest, InstantiateInsideASceneBuilderWaitsForTheSceneBuild) {
 
     EXPECT_EQ(log,
               (HookLog{"Builder.AfterInstantiate", "Before.Awake", "Before.OnEnable", "Thing.Awake",
-                       "Thing.OnEnable", "Part.Awake", "Part.OnEnable", "After.Awake", "After.OnEnable"}));
+                       "Thing.OnEnable", "Child.Awake", "Child.OnEnable", "After.Awake", "After.OnEnable"}));
     ASSERT_NE(thing, nullptr);
     EXPECT_EQ(thing->scene(), level);
 }
@@ -184,7 +184,7 @@ TEST_P(CopyTest, CopyIsBuiltByTheSameBuilderWithTheSourcesPlacementAndActiveFlag
     EXPECT_TRUE(testing::SameRotation(copy->transform().localRotation(), turned));
     EXPECT_TRUE(testing::VectorsNear(copy->transform().localScale(), {2.0f, 2.0f, 2.0f}));
     EXPECT_TRUE(testing::VectorsNear(copy->transform().position(), {101.0f, 2.0f, 3.0f}));
-    EXPECT_NE(copy->transform().Find("Part"), nullptr);
+    EXPECT_NE(copy->transform().Find("Child"), nullptr);
     EXPECT_EQ(copy->activeSelf(), active);
     if (active) {
         EXPECT_EQ(log, thingAwakes);
@@ -208,7 +208,7 @@ TEST_F(BuildBatchTest, WhatCannotBeBuiltLogsAnErrorAndGivesNull) {
     Entity& plain = world.CreateEntity("Plain");
     Entity* thing = world.Instantiate("Prefabs/Thing");
     ASSERT_NE(thing, nullptr);
-    Entity& part = thing->transform().Find("Part")->entity();
+    Entity& child = thing->transform().Find("Child")->entity();
     struct Case {
         const char* name;
         std::function<Entity*()> build;
@@ -217,8 +217,8 @@ TEST_F(BuildBatchTest, WhatCannotBeBuiltLogsAnErrorAndGivesNull) {
     const Case cases[] = {
         {"entity not built from a template", [&] { return world.Instantiate(plain); },
          "Entity \"Plain\" was not built from a template; it cannot be copied"},
-        {"child of a template entity", [&] { return world.Instantiate(part); },
-         "Entity \"Part\" was not built from a template; it cannot be copied"},
+        {"child of a template entity", [&] { return world.Instantiate(child); },
+         "Entity \"Child\" was not built from a template; it cannot be copied"},
         {"unknown template path", [&] { return world.Instantiate("Prefabs/Missing"); },
          "Template \"Prefabs/Missing\" is not registered"},
     };
