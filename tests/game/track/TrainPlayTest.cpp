@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/math/VectorMath.h"
 #include "engine/random/Random.h"
+#include "game/scoring/Explosion.h"
+#include "game/scoring/ExplosionManager.h"
 #include "tests/game/track/TrackWorld.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,17 @@ namespace {
 
 class TrainPlayTest : public testing::TrackWorld {
 protected:
+    // The main scene's explosion pool: every piece of a train that blows up asks it for a burst.
+    TrainPlayTest() {
+        world.templates().Register("Test/Explosion",
+                                   [](engine::World& w, engine::Transform* parent) -> engine::Entity& {
+                                       engine::Entity& burst = w.CreateEntity("Explosion", parent);
+                                       burst.AddComponent<Explosion>();
+                                       return burst;
+                                   });
+        explosions = &world.CreateEntity("ExplosionManager").AddComponent<ExplosionManager>();
+        explosions->firstExplosion = world.Instantiate("Test/Explosion");
+    }
     ~TrainPlayTest() override { LevelManager::currentLevelChunkID = 0; }
 
     // When each listed piece went inactive, in real time; stepped until the root itself goes.
@@ -52,6 +65,8 @@ protected:
                 live.push_back(piece.Get());
         return live;
     }
+
+    ExplosionManager* explosions = nullptr;
 };
 
 TEST_F(TrainPlayTest, TransitBlowsUpOnlyTheTrainsOfThePlatformBeingLeft) {
@@ -95,6 +110,7 @@ TEST_F(TrainPlayTest, SidesBlowUpFromTheTailOnePieceEveryTenthOfASecondOfRealTim
 
         std::vector<engine::Entity*> all = sideA;
         all.insert(all.end(), sideB.begin(), sideB.end());
+        explosions->buforIndex = 0;
         const float start = Now();
         train.Explode();
         EXPECT_FALSE(train.enabledTrain);
@@ -111,6 +127,7 @@ TEST_F(TrainPlayTest, SidesBlowUpFromTheTailOnePieceEveryTenthOfASecondOfRealTim
         }
         EXPECT_GT(blast.rootGoneAt - start, 0.5f) << "the root outlasts the last piece";
         EXPECT_LE(blast.rootGoneAt - start, 0.6f + 2.0f / 60.0f);
+        EXPECT_EQ(explosions->buforIndex, static_cast<int>(all.size())) << "one burst per piece";
         EXPECT_FALSE(train.entity().activeSelf());
         world.clock().SetTimeScale(1.0f);
     }
