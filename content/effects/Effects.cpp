@@ -52,10 +52,27 @@ engine::ParticleSystem& Burst(engine::Entity& entity, const engine::Color& color
 } // namespace
 
 engine::Entity& BuildExplosion(engine::World& world, engine::Transform* parent) {
+    // Big and added onto the scene, so the fireball still glows through the continue popup's
+    // dimmer: smoke behind, a fireball, a white-hot core and sparks flying out.
+    static const auto glow = [] {
+        auto material = ParticleMaterial("ExplosionGlow");
+        material->SetInt("_DstBlend", 1); // one: adds up towards white
+        return material;
+    }();
     engine::Entity& root = world.CreateEntity("Explosion", parent);
-    Burst(root, {1.0f, 0.62f, 0.12f, 1.0f}, 40, 14.0f, 1.6f, 0.7f);
     engine::Entity& smoke = world.CreateEntity("Smoke", &root.transform());
-    Burst(smoke, {0.25f, 0.25f, 0.28f, 0.8f}, 24, 5.0f, 2.6f, 1.2f).gravity = {0.0f, 3.0f, 0.0f};
+    Burst(smoke, {0.16f, 0.15f, 0.17f, 0.85f}, 24, 4.0f, 4.5f, 1.6f).gravity = {0.0f, 3.0f, 0.0f};
+    engine::ParticleSystem& fire = Burst(root, {1.0f, 0.42f, 0.05f, 0.75f}, 44, 10.0f, 5.0f, 1.1f);
+    fire.material = glow;
+    fire.gravity = {0.0f, 2.0f, 0.0f};
+    engine::Entity& core = world.CreateEntity("Core", &root.transform());
+    engine::ParticleSystem& flash = Burst(core, {1.0f, 0.62f, 0.2f, 0.55f}, 8, 2.0f, 11.0f, 0.8f);
+    flash.material = glow;
+    flash.shapeRadius = 0.4f;
+    engine::Entity& sparks = world.CreateEntity("Sparks", &root.transform());
+    engine::ParticleSystem& spark = Burst(sparks, {1.0f, 0.78f, 0.3f, 1.0f}, 30, 22.0f, 0.7f, 0.7f);
+    spark.material = glow;
+    spark.gravity = {0.0f, -18.0f, 0.0f};
     root.AddComponent<Tarvik::Explosion>();
     return root;
 }

@@ -66,6 +66,7 @@ BoardAnim& BuildContinuePopup(engine::World& world, engine::Transform& canvas) {
     BoardAnim& board = BoardKit::NewBoard(world, canvas, "ContinueGamePopup", true);
     BoardKit::Dimmer(world, board, Rgba(0, 0, 0, 0.6f));
     auto& popup = world.CreateEntity("ContinueGameController").AddComponent<Tarvik::ContinueGameController>();
+    popup.crashBeat = 0.6f; // the explosion first, then the panels
 
     // The header: the level, how much of it is done, one marker per platform.
     // Under the gameplay board's level label and bar, which stay in view above it.

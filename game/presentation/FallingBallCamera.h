@@ -40,6 +40,9 @@ public:
     engine::Vector3 winRotEuler{0.0f};
     bool SET_POS = true;
     bool SET_ROT = true;
+    // A crash shakes the view: seconds of real time, and the largest offset in world units, dying away.
+    float crashShakeSeconds = 0.4f;
+    float crashShakeAmplitude = 0.7f;
 
     void Start() override;
     void LateUpdate() override;
@@ -64,6 +67,11 @@ private:
     engine::Ref<GameManager> joinedGame;
     engine::Ref<LevelManager> joinedLevels;
     engine::RoutineId transitRoutine = 0;
+    // The shake rides on top of the follow: taken off before the follow moves, put back after.
+    engine::Vector3 shakeOffset{0.0f};
+    float shakeLeft = 0.0f;
+    void Follow(engine::Transform& camera, float dt);
+    void Shake(engine::Transform& camera, float dt);
 };
 
 } // namespace Tarvik

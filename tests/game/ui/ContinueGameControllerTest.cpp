@@ -39,6 +39,11 @@ TEST_F(ContinueGameControllerTest, TheOfferCountsDownTenSecondsOfRealTimeAndTheW
     game->GameOver();
     world.clock().SetTimeScale(0.0f); // the countdown does not care
     Step();
+    // The panels wait while the crash is seen behind the dimmer.
+    ASSERT_GT(popup->crashBeat, 0.0f);
+    EXPECT_FALSE(popup->continueButton->show);
+    EXPECT_FALSE(popup->statsPanel->show);
+    StepSeconds(popup->crashBeat);
 
     EXPECT_TRUE(popup->continueButton->show);
     EXPECT_TRUE(popup->timerCircle->show);
@@ -72,11 +77,12 @@ TEST_F(ContinueGameControllerTest, TheOfferCountsDownTenSecondsOfRealTimeAndTheW
 TEST_F(ContinueGameControllerTest, WithoutAVideoTheStatsShowAndTheWayOutComesAfterASecond) {
     FinishLoad();
     StartRun();
-    currency->currentMisses = 2;
-    currency->currentCoins = 17;
     const int queriesBefore = host->CountQueries("getVideoFlag");
     game->GameOver();
-    Step();
+    StepSeconds(popup->crashBeat - 0.05); // a car still driving may pick up a coin meanwhile
+    currency->currentMisses = 2;
+    currency->currentCoins = 17;
+    StepSeconds(0.1);
 
     EXPECT_FALSE(popup->continueButton->show);
     EXPECT_FALSE(popup->timerCircle->show);
