@@ -40,6 +40,7 @@
 #include "game/presentation/GradientMaskController.h"
 #include "game/presentation/ShaderLodSetup.h"
 #include "game/presentation/FallingBallSfxManager.h"
+#include "game/presentation/MusicPlayer.h"
 #include "game/scoring/CoinsController.h"
 #include "game/scoring/ExplosionManager.h"
 #include "game/ui/BoardAnim.h"
@@ -182,6 +183,7 @@ void Build(engine::World& world, engine::Scene&) {
 
     auto& sfx = world.CreateEntity("SfxManager").AddComponent<Tarvik::FallingBallSfxManager>();
     sfx.clips = GameClips::Make();
+    world.CreateEntity("Music").AddComponent<Tarvik::MusicPlayer>().clip = GameClips::Music();
     SoundSwitches::Build(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)], sfx);
     ChannelButtons::Build(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)],
                           game, sdk);
