@@ -1,4 +1,5 @@
 #include "content/main/BoardsBuilder.h"
+#include "content/looks/UiLook.h"
 
 #include "content/main/BoardKit.h"
 #include "content/main/RunScreens.h"
@@ -49,7 +50,8 @@ BoardAnim& TitledBoard(engine::World& world, engine::Transform& canvas, const st
     return board;
 }
 
-// A pointing hand under the tap text that presses and lifts: two frames of plain shapes.
+// A pointing hand under the tap text that presses and lifts: two frames of the hand icon, the
+// pressed one with a ripple ring where the finger touches.
 void Hand(engine::World& world, engine::Transform& parent) {
     engine::RectTransform& hand = UiKit::Rect(world, "Hand", parent, {200.0f, 200.0f}, {0.0f, -190.0f});
     auto& anim = hand.entity().AddComponent<Tarvik::HandAnim>();
@@ -59,9 +61,10 @@ void Hand(engine::World& world, engine::Transform& parent) {
             image.raycastTarget = false;
             images.push_back(&image);
         };
-        if (ripple) piece("Ripple", {120.0f, 24.0f}, {0.0f, 92.0f}, Rgba(255, 255, 255, 0.5f));
-        piece("Finger", {46.0f, 110.0f}, {0.0f, 45.0f + lift}, white);
-        piece("Palm", {120.0f, 110.0f}, {14.0f, -45.0f + lift}, white);
+        if (ripple) piece("Ripple", {110.0f, 110.0f}, {-18.0f, 80.0f}, Rgba(255, 255, 255, 0.6f));
+        piece("Hand", {200.0f, 200.0f}, {0.0f, lift}, white);
+        images.back()->icon = engine::ImageIcon::hand;
+        if (ripple) images.front()->icon = engine::ImageIcon::ring;
     };
     frame("Up", 24.0f, false, anim.frame0);
     frame("Down", 0.0f, true, anim.frame1);
@@ -71,11 +74,11 @@ BoardAnim& MainMenu(engine::World& world, engine::Transform& canvas) {
     BoardAnim& board = NewBoard(world, canvas, "MainMenu", false);
     engine::RectTransform& title = UiKit::Rect(world, "Title", board.transform(), {1000.0f, 220.0f});
     BoardKit::AnchorEdge(title, +1, 320.0f);
-    UiKit::AddText(title, "Tarvik", 150, white);
+    UiLook::Outline(UiKit::AddText(title, "Tarvik", 150, white));
     Panel(board, title, GuiRectAnim::AnimDirection::up);
     engine::RectTransform& tap = UiKit::Rect(world, "TapToPlay", board.transform(), {900.0f, 140.0f});
     BoardKit::AnchorEdge(tap, -1, 420.0f);
-    UiKit::AddText(tap, "点击屏幕开始", 80, white);
+    UiLook::Outline(UiKit::AddText(tap, "点击屏幕开始", 80, white));
     tap.entity().AddComponent<Tarvik::TapToPlayAnim>();
     Panel(board, tap, GuiRectAnim::AnimDirection::down);
     Hand(world, tap.transform());
@@ -101,11 +104,13 @@ BoardAnim& Gameplay(engine::World& world, engine::Transform& canvas, Tarvik::Lev
     Panel(board, top, GuiRectAnim::AnimDirection::up);
     levels.levelTxt = &UiKit::AddText(UiKit::Rect(world, "LevelLabel", top.transform(), {600.0f, 110.0f}, {0.0f, 60.0f}),
                                       "关卡 1", 72, white);
+    UiLook::Outline(*levels.levelTxt);
 
     const float barWidth = 720.0f;
     engine::RectTransform& bar = UiKit::Rect(world, "ProgressBar", top.transform(), {barWidth, 40.0f}, {0.0f, -50.0f});
-    UiKit::AddImage(bar, Rgba(0, 0, 0, 0.35f));
+    UiLook::Face(UiKit::AddImage(bar, Rgba(0, 0, 0, 0.35f)), 20.0f);
     engine::Image& fill = UiKit::AddImage(UiKit::Stretch(world, "Fill", bar.transform()), Rgba(255, 204, 51));
+    UiLook::Face(fill, 20.0f);
     fill.type = engine::ImageType::filled;
     fill.fillMethod = engine::FillMethod::horizontal;
     levels.levelStepsFill = &fill;
@@ -116,12 +121,12 @@ BoardAnim& Gameplay(engine::World& world, engine::Transform& canvas, Tarvik::Lev
         const float x = -barWidth * 0.5f + barWidth * levels.levelStepsFillTriggers[chunk];
         engine::RectTransform& dot = UiKit::Rect(world, "ChunkIndicator" + std::to_string(chunk), bar.transform(),
                                                  {56.0f, 56.0f}, {x, 0.0f});
-        UiKit::AddImage(dot, white);
+        UiKit::AddImage(dot, white).icon = engine::ImageIcon::disc;
         levels.chunkIndicators.push_back(&dot.entity());
     }
     engine::RectTransform& special = UiKit::Rect(world, "SpecialChunkIndicator", bar.transform(), {84.0f, 84.0f},
                                                  {barWidth * 0.5f, 0.0f});
-    UiKit::AddImage(special, Rgba(255, 120, 40));
+    UiKit::AddImage(special, Rgba(255, 120, 40)).icon = engine::ImageIcon::disc;
     levels.specialChunkIndicator = &special.entity();
     return board;
 }

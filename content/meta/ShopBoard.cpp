@@ -1,4 +1,5 @@
 #include "content/meta/ShopBoard.h"
+#include "content/looks/UiLook.h"
 
 #include "content/cars/CarModels.h"
 #include "content/main/UiKit.h"
@@ -226,6 +227,8 @@ void AddShopButton(engine::World& world, Tarvik::BoardAnim& board, const engine:
                                                         Rgba(255, 140, 0), "", 40);
     UiKit::AddText(UiKit::Rect(world, "Label", button.transform(), {250.0f, 70.0f}, {0.0f, 30.0f}), "车库", 56,
                    UiKit::Rgba(255, 255, 255));
+    UiLook::Icon(world, "GarageIcon", button.transform(), engine::ImageIcon::garage, 54.0f, {-92.0f, 30.0f},
+                 UiKit::Rgba(255, 255, 255));
     engine::Text& count =
         UiKit::AddText(UiKit::Rect(world, "Count", button.transform(), {250.0f, 60.0f}, {0.0f, -40.0f}), "1/30", 44, gold);
     if (auto* game = world.FindObjectOfType<Tarvik::GameManager>())

@@ -13,10 +13,19 @@ namespace platform {
 // and depth state; a texture change or End() draws what is pending.
 class GlQuadBatch {
 public:
+    // A UI shape drawn by the fragment shader as a signed distance over the quad, in pixels:
+    // the shape's half size, its corner radius, and the margin the quad reaches beyond the shape
+    // (a shadow's blur). Kind none draws the texture as it is.
+    enum class ShapeKind : int { none = 0, rounded = 1, shadow = 2, icon = 10 };
+    struct Shape {
+        engine::Vector4 size{0.0f}; // half width, half height, corner radius, margin
+        float kind = 0.0f;          // a ShapeKind, or icon + the icon's number
+    };
     struct Vertex {
         engine::Vector3 position;
         engine::Color color;
         engine::Vector2 uv;
+        Shape shape{};
     };
 
     GlQuadBatch() = default;
