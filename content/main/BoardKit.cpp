@@ -1,6 +1,6 @@
 #include "content/main/BoardKit.h"
-#include "content/looks/UiLook.h"
 
+#include "content/looks/UiLook.h"
 #include "content/main/UiKit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

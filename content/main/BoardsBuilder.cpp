@@ -1,6 +1,6 @@
 #include "content/main/BoardsBuilder.h"
-#include "content/looks/UiLook.h"
 
+#include "content/looks/UiLook.h"
 #include "content/main/BoardKit.h"
 #include "content/main/RunScreens.h"
 #include "content/main/UiKit.h"
@@ -17,6 +17,7 @@
 #include "game/ui/GuiRectAnim.h"
 #include "game/ui/HandAnim.h"
 #include "game/ui/LoadingTxtAnim.h"
+#include "game/ui/TapHint.h"
 #include "game/ui/TapToPlayAnim.h"
 
 #include <string>
@@ -128,6 +129,15 @@ BoardAnim& Gameplay(engine::World& world, engine::Transform& canvas, Tarvik::Lev
                                                  {barWidth * 0.5f, 0.0f});
     UiKit::AddImage(special, Rgba(255, 120, 40)).icon = engine::ImageIcon::disc;
     levels.specialChunkIndicator = &special.entity();
+
+    // The first levels' lesson, low over the road: tap car by car, not one long hold.
+    engine::RectTransform& hint = UiKit::Rect(world, "TapHint", board.transform(), {820.0f, 110.0f});
+    BoardKit::AnchorEdge(hint, -1, 380.0f);
+    UiLook::Face(UiKit::AddImage(hint, Rgba(0, 0, 0, 0.35f)), 55.0f);
+    hint.entity().GetComponent<engine::Image>()->raycastTarget = false;
+    UiLook::Outline(UiKit::AddText(UiKit::Stretch(world, "Text", hint.transform()), "点一下发一辆，避开火车", 60, white));
+    auto& lesson = board.entity().AddComponent<Tarvik::TapHint>();
+    lesson.hint = &hint.entity();
     return board;
 }
 

@@ -34,6 +34,7 @@
 #include "game/core/LevelManager.h"
 #include "game/core/ScenePrefab.h"
 #include "content/looks/Themes.h"
+#include "content/looks/UiLook.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/presentation/FallingBallCamera.h"
 #include "game/presentation/FallingBallColorManager.h"
@@ -139,6 +140,7 @@ void BuildSkidmarks(engine::World& world) {
 Tarvik::GuiRectAnim& BuildPraiseCaption(engine::World& world, engine::Transform& board, Tarvik::CarsCannon& cannon) {
     engine::RectTransform& rect = UiKit::Rect(world, "WowTxt", board, {900.0f, 180.0f}, {0.0f, 420.0f});
     cannon.wowTxtText = &UiKit::AddText(rect, "", 110, UiKit::Rgba(255, 214, 64));
+    UiLook::Outline(*cannon.wowTxtText);
     auto& anim = rect.entity().AddComponent<Tarvik::GuiRectAnim>();
     anim.myDirection = Tarvik::GuiRectAnim::AnimDirection::left;
     anim.useOppositeExitDirection = true;

@@ -1,7 +1,7 @@
 #include "content/main/RunScreens.h"
-#include "content/looks/UiLook.h"
 
 #include "content/effects/Effects.h"
+#include "content/looks/UiLook.h"
 #include "content/main/BoardKit.h"
 #include "content/main/UiKit.h"
 #include "engine/core/Transform.h"

@@ -1,7 +1,7 @@
 #include "content/meta/ShopBoard.h"
-#include "content/looks/UiLook.h"
 
 #include "content/cars/CarModels.h"
+#include "content/looks/UiLook.h"
 #include "content/main/UiKit.h"
 #include "content/meta/MetaBoardKit.h"
 #include "content/meta/MetaTuning.h"

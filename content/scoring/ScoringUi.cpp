@@ -1,6 +1,6 @@
 #include "content/scoring/ScoringUi.h"
-#include "content/looks/UiLook.h"
 
+#include "content/looks/UiLook.h"
 #include "content/main/UiKit.h"
 #include "engine/curves/AnimationCurve.h"
 #include "engine/ui/Image.h"
