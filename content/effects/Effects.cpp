@@ -16,12 +16,12 @@ namespace content::Effects {
 
 namespace {
 
-std::shared_ptr<engine::Material> ParticleMaterial(const std::string& name) {
+std::shared_ptr<engine::Material> ParticleMaterial(const std::string& name, bool crisp = false) {
     auto material = std::make_shared<engine::Material>(name);
     material->EnableKeyword("LIGHTING_UNLIT");
     material->EnableKeyword("USE_COLOR");
-    // Round soft puffs and sparks, not squares.
-    material->SetTexture("_MainTex", GeneratedTextures::SoftDot());
+    // Round soft puffs for fire and smoke; celebrations get crisp-edged pieces.
+    material->SetTexture("_MainTex", crisp ? GeneratedTextures::CrispDot() : GeneratedTextures::SoftDot());
     material->SetInt("_SrcBlend", 5);  // source alpha
     material->SetInt("_DstBlend", 10); // one minus source alpha
     material->SetInt("_ZWrite", 0);
@@ -78,6 +78,7 @@ engine::Entity& BuildExplosion(engine::World& world, engine::Transform* parent) 
 }
 
 engine::Entity& BuildCelebration(engine::World& world, engine::Transform* parent) {
+    static const auto pieces = ParticleMaterial("CelebrationPieces", true);
     engine::Entity& root = world.CreateEntity("Celebration", parent);
     const engine::Color colors[] = {{1.0f, 0.84f, 0.2f, 1.0f}, {1.0f, 0.36f, 0.62f, 1.0f}, {0.3f, 0.86f, 1.0f, 1.0f},
                                     {0.56f, 1.0f, 0.36f, 1.0f}, {0.8f, 0.5f, 1.0f, 1.0f}};
@@ -86,12 +87,13 @@ engine::Entity& BuildCelebration(engine::World& world, engine::Transform* parent
         engine::Entity& confetti = world.CreateEntity("Confetti" + std::to_string(index++), &root.transform());
         confetti.transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f}); // the cone opens along +z: point it up
         auto& burst = Burst(confetti, color, 8, 15.0f, 1.4f, 1.8f);
+        burst.material = pieces;
         burst.shape = engine::ParticleShape::cone;
         burst.coneAngle = 50.0f;
         burst.gravity = {0.0f, -11.0f, 0.0f};
     }
     engine::Entity& sparkle = world.CreateEntity("Sparkle", &root.transform());
-    Burst(sparkle, {1.0f, 0.95f, 0.7f, 1.0f}, 10, 7.0f, 2.6f, 0.6f);
+    Burst(sparkle, {1.0f, 0.95f, 0.7f, 1.0f}, 10, 7.0f, 2.6f, 0.6f).material = pieces;
     root.AddComponent<Tarvik::Explosion>();
     return root;
 }
@@ -126,7 +128,7 @@ engine::Entity& BuildLevelWinParticles(engine::World& world, engine::Transform& 
         confetti.shape = engine::ParticleShape::cone;
         confetti.coneAngle = 30.0f;
         confetti.useUnscaledTime = true;
-        static const auto material = ParticleMaterial("Confetti");
+        static const auto material = ParticleMaterial("Confetti", true);
         confetti.material = material;
     }
     root.AddComponent<Tarvik::LevelWinParticles>();
@@ -149,12 +151,14 @@ void AddFirework(engine::Entity& effect, const engine::Color& color) {
     sparks.shape = engine::ParticleShape::cone;
     sparks.coneAngle = 35.0f;
     sparks.useUnscaledTime = true;
-    static const auto material = ParticleMaterial("Firework");
+    static const auto material = ParticleMaterial("Firework", true);
     sparks.material = material;
 }
 
 void AddCelebrationBurst(engine::Entity& effect, const engine::Color& color) {
+    static const auto pieces = ParticleMaterial("ResultPieces", true);
     engine::ParticleSystem& burst = Burst(effect, color, 60, 10.0f, 2.2f, 1.6f);
+    burst.material = pieces;
     burst.gravity = {0.0f, -9.0f, 0.0f};
 }
 
