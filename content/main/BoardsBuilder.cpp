@@ -45,7 +45,7 @@ BoardAnim& TitledBoard(engine::World& world, engine::Transform& canvas, const st
     BoardAnim& board = NewBoard(world, canvas, name, popup);
     Dimmer(world, board, Rgba(0, 0, 0, 0.55f));
     engine::RectTransform& card = UiKit::Rect(world, "Card", board.transform(), {860.0f, 640.0f});
-    UiKit::AddImage(card, Rgba(250, 250, 252));
+    UiLook::Panel(UiKit::AddImage(card, Rgba(250, 250, 252)));
     UiKit::AddText(UiKit::Rect(world, "Title", card.transform(), {800.0f, 140.0f}, {0.0f, 180.0f}), title, 72, ink);
     Panel(board, card, GuiRectAnim::AnimDirection::up);
     return board;

@@ -212,7 +212,8 @@ BoardAnim& BuildResultScreen(engine::World& world, engine::Transform& canvas) {
     countUp.showDoubleCoinsObject = result.showDoubleCoinsObject;
 
     engine::RectTransform& newItem = UiKit::Rect(world, "NewItem", board.transform(), {780.0f, 160.0f}, {0.0f, -470.0f});
-    UiKit::AddImage(newItem, Rgba(90, 120, 220)).raycastTarget = false;
+    UiLook::Panel(UiKit::AddImage(newItem, Rgba(90, 120, 220)), 36.0f);
+    newItem.entity().GetComponent<engine::Image>()->raycastTarget = false;
     UiKit::AddText(UiKit::Rect(world, "Text", newItem.transform(), {760.0f, 100.0f}), "新车可以解锁了！", 60, white);
     auto& picture = UiKit::Rect(world, "Car", newItem.transform(), {120.0f, 80.0f}, {-320.0f, 0.0f}).entity().AddComponent<engine::UiMesh>();
     picture.raycastTarget = false;
