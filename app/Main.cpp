@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
                 }
                 if (crashShot) crashShot->AfterStep(game.world());
                 if (app::ShutdownSignals::Received()) game.world().RequestQuit();
-            });
+            }, [&] { return game.host().holdsTheGame(); });
             if (!options.screenshot.empty() && !frontEnd.SaveScreenshot(options.screenshot)) status = 1;
         }
     }

@@ -44,6 +44,18 @@ public:
     float crashShakeSeconds = 0.4f;
     float crashShakeAmplitude = 0.7f;
 
+    // The platform's outer edge about its centre (world units) and the screen shape the poses were
+    // set for. On other shapes each pose moves along its line of sight until the platform fills the
+    // screen as it does there: further out on narrow screens, closer in on wide ones. 0: as set.
+    float platformRadius = 0.0f;
+    float referenceAspect = 9.0f / 16.0f;
+
+    // How far (a factor on the pose's distance to the point it looks at) the pose of `state` is
+    // moved out for this screen's aspect.
+    float FitScale(State state, float aspect) const;
+    // The goal position of a pose in the followed platform's frame, fitted to the aspect.
+    engine::Vector3 FittedOffset(State state, float aspect) const;
+
     void Start() override;
     void LateUpdate() override;
     void OnDestroy() override;
@@ -72,6 +84,11 @@ private:
     float shakeLeft = 0.0f;
     void Follow(engine::Transform& camera, float dt);
     void Shake(engine::Transform& camera, float dt);
+
+    // The last fit, kept while the state and the screen's shape stay.
+    mutable State fittedState = State::gameWin;
+    mutable float fittedAspect = 0.0f;
+    mutable float fittedScale = 1.0f;
 };
 
 } // namespace Tarvik

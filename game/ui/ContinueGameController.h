@@ -64,13 +64,15 @@ private:
     void ShowBoard();
     // Markers, level and percentage; returns the parked cars.
     int FillHeader();
-    void StartCountDown();
-    engine::Routine DisableGameOverPopup();
+    // alreadyElapsed: seconds of the countdown already gone (a countdown that goes on after a stop).
+    void StartCountDown(float alreadyElapsed = 0.0f);
+    engine::Routine DisableGameOverPopup(float alreadyElapsed);
     engine::Routine ShowNoThanxButtonCor();
     engine::Routine ShowBoardCor();
 
     engine::Ref<BoardManager> joinedBoards;
     engine::RoutineId countDownRoutine = 0;
+    float countDownElapsed = 0.0f; // where the running (or last stopped) countdown stands
     engine::RoutineId noThanxRoutine = 0;
     engine::RoutineId showRoutine = 0;
 };
