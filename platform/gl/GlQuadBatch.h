@@ -34,7 +34,9 @@ public:
     GlQuadBatch& operator=(const GlQuadBatch&) = delete;
 
     bool Init(std::string_view versionLine);
-    void Begin(const engine::Matrix4& matrix);
+    // shapes: the UI's program, which reads Vertex::shape; otherwise shapes are ignored and the
+    // fragment work stays that of a plain textured quad (particles, sprites, 3D text).
+    void Begin(const engine::Matrix4& matrix, bool shapes = false);
     void SetTexture(GLuint texture);
     void AddTriangle(const Vertex& a, const Vertex& b, const Vertex& c);
     // Corners in order around the quad.
@@ -45,7 +47,9 @@ public:
     int drawCalls() const { return draws; }
 
 private:
-    GlShaderProgram program;
+    GlShaderProgram plainProgram;
+    GlShaderProgram shapeProgram;
+    GlShaderProgram* program = &plainProgram;
     GLuint vao = 0;
     GLuint buffer = 0;
     size_t capacity = 0;

@@ -185,6 +185,34 @@ std::string_view GlShaderSources::QuadVertex() {
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aUv;
+uniform mat4 uMatrix;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vColor = aColor;
+    vUv = aUv;
+    gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+}
+
+std::string_view GlShaderSources::QuadFragment() {
+    return R"(precision highp float;
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+}
+
+std::string_view GlShaderSources::ShapeVertex() {
+    return R"(precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aShape;
 layout(location = 4) in float aKind;
 uniform mat4 uMatrix;
@@ -205,7 +233,7 @@ void main() {
 )";
 }
 
-std::string_view GlShaderSources::QuadFragment() {
+std::string_view GlShaderSources::ShapeFragment() {
     return R"(precision highp float;
 in vec4 vColor;
 in vec2 vUv;

@@ -64,7 +64,7 @@ void GlUiRenderer::Draw(const engine::World& world, int screenWidth, int screenH
     glDisable(GL_CULL_FACE);
     GlBlendState::AlphaBlended().Apply();
     const engine::Matrix4 pixels = glm::ortho(0.0f, static_cast<float>(screenWidth), 0.0f, static_cast<float>(screenHeight));
-    batch.Begin(pixels);
+    batch.Begin(pixels, true);
     for (const engine::Graphic* graphic : graphics) {
         if (!graphic->rectTransform()) continue;
         if (const auto* image = dynamic_cast<const engine::Image*>(graphic)) DrawImage(*image, ColorOf(*image));
@@ -75,7 +75,7 @@ void GlUiRenderer::Draw(const engine::World& world, int screenWidth, int screenH
             glDisable(GL_DEPTH_TEST);
             glDisable(GL_CULL_FACE);
             GlBlendState::AlphaBlended().Apply();
-            batch.Begin(pixels);
+            batch.Begin(pixels, true);
         }
     }
     batch.End();
