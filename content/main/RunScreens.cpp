@@ -4,6 +4,7 @@
 #include "content/looks/UiLook.h"
 #include "content/main/BoardKit.h"
 #include "content/main/UiKit.h"
+#include "engine/math/QuaternionMath.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -215,8 +216,11 @@ BoardAnim& BuildResultScreen(engine::World& world, engine::Transform& canvas) {
     UiLook::Panel(UiKit::AddImage(newItem, Rgba(90, 120, 220)), 36.0f);
     newItem.entity().GetComponent<engine::Image>()->raycastTarget = false;
     UiKit::AddText(UiKit::Rect(world, "Text", newItem.transform(), {760.0f, 100.0f}), "新车可以解锁了！", 60, white);
-    auto& picture = UiKit::Rect(world, "Car", newItem.transform(), {120.0f, 80.0f}, {-320.0f, 0.0f}).entity().AddComponent<engine::UiMesh>();
+    auto& picture = UiKit::Rect(world, "Car", newItem.transform(), {150.0f, 110.0f}, {-310.0f, 0.0f}).entity().AddComponent<engine::UiMesh>();
     picture.raycastTarget = false;
+    // Still locked: drawn as the shop draws a locked car, dark, turned to show its side.
+    picture.color = Rgba(0, 0, 0);
+    picture.rotation = engine::QuaternionMath::Euler(-22.0f, 0.0f, 0.0f) * engine::QuaternionMath::Euler(0.0f, 35.0f, 0.0f);
     result.newItemImage = &picture;
     result.newItemObject = &BoardKit::Loose(newItem, Direction::left);
 
