@@ -45,8 +45,8 @@ Game::Game(const AppOptions& options, const std::function<void(engine::World&)>&
         autoPlayer = &Tarvik::AutoPlayer::Install(w);
         autoPlayer->levelsToWin = options.levelsToWin;
         autoPlayer->reckless = options.reckless;
-        autoPlayer->lingerAfterWin = static_cast<float>(options.linger);
-        autoPlayer->mistakeChance = static_cast<float>(options.botMistakes);
+        autoPlayer->runEnd.lingerAfterWin = static_cast<float>(options.linger);
+        autoPlayer->mistakes.chance = static_cast<float>(options.botMistakes);
     }
     if (beforeScenes) beforeScenes(w);
     if (!w.scenes().LoadScene(content::mainSceneName))
