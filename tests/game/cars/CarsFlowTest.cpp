@@ -1,3 +1,4 @@
+#include "content/MainScene.h"
 #include "tests/game/core/MainSceneWorld.h"
 
 #include "engine/audio/AudioBackend.h"
@@ -173,9 +174,7 @@ TEST_F(CarsFlowTest, ATenPlaceLotSendsSevenCarsOutAThirdOfASecondApartAndMovesTh
 class CrashTest : public CarsFlowTest {
 protected:
     // Today's daily bonus was seen already: the main menu takes the first tap.
-    CrashTest() : CarsFlowTest(5) {
-        engine::SettingsStore::In(world).SetString("dbr", engine::DateSource::In(world).LocalDateText());
-    }
+    CrashTest() : CarsFlowTest(5) { content::SkipStartUpPopups(world); }
 };
 
 TEST_F(CrashTest, ACarDrivenIntoAnEnabledTrainEndsTheRunAndAContinueGivesThePlaceBack) {

@@ -1,3 +1,4 @@
+#include "content/Content.h"
 #include "tests/game/core/MainSceneWorld.h"
 
 #include "content/scoring/RivalLabels.h"
