@@ -1,9 +1,9 @@
 #include "app/LayoutPrinter.h"
 
 #include "content/MainScene.h"
-#include "engine/settings/SettingsStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/settings/SettingsStore.h"
 #include "game/core/LayoutReport.h"
 #include "game/core/LevelManager.h"
 #include "game/core/ScenePrefabsManager.h"

@@ -1,8 +1,8 @@
 #include "bench/Report.h"
 #include "bench/Suites.h"
 #include "content/MainScene.h"
-#include "engine/settings/SettingsStore.h"
 #include "engine/core/World.h"
+#include "engine/settings/SettingsStore.h"
 #include "game/core/LevelManager.h"
 
 #include <algorithm>

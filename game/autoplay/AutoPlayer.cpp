@@ -143,8 +143,11 @@ void AutoPlayer::Play(engine::World& world) {
     // After a win the shop waits until the count-up (and whatever it brought up) has been seen.
     const bool betweenLevels = game->gameWin && !runEnd.PressedNext() && runEnd.ResultWatched(world, *boards);
     if (meta.Play(world, betweenLevels)) return;
+    if (game->gameOver && reckless) { // stays on the lost run, to be looked at
+        finger.Hold(world, false);
+        return;
+    }
     if (game->gameOver || game->gameWin) {
-        runEnd.stayOnLostRun = reckless;
         runEnd.Play(world, finger, *game, *boards, meta.Busy());
         return;
     }

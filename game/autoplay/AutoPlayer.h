@@ -10,6 +10,7 @@
 #include "game/autoplay/RunEndPlayer.h"
 #include "game/autoplay/TrainWatch.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {

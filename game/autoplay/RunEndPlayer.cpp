@@ -61,10 +61,6 @@ bool RunEndPlayer::IsReady(const GuiRectAnim* button) {
 
 void RunEndPlayer::Play(engine::World& world, Finger& finger, const GameManager& game, BoardManager& boards,
                         bool offersBusy) {
-    if (game.gameOver && stayOnLostRun) {
-        finger.Hold(world, false);
-        return;
-    }
     if (game.gameOver)
         PlayContinuePopup(world, finger, boards);
     else

@@ -20,8 +20,6 @@ class ResultScreenController;
 // the result screen it watches the count-up for a moment and presses next.
 class RunEndPlayer {
 public:
-    // Holds the finger off a lost run instead of answering its popup (to be looked at).
-    bool stayOnLostRun = false;
     // Seconds spent on a won level before the next is asked for (to see the win view), if longer
     // than the wait for the result screen's offers.
     float lingerAfterWin = 0.0f;

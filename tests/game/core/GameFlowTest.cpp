@@ -1,6 +1,6 @@
-#include "content/MainScene.h"
 #include "tests/game/core/MainSceneWorld.h"
 
+#include "content/MainScene.h"
 #include "engine/host/ScriptedHost.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

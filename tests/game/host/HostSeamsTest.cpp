@@ -1,6 +1,6 @@
-#include "content/MainScene.h"
 #include "tests/game/host/HostSceneWorld.h"
 
+#include "content/MainScene.h"
 #include "engine/core/Entity.h"
 #include "engine/device/DateSource.h"
 #include "game/core/ScenePrefabsManager.h"

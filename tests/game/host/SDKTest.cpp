@@ -1,6 +1,6 @@
-#include "content/MainScene.h"
 #include "tests/game/host/HostSceneWorld.h"
 
+#include "content/MainScene.h"
 #include "engine/host/HostSend.h"
 #include "game/host/HostMessageReceiver.h"
 

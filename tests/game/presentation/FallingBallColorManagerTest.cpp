@@ -1,10 +1,10 @@
 #include "tests/game/core/MainSceneWorld.h"
 
-#include "engine/settings/MemorySettingsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/settings/MemorySettingsStore.h"
 #include "game/presentation/FallingBallColorManager.h"
 #include "game/presentation/GradientMaskController.h"
 

@@ -1,6 +1,6 @@
-#include "content/MainScene.h"
 #include "tests/game/core/MainSceneWorld.h"
 
+#include "content/MainScene.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/physics/CapsuleCollider.h"

@@ -1,6 +1,6 @@
-#include "content/MainScene.h"
 #include "tests/game/core/MainSceneWorld.h"
 
+#include "content/MainScene.h"
 #include "engine/settings/MemorySettingsStore.h"
 #include "engine/ui/Text.h"
 #include "game/scoring/CoinsDisplay.h"
