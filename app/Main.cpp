@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
                 stats.score.Poll();
                 if (Tarvik::AutoPlayer* bot = game.bot()) {
                     bot->Play(game.world());
-                    stats.NoteLevelsWon(bot->levelsWon);
+                    stats.NoteLevelsWon(bot->tally.levelsWon);
                 }
                 if (crashShot) crashShot->AfterStep(game.world());
                 if (app::ShutdownSignals::Received()) game.world().RequestQuit();
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         std::printf("%s\n", stats
-                                .SummaryJson(bot->levelsWon, bot->crashes, bot->continues, bot->restarts, bot->carsLaunched, bot->meta.carsUnlocked,
+                                .SummaryJson(bot->tally.levelsWon, bot->tally.crashes, bot->tally.continues, bot->tally.restarts, bot->tally.carsLaunched, bot->meta.carsUnlocked,
                                              game.world().clock().timeAsDouble(), wall)
                                 .c_str());
     }
