@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/cars/CarsCannon.h"
 #include "game/host/SDK.h"
+#include "game/scoring/NearMissAnimManager.h"
 #include "game/ui/BoardAnim.h"
 #include "game/ui/GuiRectAnim.h"
 #include "game/ui/GuiSwitch.h"
@@ -272,6 +273,37 @@ TEST_F(ScreenShapesTest, AfterAResizeEveryBoardLiesOnTheScreenWhole) {
         shop->Hide();
         boards->ShowBoard(Board::mainMenu);
         StepSeconds(2.5);
+    }
+}
+
+// In windows wider than a phone the near-miss caption flies up the middle clear of the run's wallet.
+TEST_F(ScreenShapesTest, TheNearMissCaptionKeepsClearOfTheWalletInWideWindows) {
+    FinishLoad();
+    StepSeconds(2.0);
+    engine::Transform& gameplay = boards->boards[static_cast<size_t>(Board::gameplay)]->transform();
+    for (const Shape& shape : {Shape{"16:9", 960, 540}, Shape{"1:1", 1200, 1200}}) {
+        SCOPED_TRACE(shape.name);
+        world.screen() = {shape.width, shape.height};
+        boards->ShowBoard(Board::gameplay);
+        StepSeconds(1.0);
+        const engine::Rect wallet = gameplay.Find("CoinsValue")->entity().GetComponent<engine::RectTransform>()->ScreenRect();
+        NearMissAnimManager::Instance()->ShowNearMiss();
+        int seen = 0;
+        for (int frame = 0; frame < 300; ++frame) {
+            Step();
+            for (int i = 0; i < gameplay.childCount(); ++i) {
+                engine::Entity& child = gameplay.GetChild(i)->entity();
+                if (child.name().rfind("NearMissTxt", 0) != 0 || !child.activeSelf()) continue;
+                ++seen;
+                const engine::Rect caption = child.GetComponent<engine::RectTransform>()->ScreenRect();
+                const bool apart = caption.x + caption.width <= wallet.x || wallet.x + wallet.width <= caption.x ||
+                                   caption.y + caption.height <= wallet.y || wallet.y + wallet.height <= caption.y;
+                ASSERT_TRUE(apart) << "frame " << frame;
+            }
+        }
+        EXPECT_GT(seen, 0);
+        boards->ShowBoard(Board::mainMenu);
+        StepSeconds(1.0);
     }
 }
 
