@@ -1,4 +1,5 @@
 #include "app/AppOptions.h"
+#include "app/CrashShot.h"
 #include "app/Game.h"
 #include "app/HeadlessLoop.h"
 #include "app/LayoutPrinter.h"
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
         } else {
             const bool high = engine::SettingsStore::In(game.world()).GetString(Tarvik::ShaderLodSetup::qualityKey, "high") != "low";
             frontEnd.SetSamples(high ? 4 : 0);
+            std::optional<app::CrashShot> crashShot;
+            if (options.crashShot) crashShot.emplace(*options.crashShot);
             frontEnd.Run(game.world(), options.seconds, [&](double us) {
                 stats.RecordStep(us);
                 stats.score.Poll();
@@ -50,6 +53,7 @@ int main(int argc, char** argv) {
                     bot->Play(game.world());
                     stats.NoteLevelsWon(bot->levelsWon);
                 }
+                if (crashShot) crashShot->AfterStep(game.world());
                 if (app::ShutdownSignals::Received()) game.world().RequestQuit();
             }, [&] { return game.host().holdsTheGame(); });
             if (!options.screenshot.empty() && !frontEnd.SaveScreenshot(options.screenshot)) status = 1;
