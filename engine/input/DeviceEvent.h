@@ -7,8 +7,8 @@
 namespace engine {
 
 // One thing the device reported between two frames: the finger, the back key, the window's
-// focus and pause, its size, a request to quit, how long the last frames took to draw. Front ends hand these to DeviceEvents::Apply,
-// which is also where a recording hears them.
+// focus and pause, its size, a request to quit, how long a frame took to draw. Front ends hand
+// these to DeviceEvents::Apply, which is also where a recording hears them.
 struct DeviceEvent {
     enum class Kind : std::uint8_t {
         pointerDown,

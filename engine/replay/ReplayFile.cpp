@@ -123,9 +123,9 @@ bool ParseEvent(const In& item, DeviceEvent& event, std::string& why) {
         event.height = item[2].get<int>();
     } else if (event.kind == Kind::drawn) {
         double ms = 0;
-        if (item.size() != 3 || !FiniteNumber(item[1], ms) || ms < 0.0 || ms > 1e6 || !item[2].is_number_integer() ||
-            item[2].get<long long>() < -1 || item[2].get<long long>() > 100) {
-            why = "a draw event needs a time from 0 to 1000000 ms and a step from -1 to 100";
+        if (item.size() != 3 || !FiniteNumber(item[1], ms) || ms < 0.0 || ms > 1e6 ||
+            !item[2].is_number_integer() || item[2].get<long long>() < 0 || item[2].get<long long>() > 100) {
+            why = "a draw event needs a time from 0 to 1000000 ms and a step from 0 to 100";
             return false;
         }
         event.drawMs = static_cast<float>(ms);

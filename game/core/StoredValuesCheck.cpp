@@ -105,10 +105,12 @@ std::optional<Fix> CheckInt(const std::string& key, const IntRule& rule,
                name + " is " + shown + ", expected " + Range(rule) + "; using the default"};
 }
 
-std::optional<Fix> CheckString(const std::string& key, const TextRule& rule, const engine::SettingsData::Value& held) {
+std::optional<Fix> CheckString(const std::string& key, const TextRule& rule,
+                               const engine::SettingsData::Value& held) {
     const std::string name = "Stored value \"" + key + "\"";
     if (const int* number = std::get_if<int>(&held))
-        return Fix{key, std::nullopt, name + " is the number " + std::to_string(*number) + ", expected a text; using the default"};
+        return Fix{key, std::nullopt,
+                   name + " is the number " + std::to_string(*number) + ", expected a text; using the default"};
     if (!rule.allowed) return std::nullopt;
     const std::string& text = std::get<std::string>(held);
     std::string expected;

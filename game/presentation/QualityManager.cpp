@@ -90,12 +90,14 @@ void QualityManager::Log(QualityStepper::Move move) const {
     if (down)
         std::snprintf(why, sizeof why, "above %.0f ms", static_cast<double>(QualityStepper::downAboveMs));
     else
-        std::snprintf(why, sizeof why, "below %.0f ms for %.0f s", static_cast<double>(QualityStepper::upBelowMs),
-                      QualityStepper::upAfterSeconds);
+        std::snprintf(why, sizeof why, "below %.0f ms for %.0f s",
+                      static_cast<double>(QualityStepper::upBelowMs), QualityStepper::upAfterSeconds);
     char line[240];
-    std::snprintf(line, sizeof line, "Drawing quality %s to step %d (%s): the last %d frames drew in %.1f ms at the 90th percentile, %s",
-                  down ? "down" : "up", currentStep, steps[static_cast<size_t>(currentStep)].what,
-                  QualityStepper::windowFrames, static_cast<double>(stepper->figure()), why);
+    std::snprintf(
+        line, sizeof line,
+        "Drawing quality %s to step %d (%s): the last %d frames drew in %.1f ms at the 90th percentile, %s",
+        down ? "down" : "up", currentStep, steps[static_cast<size_t>(currentStep)].what,
+        QualityStepper::windowFrames, static_cast<double>(stepper->figure()), why);
     engine::Log::Info(line);
 }
 

@@ -14,8 +14,10 @@ QualityStepper::Move QualityStepper::Frame(float drawMs, double now) {
     if (filled < windowFrames) return Move::none;
 
     lastFigure = Percentile90();
-    if (lastFigure >= upBelowMs) roomSince = -1.0;
-    else if (roomSince < 0.0) roomSince = now;
+    if (lastFigure >= upBelowMs)
+        roomSince = -1.0;
+    else if (roomSince < 0.0)
+        roomSince = now;
     if (now - movedAt < stepGapSeconds) return Move::none;
 
     if (lastFigure > downAboveMs && current < lowest) {

@@ -30,7 +30,9 @@ void GlFrameTimer::Collect(engine::World& world) {
         glGetQueryObjectui64v(slot.query, GL_QUERY_RESULT, &nanoseconds);
         slot.pending = false;
         const double ms = static_cast<double>(nanoseconds) * 1e-6;
-        if (ms < longestMs) engine::DeviceEvents::Apply(world, engine::DeviceEvents::Drawn(static_cast<float>(ms), slot.step));
+        if (ms < longestMs)
+            engine::DeviceEvents::Apply(world,
+                                        engine::DeviceEvents::Drawn(static_cast<float>(ms), slot.step));
     }
 }
 
@@ -39,7 +41,8 @@ void GlFrameTimer::Begin(engine::World& world, int step) {
     if (queries) {
         Collect(world);
         Slot& slot = slots[static_cast<size_t>(next)];
-        if (slot.pending) return; // the driver is further behind than the slots reach: this frame goes untimed
+        if (slot.pending)
+            return; // the driver is further behind than the slots reach: this frame goes untimed
         slot.step = step;
         glBeginQuery(GL_TIME_ELAPSED, slot.query);
         open = true;
@@ -64,7 +67,8 @@ void GlFrameTimer::End(engine::World& world) {
     }
     glFinish();
     const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - startedAt;
-    engine::DeviceEvents::Apply(world, engine::DeviceEvents::Drawn(static_cast<float>(spent.count()), startedStep));
+    engine::DeviceEvents::Apply(world,
+                                engine::DeviceEvents::Drawn(static_cast<float>(spent.count()), startedStep));
 }
 
 } // namespace platform

@@ -7,9 +7,7 @@
 
 namespace platform {
 
-GlSceneTarget::~GlSceneTarget() {
-    Release();
-}
+GlSceneTarget::~GlSceneTarget() { Release(); }
 
 void GlSceneTarget::Release() {
     if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
@@ -24,7 +22,8 @@ bool GlSceneTarget::Begin(int windowWidth, int windowHeight, float scale) {
     if (failed || !(scale < 1.0f)) return false;
     scale = std::max(scale, 0.25f);
     const int newWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowWidth) * scale)));
-    const int newHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowHeight) * scale)));
+    const int newHeight =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(windowHeight) * scale)));
     if (!framebuffer || newWidth != targetWidth || newHeight != targetHeight) {
         Release();
         for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
@@ -41,8 +40,10 @@ bool GlSceneTarget::Begin(int windowWidth, int windowHeight, float scale) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE || glGetError() != GL_NO_ERROR) {
-            engine::Log::Error("The scene cannot be drawn at a lower resolution here; drawing it at full resolution");
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE ||
+            glGetError() != GL_NO_ERROR) {
+            engine::Log::Error(
+                "The scene cannot be drawn at a lower resolution here; drawing it at full resolution");
             failed = true;
             Release();
             glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -45,7 +45,9 @@ struct Frame {
     const std::uint8_t* At(int x, int y) const {
         return &rgba[(static_cast<size_t>(frameHeight - 1 - y) * frameWidth + static_cast<size_t>(x)) * 4];
     }
-    bool Same(const Frame& other, int x, int y) const { return std::equal(At(x, y), At(x, y) + 4, other.At(x, y)); }
+    bool Same(const Frame& other, int x, int y) const {
+        return std::equal(At(x, y), At(x, y) + 4, other.At(x, y));
+    }
 };
 
 Frame Draw(GlRenderer& renderer, engine::World& world, float sceneScale) {
@@ -136,8 +138,10 @@ TEST_F(GlSceneScaleTest, AHalfResolutionSceneFillsTheWindowUnderTheSameUiPixels)
         for (int x = 0; x < frameWidth; ++x) {
             const bool underUi = y < frameHeight / 5 || y >= frameHeight * 4 / 5;
             const bool same = full.Same(half, x, y);
-            if (underUi) ++uiPixels, uiDiffering += !same;
-            else sceneDiffering += !same;
+            if (underUi)
+                ++uiPixels, uiDiffering += !same;
+            else
+                sceneDiffering += !same;
             const std::uint8_t* p = half.At(x, y);
             leftOver += p[0] > 200 && p[1] < 50 && p[2] > 200;
         }
@@ -151,7 +155,8 @@ TEST_F(GlSceneScaleTest, AHalfResolutionSceneFillsTheWindowUnderTheSameUiPixels)
     const std::array<int, 4> fullBox = RedExtent(full), halfBox = RedExtent(half);
     ASSERT_GE(fullBox[1], 0);
     for (size_t i = 0; i < 4; ++i)
-        EXPECT_NEAR(halfBox[i], fullBox[i], 2) << "the box stays where it is, as large as it is (side " << i << ")";
+        EXPECT_NEAR(halfBox[i], fullBox[i], 2)
+            << "the box stays where it is, as large as it is (side " << i << ")";
 }
 
 TEST_F(GlSceneScaleTest, TimedFramesReportTheirDrawingTimeAndStep) {
@@ -209,7 +214,8 @@ TEST_F(GlScaledScenePressTest, PressesLandWhereTheyDoAtFullResolution) {
     const engine::Vector2 at = shop->entity().GetComponent<engine::RectTransform>()->ScreenRect().center();
     const Frame full = Draw(renderer, world, 1.0f);
     const Frame half = Draw(renderer, world, 0.5f);
-    EXPECT_TRUE(full.Same(half, static_cast<int>(at.x), static_cast<int>(at.y))) << "the button is drawn where it was";
+    EXPECT_TRUE(full.Same(half, static_cast<int>(at.x), static_cast<int>(at.y)))
+        << "the button is drawn where it was";
 
     Tap("ShopButton");
     EXPECT_TRUE(boards->CurrentBoardIs(Tarvik::BoardManager::Board::shop));

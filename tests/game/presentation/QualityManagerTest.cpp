@@ -83,7 +83,8 @@ protected:
     // one unless given).
     void DrawFor(double seconds, float ms, std::optional<int> step = std::nullopt) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) {
-            engine::DeviceEvents::Apply(world, engine::DeviceEvents::Drawn(ms, step.value_or(manager->step())));
+            engine::DeviceEvents::Apply(world,
+                                        engine::DeviceEvents::Drawn(ms, step.value_or(manager->step())));
             Step();
         }
     }
@@ -101,8 +102,9 @@ TEST_F(QualityManagerTest, StepsDownThroughEveryStepLoggingEachMoveAndBackUpWhen
     DrawFor(1.5, 14.0f);
     EXPECT_EQ(manager->step(), 1);
     EXPECT_EQ(StoredStep(), 1);
-    EXPECT_TRUE(log.Contains("Drawing quality down to step 1 (edges not smoothed): the last 60 frames drew in "
-                             "14.0 ms at the 90th percentile, above 9 ms"));
+    EXPECT_TRUE(
+        log.Contains("Drawing quality down to step 1 (edges not smoothed): the last 60 frames drew in "
+                     "14.0 ms at the 90th percentile, above 9 ms"));
     EXPECT_FALSE(engine::RenderQuality::Of(world).smoothEdges);
 
     // Slow frames still coming in from the step before say nothing about this one.
@@ -123,8 +125,9 @@ TEST_F(QualityManagerTest, StepsDownThroughEveryStepLoggingEachMoveAndBackUpWhen
 
     DrawFor(7.0, 3.0f);
     EXPECT_EQ(manager->step(), 3);
-    EXPECT_TRUE(log.Contains("Drawing quality up to step 3 (scene at 1/2 resolution): the last 60 frames drew in "
-                             "3.0 ms at the 90th percentile, below 5 ms for 5 s"));
+    EXPECT_TRUE(
+        log.Contains("Drawing quality up to step 3 (scene at 1/2 resolution): the last 60 frames drew in "
+                     "3.0 ms at the 90th percentile, below 5 ms for 5 s"));
     EXPECT_EQ(HighBudgetApplied(world), true) << "back to the high materials";
     EXPECT_EQ(StoredStep(), 3);
     int moveLines = 0;

@@ -39,22 +39,26 @@ struct StepperCase {
 void PrintTo(const StepperCase& c, std::ostream* out) { *out << c.name; }
 
 const StepperCase stepperCases[] = {
-    {"FastMachineStaysAtTheTop", [](int step, int f) { return Scaled(5.0f, step) + Wobble(f, 1.0f); }, 60.0, 0, "", 0},
+    {"FastMachineStaysAtTheTop", [](int step, int f) { return Scaled(5.0f, step) + Wobble(f, 1.0f); }, 60.0,
+     0, "", 0},
     // 14 ms at the top: 9.2 without smoothing, 9.7 at 3/4 (costlier on a software rasteriser), 7.7 at 1/2.
     {"SlowMachineStepsDownInOrderAndStopsWhereItFits",
      [](int step, int f) { return Scaled(14.0f, step) + Wobble(f, 0.5f); }, 60.0, 0, "ddd", 3},
-    {"VerySlowMachineStopsAtTheCheapest", [](int step, int) { return Scaled(30.0f, step); }, 60.0, 0, "dddd", 4},
-    {"StoredStepThatStillFitsStays", [](int step, int f) { return Scaled(14.0f, step) + Wobble(f, 0.5f); }, 60.0, 3,
-     "", 3},
+    {"VerySlowMachineStopsAtTheCheapest", [](int step, int) { return Scaled(30.0f, step); }, 60.0, 0, "dddd",
+     4},
+    {"StoredStepThatStillFitsStays", [](int step, int f) { return Scaled(14.0f, step) + Wobble(f, 0.5f); },
+     60.0, 3, "", 3},
     // Slow for the first 10 s (something else had the processor), then 5 ms at the top.
     {"MachineThatSpeedsUpStepsBack",
-     [](int step, int f) { return f < 600 ? Scaled(14.0f, step) : Scaled(5.0f, step); }, 60.0, 0, "ddduuu", 0},
+     [](int step, int f) { return f < 600 ? Scaled(14.0f, step) : Scaled(5.0f, step); }, 60.0, 0, "ddduuu",
+     0},
     {"NoiseAroundTheDownThresholdDoesNotFlap",
      [](int step, int f) { return Scaled(9.0f, step) + Wobble(f, 1.5f); }, 120.0, 0, "d", 1},
     // Room most of the time, but a burst of frames that still fit every 3 s.
     {"BurstsKeepItFromSteppingUp", [](int, int f) { return f % 180 < 8 ? 7.0f : 3.0f; }, 60.0, 2, "", 2},
     {"OneSlowFrameAloneMovesNothing", [](int, int f) { return f == 300 ? 500.0f : 5.0f; }, 30.0, 0, "", 0},
-    {"ASlowFrameEverySecondMovesNothing", [](int, int f) { return f % 60 == 7 ? 80.0f : 5.0f; }, 30.0, 0, "", 0},
+    {"ASlowFrameEverySecondMovesNothing", [](int, int f) { return f % 60 == 7 ? 80.0f : 5.0f; }, 30.0, 0, "",
+     0},
 };
 
 class QualityStepperTest : public ::testing::TestWithParam<StepperCase> {};
@@ -76,8 +80,10 @@ TEST_P(QualityStepperTest, MovesOnlyWhereTheFrameDoesNotFitOrHasRoom) {
         moves += move == Move::down ? 'd' : 'u';
         EXPECT_EQ(stepper.step(), before + (move == Move::down ? 1 : -1)) << "one step at a time";
         EXPECT_GE(now - lastMove, QualityStepper::stepGapSeconds) << "at frame " << f;
-        if (move == Move::down) EXPECT_GT(stepper.figure(), QualityStepper::downAboveMs);
-        else EXPECT_LT(stepper.figure(), QualityStepper::upBelowMs);
+        if (move == Move::down)
+            EXPECT_GT(stepper.figure(), QualityStepper::downAboveMs);
+        else
+            EXPECT_LT(stepper.figure(), QualityStepper::upBelowMs);
         lastMove = now;
     }
     EXPECT_EQ(moves, c.moves);
