@@ -30,7 +30,7 @@ void GlFrameTimer::Collect(engine::World& world) {
         glGetQueryObjectui64v(slot.query, GL_QUERY_RESULT, &nanoseconds);
         slot.pending = false;
         const double ms = static_cast<double>(nanoseconds) * 1e-6;
-        if (ms < longestMs)
+        if (slot.counted && ms < longestMs)
             engine::DeviceEvents::Apply(world,
                                         engine::DeviceEvents::Drawn(static_cast<float>(ms), slot.step));
     }
@@ -56,16 +56,18 @@ void GlFrameTimer::Begin(engine::World& world, int step) {
     open = true;
 }
 
-void GlFrameTimer::End(engine::World& world) {
+void GlFrameTimer::End(engine::World& world, bool counted) {
     if (!open) return;
     open = false;
     if (queries) {
         glEndQuery(GL_TIME_ELAPSED);
         slots[static_cast<size_t>(next)].pending = true;
+        slots[static_cast<size_t>(next)].counted = counted;
         next = (next + 1) % static_cast<int>(slots.size());
         return;
     }
     glFinish();
+    if (!counted) return;
     const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - startedAt;
     engine::DeviceEvents::Apply(world,
                                 engine::DeviceEvents::Drawn(static_cast<float>(spent.count()), startedStep));

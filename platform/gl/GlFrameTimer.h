@@ -34,13 +34,16 @@ public:
     bool usesQueries() const { return queries; }
     // Hands over the results that came in, then starts timing this frame when a query is free.
     void Begin(engine::World& world, int step);
-    void End(engine::World& world);
+    // counted false: the frame did first-time work (a shader compiled, a mesh uploaded), which says
+    // nothing about what the next frames will cost; its time is dropped.
+    void End(engine::World& world, bool counted);
 
 private:
     struct Slot {
         GLuint query = 0;
         int step = 0;
         bool pending = false;
+        bool counted = true;
     };
     void Collect(engine::World& world);
 

@@ -71,6 +71,7 @@ void GlRenderer::Render(engine::World& world, int drawableWidth, int drawableHei
     if (!ready || width <= 0 || height <= 0) return;
     engine::RenderQuality& quality = engine::RenderQuality::Of(world);
     const bool timed = quality.timed;
+    const int firstUsesBefore = FirstUses();
     if (timed) frameTimer.Begin(world, quality.step);
     const bool scaled = sceneTarget.Begin(width, height, quality.sceneScale);
     const int sceneWidth = scaled ? sceneTarget.width() : width;
@@ -107,7 +108,7 @@ void GlRenderer::Render(engine::World& world, int drawableWidth, int drawableHei
     uiPixelScale = world.screen().width > 0 ? static_cast<float>(width) / static_cast<float>(world.screen().width) : 1.0f;
     ui.Draw(world, world.screen().width, world.screen().height);
     if (multisampled) multisample.Resolve();
-    if (timed) frameTimer.End(world);
+    if (timed) frameTimer.End(world, FirstUses() == firstUsesBefore);
     batchDraws = batch.drawCalls() - batchDrawsAtStart;
     meshes.Prune();
 }
@@ -395,6 +396,10 @@ void GlRenderer::DrawUiModel(const engine::UiMesh& model) {
     currentMaterial = nullptr;
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
+}
+
+int GlRenderer::FirstUses() const {
+    return variants.compiledCount() + meshes.uploadCount() - meshes.inPlaceCount();
 }
 
 bool GlRenderer::IsSoftwareRasteriser() {

@@ -108,6 +108,8 @@ private:
     // Opaque drawing with the depth test, nothing bound: how the scene's draws expect to start.
     void ResetSceneState();
     static void SetCulling(const engine::Material& material);
+    // Shader variants compiled and meshes uploaded (not rewritten in place) so far: work done once.
+    int FirstUses() const;
     static bool IsSoftwareRasteriser();
 
     SdlTtfFont ttfFont;

@@ -164,6 +164,13 @@ TEST_F(GlSceneScaleTest, TimedFramesReportTheirDrawingTimeAndStep) {
     engine::RenderQuality& quality = engine::RenderQuality::Of(world);
     quality.timed = true;
     quality.step = 3;
+    if (renderer.smoothing() == GlRenderer::Smoothing::edgePass) {
+        // A software rasteriser: each frame is finished and timed as it is drawn.
+        Draw(renderer, world, 0.5f);
+        EXPECT_TRUE(quality.Take().empty()) << "the first frame compiled its shaders: not what frames cost";
+        Draw(renderer, world, 0.5f);
+        EXPECT_EQ(quality.Take().size(), 1u);
+    }
     for (int i = 0; i < 12; ++i) Draw(renderer, world, 0.5f);
     renderer.Render(world, frameWidth, frameHeight); // queries are read back a frame or more later
     const auto costs = quality.Take();
