@@ -22,11 +22,13 @@ QualityStepper::Move QualityStepper::Frame(float drawMs, double now) {
 
     if (lastFigure > downAboveMs && current < lowest) {
         ++current;
+        if (now - lastUp < upHeldSeconds) roomNeeded = std::min(roomNeeded * 2.0, longestRoomSeconds);
         Moved(now);
         return Move::down;
     }
-    if (roomSince >= 0.0 && now - roomSince >= upAfterSeconds && current > 0) {
+    if (roomSince >= 0.0 && now - roomSince >= roomNeeded && current > 0) {
         --current;
+        lastUp = now;
         Moved(now);
         return Move::up;
     }

@@ -12,6 +12,8 @@ namespace Tarvik {
 // above downAboveMs; up when that percentile has stayed below upBelowMs for upAfterSeconds; never two
 // moves less than stepGapSeconds apart. After a move the window starts empty, so a move is judged only
 // on frames drawn at the new step. One slow frame is below the 90th percentile and moves nothing.
+// A step up that does not hold (down again within upHeldSeconds) doubles the room asked for before
+// the next step up, up to longestRoomSeconds: on a machine whose load comes and goes it stays down.
 //
 // Why these figures: the slowest frames of a run came out up to 1.85 times its 90th percentile on a
 // busy machine, so a 90th percentile of 9 ms keeps even those inside the 16.7 ms of a frame. The
@@ -24,6 +26,8 @@ public:
     static constexpr float upBelowMs = 5.0f;
     static constexpr double upAfterSeconds = 5.0;
     static constexpr double stepGapSeconds = 2.0;
+    static constexpr double upHeldSeconds = 10.0;
+    static constexpr double longestRoomSeconds = 60.0;
 
     enum class Move { none, down, up };
 
@@ -47,6 +51,8 @@ private:
     int lowest = 0;
     double movedAt = -stepGapSeconds; // the first move may come as soon as the window is full
     double roomSince = -1.0;          // below upBelowMs since then; negative: not now
+    double roomNeeded = upAfterSeconds;
+    double lastUp = -upHeldSeconds - 1.0;
     float lastFigure = 0.0f;
 };
 

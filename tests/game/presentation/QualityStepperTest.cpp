@@ -56,6 +56,11 @@ const StepperCase stepperCases[] = {
      [](int step, int f) { return Scaled(9.0f, step) + Wobble(f, 1.5f); }, 120.0, 0, "d", 1},
     // Room most of the time, but a burst of frames that still fit every 3 s.
     {"BurstsKeepItFromSteppingUp", [](int, int f) { return f % 180 < 8 ? 7.0f : 3.0f; }, 60.0, 2, "", 2},
+    // Another program takes the processor for 12 s, leaves it for 12 s, and so on: once a step up did
+    // not hold, the next waits for 10 s of room, then 20, and the last three quiet spells pass unused.
+    {"LoadComingAndGoingBacksOff",
+     [](int step, int f) { return (f / 720) % 2 == 0 ? Scaled(14.0f, step) : Scaled(5.0f, step); }, 120.0, 0,
+     "ddduudd", 3},
     {"OneSlowFrameAloneMovesNothing", [](int, int f) { return f == 300 ? 500.0f : 5.0f; }, 30.0, 0, "", 0},
     {"ASlowFrameEverySecondMovesNothing", [](int, int f) { return f % 60 == 7 ? 80.0f : 5.0f; }, 30.0, 0, "",
      0},
