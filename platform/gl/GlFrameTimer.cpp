@@ -4,6 +4,23 @@
 
 namespace platform {
 
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// WebGL 2 has timer queries only as an extension; Init never turns them on there.
+constexpr GLenum timeElapsed = 0;
+GLuint64 Nanoseconds(GLuint) { return 0; }
+#else
+constexpr GLenum timeElapsed = GL_TIME_ELAPSED;
+GLuint64 Nanoseconds(GLuint query) {
+    GLuint64 nanoseconds = 0;
+    glGetQueryObjectui64v(query, GL_QUERY_RESULT, &nanoseconds);
+    return nanoseconds;
+}
+#endif
+
+} // namespace
+
 GlFrameTimer::~GlFrameTimer() {
     for (Slot& slot : slots)
         if (slot.query) glDeleteQueries(1, &slot.query);
@@ -11,9 +28,8 @@ GlFrameTimer::~GlFrameTimer() {
 
 void GlFrameTimer::Init(bool softwareRasteriser) {
     every = softwareRasteriser ? 1 : sampleEvery;
-    // Desktop GL has them from 3.3 on; GL ES 3.0 does not.
-    queries = !softwareRasteriser && epoxy_is_desktop_gl() &&
-              (epoxy_gl_version() >= 33 || epoxy_has_gl_extension("GL_ARB_timer_query"));
+    // Desktop GL has them from 3.3 on (the renderer asks for no less); GL ES 3.0 and WebGL 2 do not.
+    queries = !softwareRasteriser && epoxy_is_desktop_gl() && epoxy_gl_version() >= 33;
     if (!queries) return;
     for (Slot& slot : slots) glGenQueries(1, &slot.query);
 }
@@ -26,10 +42,8 @@ void GlFrameTimer::Collect(engine::World& world) {
         GLuint ready = GL_FALSE;
         glGetQueryObjectuiv(slot.query, GL_QUERY_RESULT_AVAILABLE, &ready);
         if (!ready) return;
-        GLuint64 nanoseconds = 0;
-        glGetQueryObjectui64v(slot.query, GL_QUERY_RESULT, &nanoseconds);
         slot.pending = false;
-        const double ms = static_cast<double>(nanoseconds) * 1e-6;
+        const double ms = static_cast<double>(Nanoseconds(slot.query)) * 1e-6;
         if (slot.counted && ms < longestMs)
             engine::DeviceEvents::Apply(world,
                                         engine::DeviceEvents::Drawn(static_cast<float>(ms), slot.step));
@@ -44,7 +58,7 @@ void GlFrameTimer::Begin(engine::World& world, int step) {
         if (slot.pending)
             return; // the driver is further behind than the slots reach: this frame goes untimed
         slot.step = step;
-        glBeginQuery(GL_TIME_ELAPSED, slot.query);
+        glBeginQuery(timeElapsed, slot.query);
         open = true;
         return;
     }
@@ -60,7 +74,7 @@ void GlFrameTimer::End(engine::World& world, bool counted) {
     if (!open) return;
     open = false;
     if (queries) {
-        glEndQuery(GL_TIME_ELAPSED);
+        glEndQuery(timeElapsed);
         slots[static_cast<size_t>(next)].pending = true;
         slots[static_cast<size_t>(next)].counted = counted;
         next = (next + 1) % static_cast<int>(slots.size());
