@@ -54,12 +54,11 @@ class StoredQualityTest : public ::testing::TestWithParam<StoredCase> {};
 TEST_P(StoredQualityTest, StartsWhereTheStoreSays) {
     const StoredCase& c = GetParam();
     engine::World world;
-    world.services().Own<engine::SettingsStore>(std::make_unique<engine::MemorySettingsStore>());
-    engine::SettingsStore& store = engine::SettingsStore::In(world);
-    if (c.quality) store.SetString(QualityManager::qualityKey, *c.quality);
-    if (c.step) store.SetInt(QualityManager::stepKey, *c.step);
-    content::RegisterContent(world);
-    world.scenes().LoadScene(content::mainSceneName);
+    content::LoadMainScene(world, [&](engine::World& w) {
+        engine::SettingsStore& store = engine::SettingsStore::In(w);
+        if (c.quality) store.SetString(QualityManager::qualityKey, *c.quality);
+        if (c.step) store.SetInt(QualityManager::stepKey, *c.step);
+    });
     world.Step(1.0 / 60.0);
 
     auto* manager = world.FindObjectOfType<QualityManager>();
