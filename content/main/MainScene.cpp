@@ -149,6 +149,8 @@ Tarvik::GuiRectAnim& BuildPraiseCaption(engine::World& world, engine::Transform&
     anim.myDirection = Tarvik::GuiRectAnim::AnimDirection::left;
     anim.useOppositeExitDirection = true;
     anim.hideImmediatelyAtAwake = true;
+    // Off while parked: its last words stay on it, and a wider window would bring its spot into view.
+    anim.disableObjectOnHide = true;
     anim.speed = 3.0f;
     return anim;
 }
