@@ -39,6 +39,7 @@
 #include "game/presentation/FallingBallCamera.h"
 #include "game/presentation/FallingBallColorManager.h"
 #include "game/presentation/GradientMaskController.h"
+#include "game/presentation/QualityManager.h"
 #include "game/presentation/ShaderLodSetup.h"
 #include "game/presentation/FallingBallSfxManager.h"
 #include "game/presentation/MusicPlayer.h"
@@ -161,6 +162,7 @@ void Build(engine::World& world, engine::Scene&) {
     engine::Transform& camera = BuildCamera(world, colors);
     BuildDimmer(world, colors);
     world.CreateEntity("ShaderLodSetup").AddComponent<Tarvik::ShaderLodSetup>();
+    world.CreateEntity("QualityManager").AddComponent<Tarvik::QualityManager>();
     // The state controller first: the level manager reaches it as it wakes.
     auto& game = world.CreateEntity("GameManager").AddComponent<Tarvik::GameManager>();
     auto& boards = world.CreateEntity("BoardManager").AddComponent<Tarvik::BoardManager>();
