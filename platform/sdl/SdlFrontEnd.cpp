@@ -64,7 +64,7 @@ void SdlFrontEnd::SetSamples(int samples) {
 }
 
 void SdlFrontEnd::Run(engine::World& world, std::optional<double> seconds,
-                      const std::function<void(double)>& afterStep) {
+                      const std::function<void(double)>& afterStep, const std::function<void()>& whilePaused) {
     SdlEvents events;
     int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);
@@ -73,10 +73,17 @@ void SdlFrontEnd::Run(engine::World& world, std::optional<double> seconds,
     world.services().Set<engine::Font>(&renderer->font());
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     unsigned long long last = SDL_GetPerformanceCounter();
-    while (!world.quitRequested() && (!seconds || world.clock().unscaledTime() < *seconds)) {
+    while (!world.quitRequested() && (!seconds || world.clock().unscaledTimeAsDouble() < *seconds)) {
         unsigned long long frameStart = SDL_GetPerformanceCounter();
         SDL_Event event;
         while (SDL_PollEvent(&event)) events.Handle(event, world);
+        // Hidden, as a paused phone app: no step, no drawing, a wait for events that uses no CPU.
+        // The frame after it is as long as the pause, which the clock clamps as after a stall.
+        if (events.Paused()) {
+            if (SDL_WaitEventTimeout(&event, 250)) events.Handle(event, world);
+            if (whilePaused) whilePaused();
+            continue;
+        }
         const unsigned long long stepStart = SDL_GetPerformanceCounter();
         world.Step(static_cast<double>(frameStart - last) / frequency);
         if (afterStep) afterStep(static_cast<double>(SDL_GetPerformanceCounter() - stepStart) / frequency * 1e6);

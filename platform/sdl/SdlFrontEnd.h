@@ -27,8 +27,9 @@ public:
     bool Open(const char* title, int width, int height);
     // Runs until the window closes, the game quits or `seconds` of game time passed.
     // afterStep, when given, hears how long each world step took (microseconds of wall time).
+    // While the window is hidden nothing steps; whilePaused is called at least four times a second.
     void Run(engine::World& world, std::optional<double> seconds,
-             const std::function<void(double)>& afterStep = {});
+             const std::function<void(double)>& afterStep = {}, const std::function<void()>& whilePaused = {});
     // Writes the last frame drawn as a PNG; false (logged) when there is none or it cannot be written.
     // Samples per pixel of the drawn frame (0: no multisampling); call after Open.
     void SetSamples(int samples);

@@ -36,8 +36,8 @@ TEST(ReplayFile, FramesSurviveTheirLinesExactly) {
     ASSERT_TRUE(ReplayFile::Parse(text, "0.1", file, error)) << error;
     EXPECT_EQ(file.args, (std::vector<std::string>{"--bot", "--levels", "3"}));
     EXPECT_EQ(file.settings, std::string("\xff\x01", 2)); // not UTF-8: kept byte for byte
-    ASSERT_EQ(file.frames.size(), 2u);
-    const ReplayFrame& read = file.frames[0];
+    ASSERT_EQ(file.FrameCount(), 2u);
+    const ReplayFrame read = file.Frame(0);
     EXPECT_EQ(read.unscaledDeltaTime, frame.unscaledDeltaTime);
     ASSERT_EQ(read.events.size(), 3u);
     EXPECT_EQ(read.events[0].position, frame.events[0].position);
@@ -47,7 +47,9 @@ TEST(ReplayFile, FramesSurviveTheirLinesExactly) {
     EXPECT_EQ(read.queries, frame.queries);
     EXPECT_EQ(read.dates, frame.dates);
     EXPECT_EQ(read.digest, frame.digest);
-    EXPECT_EQ(file.frames[1].unscaledDeltaTime, frame.unscaledDeltaTime);
+    EXPECT_EQ(file.Frame(1).unscaledDeltaTime, frame.unscaledDeltaTime);
+    EXPECT_EQ(file.queries, frame.queries) << "every frame's answers, in the order asked";
+    EXPECT_EQ(file.dates, frame.dates);
     EXPECT_EQ(file.finalDigest, 42u);
 }
 
@@ -59,8 +61,8 @@ TEST(ReplayFile, ACutOffRecordingReadsAsIncomplete) {
         std::string error;
         ASSERT_TRUE(ReplayFile::Parse(header + "\n" + tail, "0.1", file, error)) << error;
         EXPECT_FALSE(file.complete);
-        ASSERT_EQ(file.frames.size(), 2u);
-        EXPECT_EQ(file.frames[1].unscaledDeltaTime, 0.02);
+        ASSERT_EQ(file.FrameCount(), 2u);
+        EXPECT_EQ(file.Frame(1).unscaledDeltaTime, 0.02);
     }
 }
 
