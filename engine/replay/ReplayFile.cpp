@@ -329,6 +329,8 @@ bool ReplayFile::Parse(std::string textIn, std::string_view expectedGameVersion,
     }
     out.text = std::move(textIn);
     const std::string_view text = out.text;
+    // One place per line at most, reserved at once: a growing list would hold up to twice that.
+    out.frameStarts.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     size_t lineNumber = 0;
     size_t at = 0;
     bool ended = false;
@@ -387,8 +389,6 @@ bool ReplayFile::Parse(std::string textIn, std::string_view expectedGameVersion,
         return false;
     }
     out.complete = ended;
-    // The header and end lines are not needed again; the frames' lines are.
-    out.frameStarts.shrink_to_fit();
     out.deltaChanges.shrink_to_fit();
     return true;
 }

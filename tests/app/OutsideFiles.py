@@ -4,6 +4,7 @@
 - two games on one data folder: the second says so in one line and exits non-zero without reading or
   writing the folder; the first plays on and keeps its progress;
 - a FIFO as the save: refused at once (moved aside), the game starts from defaults and saves;
+- a stop signal while an open waits (a recording into a FIFO nobody reads) ends the game;
 - the analytics file and the host log on a full disk: exit 1 and one line each;
 - a large replay: the memory it takes stays within a small multiple of its size.
 
@@ -88,6 +89,25 @@ def AFifoAsTheSave(tarvik, work):
     Check(os.path.isfile(os.path.join(folder, "settings.json")), "no save written after the FIFO")
 
 
+def AStopSignalWhileAnOpenWaits(tarvik, work):
+    # Recording into a FIFO with no reader: the open waits for one. A stop signal must still end it.
+    folder = Fresh(work, "record-fifo")
+    fifo = os.path.join(folder, "run.replay")
+    os.mkfifo(fifo)
+    run = subprocess.Popen([tarvik, "--headless", "--bot", "--data-dir", os.path.join(folder, "data"), "--record", fifo],
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    time.sleep(0.5)
+    run.send_signal(signal.SIGTERM)
+    try:
+        _, err = run.communicate(timeout=10)
+    except subprocess.TimeoutExpired:
+        run.kill()
+        run.communicate()
+        Check(False, "SIGTERM did not end a game waiting to open its recording")
+        return
+    Check("Cannot record to" in err, f"the interrupted recording was not named: {err[-300:]}")
+
+
 def OutputsOnAFullDisk(tarvik, work):
     for option in ("--analytics", "--host-log"):
         folder = Fresh(work, "full" + option)
@@ -145,7 +165,7 @@ def ALargeReplay(tarvik, work):
 def main():
     tarvik, work = sys.argv[1], sys.argv[2]
     os.makedirs(work, exist_ok=True)
-    for test in (TwoGamesOnOneFolder, AFifoAsTheSave, OutputsOnAFullDisk, ALargeReplay):
+    for test in (TwoGamesOnOneFolder, AFifoAsTheSave, AStopSignalWhileAnOpenWaits, OutputsOnAFullDisk, ALargeReplay):
         before = len(failures)
         test(tarvik, work)
         print(f"{test.__name__}: {'ok' if len(failures) == before else 'FAILED'}")
