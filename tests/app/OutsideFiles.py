@@ -8,7 +8,7 @@
 - the analytics file and the host log on a full disk: exit 1 and one line each;
 - a large replay: the memory it takes stays within a small multiple of its size.
 
-Usage: OutsideFiles.py TARVIK WORK_DIR
+Usage: OutsideFiles.py TARVIK WORK_DIR [--sanitized]
 """
 
 import json
@@ -159,7 +159,9 @@ def ALargeReplay(tarvik, work):
     grown = (peak - base) * 1024
     print(f"a replay of {size} bytes: peak resident memory {peak} KiB, {grown / size:.2f} times its size above "
           f"a small one's {base} KiB")
-    Check(grown <= 3 * size, f"a replay of {size} bytes took {grown} bytes more than a small one")
+    # A sanitizer's allocator keeps freed memory in quarantine: its figure says nothing about ours.
+    if "--sanitized" not in sys.argv:
+        Check(grown <= 3 * size, f"a replay of {size} bytes took {grown} bytes more than a small one")
 
 
 def main():
