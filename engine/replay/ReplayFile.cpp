@@ -144,8 +144,9 @@ bool ParseFrame(const In& line, double& lastDelta, ReplayFrame& frame, std::stri
         const std::string& key = it.key();
         const In& value = it.value();
         if (key == "dt") {
-            if (!FiniteNumber(value, lastDelta) || lastDelta < 0.0 || lastDelta > 3600.0) {
-                why = "\"dt\" is not a frame length from 0 to 3600 s";
+            // A hidden window (a paused app) makes one frame as long as the pause: days, perhaps.
+            if (!FiniteNumber(value, lastDelta) || lastDelta < 0.0 || lastDelta > ReplayFile::maxFrameSeconds) {
+                why = "\"dt\" is not a frame length from 0 to 10000000 s";
                 return false;
             }
         } else if (key == "in") {

@@ -41,6 +41,7 @@ public:
     static constexpr int formatVersion = 1;
     static constexpr std::size_t maxFileBytes = 256u << 20;
     static constexpr std::size_t maxLineBytes = 1u << 20;
+    static constexpr double maxFrameSeconds = 1e7; // a frame after a pause of up to 115 days
 
     std::string gameVersion;
     std::vector<std::string> args;       // the recorded command line without the program name

@@ -53,6 +53,16 @@ TEST(ReplayFile, FramesSurviveTheirLinesExactly) {
     EXPECT_EQ(file.finalDigest, 42u);
 }
 
+// A hidden window's first frame after the pause is as long as the pause: a day of it still replays.
+TEST(ReplayFile, AFrameAfterALongPauseReads) {
+    ReplayFile file;
+    std::string error;
+    ASSERT_TRUE(ReplayFile::Parse(header + "\n{\"dt\":0.016}\n{\"dt\":86400.5}\n{\"end\":2,\"sum\":\"00000000000000ff\"}\n",
+                                  "0.1", file, error))
+        << error;
+    EXPECT_EQ(file.Frame(1).unscaledDeltaTime, 86400.5);
+}
+
 // A run that died leaves no end line, perhaps half a last line: what it holds still plays.
 TEST(ReplayFile, ACutOffRecordingReadsAsIncomplete) {
     for (const std::string& tail : {std::string("{\"dt\":0.016}\n{\"dt\":0.02}\n"),
@@ -101,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "counts 5 frames"},
         DamagedCase{"NoFirstLength", header + "\n{}\n" + end + "\n", "no \"dt\""},
         DamagedCase{"NegativeLength", header + "\n{\"dt\":-1}\n" + end + "\n", "\"dt\""},
+        DamagedCase{"LongerThan115Days", header + "\n{\"dt\":1e8}\n" + end + "\n", "from 0 to 10000000 s"},
         DamagedCase{"UnknownEvent", header + "\n{\"dt\":0.1,\"in\":[[\"jump\"]]}\n" + end + "\n",
                     "unknown input"},
         DamagedCase{"PointerWithoutPlace", header + "\n{\"dt\":0.1,\"in\":[[\"down\",1]]}\n" + end + "\n",
