@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
                     stats.NoteLevelsWon(bot->levelsWon);
                 }
                 if (app::ShutdownSignals::Received()) game.world().RequestQuit();
-            }, [&] {
+            }, [&] { return game.host().holdsTheGame(); }, [&] {
                 if (app::ShutdownSignals::Received()) game.world().RequestQuit();
             });
             if (!options.screenshot.empty() && !frontEnd.SaveScreenshot(options.screenshot)) status = 1;

@@ -73,6 +73,7 @@ std::string RunStats::SummaryJson(int levelsWon, int crashes, int continues, int
     summary["coins"] = score.coins;
     summary["near_misses"] = score.nearMisses;
     summary["coins_value"] = score.coinsValue;
+    summary["wallet"] = score.wallet;
     return summary.dump();
 }
 

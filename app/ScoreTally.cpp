@@ -1,5 +1,6 @@
 #include "app/ScoreTally.h"
 
+#include "engine/settings/SettingsStore.h"
 #include "game/scoring/CurrencyManager.h"
 
 namespace app {
@@ -13,7 +14,9 @@ void ScoreTally::Poll() {
         currency->currentMisses >= lastMisses ? currency->currentMisses - lastMisses : currency->currentMisses;
     lastCoins = currency->currentCoins;
     lastMisses = currency->currentMisses;
-    coinsValue = currency->coinsValue;
+    // What the save holds, which is what the next start finds.
+    coinsValue = engine::SettingsStore::Current().GetInt(Tarvik::CurrencyManager::coinsKey, 0);
+    wallet = currency->coinsValue;
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "content/main/ChannelButtons.h"
 
+#include "content/main/BoardKit.h"
 #include "content/main/UiKit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -25,6 +26,7 @@ namespace {
 engine::RectTransform& Badge(engine::World& world, Tarvik::BoardAnim& board, const std::string& name,
                              const std::string& label, const Vector2& at, const engine::Color& color) {
     engine::RectTransform& holder = UiKit::Rect(world, name + "Holder", board.transform(), {150.0f, 150.0f}, at);
+    BoardKit::AnchorEdge(holder, +1, 960.0f - at.y); // stays in the top band on tall screens
     auto& slide = holder.entity().AddComponent<Tarvik::GuiRectAnim>();
     slide.myDirection = Tarvik::GuiRectAnim::AnimDirection::up;
     slide.speed = 3.0f;

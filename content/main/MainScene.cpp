@@ -63,6 +63,9 @@ void SetCameraPoses(Tarvik::FallingBallCamera& follow) {
     pose(State::gameOver, {0.0f, 52.0f, -70.0f}, {40.0f, 0.0f, 0.0f}, 1.5f);
     pose(State::gameWin, {0.0f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f}, 0.8f);
     pose(State::transitToNextChunk, {0.0f, 70.0f, -92.0f}, {38.0f, 0.0f, 0.0f}, 0.6f);
+    // The poses frame the platform for 9:16; other shapes keep its whole rim in view, as large.
+    follow.platformRadius = PlatformDimensions::groundRadius.back();
+    follow.referenceAspect = 9.0f / 16.0f;
 }
 
 std::shared_ptr<engine::Material> GradientMaterial(const std::string& name) {
@@ -174,6 +177,7 @@ void Build(engine::World& world, engine::Scene&) {
     BoardsBuilder::Build(world, canvas.transform(), boards, levels);
     // Right of the tap-to-play zones, where a touch does not start the run.
     ShopBoard::AddShopButton(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)], {390.0f, -470.0f});
+    ShopBoard::AddCoinsAdButton(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)], {-390.0f, -470.0f});
     // On the result screen the shop sits in the bottom row, left of the next-level button.
     Tarvik::BoardAnim& resultBoard = *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::resultScreen)];
     ShopBoard::AddShopButton(world, resultBoard, {-370.0f, 0.0f});

@@ -4,6 +4,7 @@
 #include "content/main/UiKit.h"
 #include "content/meta/MetaBoardKit.h"
 #include "content/meta/MetaTuning.h"
+#include "content/scoring/ScoringUi.h"
 #include "engine/math/QuaternionMath.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -13,8 +14,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "game/core/GameManager.h"
+#include "game/host/SDK.h"
 #include "game/ui/BoardAnim.h"
+#include "game/ui/ButtonShine.h"
 #include "game/ui/GuiSwitch.h"
+#include "game/ui/ScaleAnim.h"
 #include "game/ui/ShopManager.h"
 
 #include <cmath>
@@ -134,10 +138,18 @@ const engine::Sprite& CoinSprite() {
     return sprite;
 }
 
-engine::Entity& Shine(engine::World& world, engine::Transform& button) {
-    engine::RectTransform& shine = UiKit::Rect(world, "Shine", button, {18.0f, 150.0f}, {110.0f, 0.0f});
-    UiKit::AddImage(shine, Rgba(255, 255, 255, 0.45f)).raycastTarget = false;
-    return shine.entity();
+// A stripe that sweeps across the button every two seconds; the returned holder is switched on and
+// off by the shop.
+engine::Entity& Shine(engine::World& world, engine::Transform& button, float width) {
+    engine::RectTransform& holder = UiKit::Stretch(world, "Shine", button);
+    engine::RectTransform& stripe = UiKit::Rect(world, "Stripe", holder.transform(), {18.0f, 150.0f});
+    UiKit::AddImage(stripe, Rgba(255, 255, 255, 0.45f)).raycastTarget = false;
+    auto& sweep = holder.entity().AddComponent<Tarvik::ButtonShine>();
+    const float end = (width - 18.0f) * 0.5f - 8.0f; // inside the button's rim
+    sweep.pos0 = {-end, 0.0f, 0.0f};
+    sweep.pos1 = {end, 0.0f, 0.0f};
+    sweep.factor = 1.0f;
+    return holder.entity();
 }
 
 void BuildControls(engine::World& world, ShopManager& shop, Tarvik::BoardAnim& board) {
@@ -159,7 +171,9 @@ void BuildControls(engine::World& world, ShopManager& shop, Tarvik::BoardAnim& b
         &UiKit::AddText(UiKit::Rect(world, "Price", button, {300.0f, 90.0f}, {30.0f, 30.0f}), "", 76, white);
     shop.pageUnlockRandomButtonLabelTxt =
         &UiKit::AddText(UiKit::Rect(world, "Label", button, {460.0f, 60.0f}, {0.0f, -55.0f}), "随机解锁", 46, white);
-    shop.buyRandomButtonShine = &Shine(world, button);
+    shop.buyRandomButtonShine = &Shine(world, button, 500.0f);
+    // Breathes while the page's price is affordable (the shop starts and stops it).
+    buy.entity().AddComponent<Tarvik::ScaleAnim>().SetEnabled(false);
 
     engine::RectTransform& videoPanel = UiKit::Rect(world, "VideoPanel", board.transform(), {320.0f, 200.0f}, {-300.0f, -720.0f});
     MetaBoardKit::Slide(board, videoPanel, GuiRectAnim::AnimDirection::down, true);
@@ -167,7 +181,7 @@ void BuildControls(engine::World& world, ShopManager& shop, Tarvik::BoardAnim& b
                                                        Rgba(66, 133, 244), "+300\n看视频", 50);
     video.onClick.Join(&shop, &ShopManager::ButtonWatchAd);
     shop.videoForCoinsButtonImage = video.entity().GetComponent<engine::Image>();
-    shop.videoForCoinsButtonShine = &Shine(world, video.transform());
+    shop.videoForCoinsButtonShine = &Shine(world, video.transform(), 300.0f);
 
     engine::RectTransform& backPanel = UiKit::Rect(world, "BackPanel", board.transform(), {170.0f, 120.0f}, {-440.0f, 840.0f});
     MetaBoardKit::Slide(board, backPanel, GuiRectAnim::AnimDirection::up, true);
@@ -203,6 +217,7 @@ void SetTuning(ShopManager& shop) {
     shop.lotteryTimes = engine::AnimationCurve{{0.0f, 0.03f, 0.0f, 0.08f}, {0.7f, 0.07f, 0.15f, 0.3f}, {1.0f, 0.25f, 0.9f, 0.0f}};
     // Three pages of travel per 1620 pixels (the width of three 540-pixel screens); the row follows the finger.
     shop.sliderMoveFactor = -1.0f / 1620.0f;
+    shop.pageWidth = pageWidth;
 }
 
 } // namespace
@@ -216,6 +231,11 @@ Tarvik::BoardAnim& Build(engine::World& world, engine::Transform& canvas) {
     BuildHeader(world, shop, board);
     BuildPageIndicators(world, shop, board);
     BuildControls(world, shop, board);
+    // The wallet, under the back button: what the prices are measured against. It stays with the
+    // header, which keeps to the middle of tall screens.
+    engine::RectTransform& wallet = ScoringUi::CoinTotal(world, board, {-330.0f, 690.0f});
+    wallet.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    wallet.SetAnchoredPosition({-330.0f, 690.0f});
     return board;
 }
 
@@ -231,6 +251,27 @@ void AddShopButton(engine::World& world, Tarvik::BoardAnim& board, const engine:
     if (auto* game = world.FindObjectOfType<Tarvik::GameManager>())
         button.onClick.Join(game, &Tarvik::GameManager::ButtonShowShop);
     if (auto* shop = world.FindObjectOfType<ShopManager>()) shop->shopButtonTexts.push_back(&count);
+}
+
+void AddCoinsAdButton(engine::World& world, Tarvik::BoardAnim& board, const engine::Vector2& at) {
+    engine::RectTransform& panel = UiKit::Rect(world, "CoinsAdButtonPanel", board.transform(), {260.0f, 170.0f}, at);
+    MetaBoardKit::Slide(board, panel, GuiRectAnim::AnimDirection::down, true);
+    // The button's own entity comes and goes with the host's video; the panel keeps the slide.
+    engine::Button& button = MetaBoardKit::LabelButton(world, "GetCoinsAdButton", panel.transform(), {250.0f, 160.0f},
+                                                        {0.0f, 0.0f}, Rgba(66, 133, 244), "+300\n看视频", 50);
+    auto* game = world.FindObjectOfType<Tarvik::GameManager>();
+    // The facade's flag is refreshed first: the menu showed the button on the host's word just now.
+    if (auto* sdk = world.FindObjectOfType<Tarvik::SDK>()) button.onClick.Join(sdk, &Tarvik::SDK::IsVideo);
+    if (auto* shop = world.FindObjectOfType<ShopManager>()) button.onClick.Join(shop, &ShopManager::ButtonWatchAd);
+    if (!game) return;
+    game->getCoinsAdButton = &button.entity();
+    // Asked again after a press: the video just shown may have been the host's last.
+    button.onClick.Join(game, &Tarvik::GameManager::enableAdButton);
+    if (auto* boards = world.FindObjectOfType<Tarvik::BoardManager>())
+        boards->OnBoardShow.Join([game](Tarvik::BoardManager::Board shown) {
+            if (shown == Tarvik::BoardManager::Board::mainMenu) game->enableAdButton();
+        });
+    button.entity().SetActive(false); // until the host has said it has a video
 }
 
 } // namespace content::ShopBoard

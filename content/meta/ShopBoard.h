@@ -16,4 +16,7 @@ Tarvik::BoardAnim& Build(engine::World& world, engine::Transform& canvas);
 // A "ShopButton" on another board that opens the shop and shows the unlocked count.
 void AddShopButton(engine::World& world, Tarvik::BoardAnim& board, const engine::Vector2& at);
 
+// The main menu's "GetCoinsAdButton": coins for a rewarded video, shown only while the host has one.
+void AddCoinsAdButton(engine::World& world, Tarvik::BoardAnim& board, const engine::Vector2& at);
+
 } // namespace content::ShopBoard

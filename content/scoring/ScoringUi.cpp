@@ -33,9 +33,13 @@ void SlideWith(Tarvik::BoardAnim& board, engine::RectTransform& rect) {
     board.guiRectAnims.push_back(&anim);
 }
 
-// A coin icon and the total beside it, in the top right corner of a board.
-void CoinTotal(engine::World& world, Tarvik::BoardAnim& board, const Vector2& position) {
+} // namespace
+
+engine::RectTransform& CoinTotal(engine::World& world, Tarvik::BoardAnim& board, const Vector2& position) {
     engine::RectTransform& box = UiKit::Rect(world, "CoinsValue", board.transform(), {360.0f, 110.0f}, position);
+    // Kept at its distance from the top edge: on tall screens the title below it moves up too.
+    box.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    box.SetAnchoredPosition({position.x, position.y - 960.0f});
     SlideWith(board, box);
     UiKit::AddImage(box, Rgba(0, 0, 0, 0.3f));
     engine::RectTransform& icon = UiKit::Rect(world, "CoinIcon", box.transform(), {70.0f, 70.0f}, {-130.0f, 0.0f});
@@ -45,7 +49,10 @@ void CoinTotal(engine::World& world, Tarvik::BoardAnim& board, const Vector2& po
     engine::RectTransform& value = UiKit::Rect(world, "CoinsValueTxt", box.transform(), {240.0f, 100.0f}, {40.0f, 0.0f});
     UiKit::AddText(value, "0", 64, white).alignment = engine::TextAnchor::middleLeft;
     value.entity().AddComponent<Tarvik::CoinsDisplay>();
+    return box;
 }
+
+namespace {
 
 engine::Entity& BuildNearMissCaption(engine::World& world, engine::Transform* parent) {
     engine::Entity& holder = world.CreateEntity("NearMissTxt", parent);

@@ -25,6 +25,11 @@ public:
         held = pressedThisFrame = releasedThisFrame = false;
         claimed = true;
     }
+    // The same for the back key: a window on top answers it, the game does not see it this frame.
+    void ClaimKey(KeyCode key) {
+        KeyState& state = keys[Index(key)];
+        state.held = state.pressedThisFrame = state.releasedThisFrame = false;
+    }
     // This frame's touch went to a window on top: an automatic player waits instead of tapping on.
     bool pointerClaimed() const { return claimed; }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawOrder.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace engine {
@@ -18,17 +19,30 @@ UiInput& UiInput::Install(World& world) {
     return input;
 }
 
+float UiInput::DragThresholdPixels(const Screen& screen) {
+    const int shorter = std::max(1, std::min(screen.width, screen.height));
+    return dragThresholdDp * static_cast<float>(shorter) / 360.0f;
+}
+
 void UiInput::BeforeUpdate(World& world) {
     const Input& input = world.input();
+    const Vector2 at = input.mousePosition();
     // A tap shorter than a frame reads as both edges in one frame: press first.
     if (input.GetMouseButtonDown(0)) {
         if (Button* old = pressed.Get()) old->pressed = false;
-        pressed = ButtonAt(input.mousePosition());
+        pressed = ButtonAt(at);
+        pressStart = at;
+        pressOnButton = pressed.Get() != nullptr;
         if (Button* now = pressed.Get()) now->pressed = true;
+    }
+    if (Button* held = pressed.Get(); held && glm::distance(at, pressStart) > DragThresholdPixels(world.screen())) {
+        held->pressed = false;
+        pressed = nullptr;
     }
     if (input.GetMouseButtonUp(0)) {
         Button* button = pressed.Get();
         pressed = nullptr;
+        pressOnButton = false;
         if (!button) return;
         button->pressed = false;
         if (button == ButtonAt(input.mousePosition()) && button->interactable) button->onClick.Raise();

@@ -222,7 +222,10 @@ bool AutoPlayer::FindScene(const engine::World& world) {
     return true;
 }
 
+// A win is saved as it happens, so it counts at once: the count and the save agree whenever the
+// run is stopped, also while the result screen is up.
 void AutoPlayer::HandleWin() {
+    ++levelsWon;
     winToCount = true;
     wonAt = engine::World::Current().clock().realtimeSinceStartup();
 }
@@ -241,14 +244,10 @@ void AutoPlayer::HandleLoadDone() {
     lastParkedCars = 0;
 }
 
-// The next level's number is saved as its load begins: a run told to win N levels ends there,
-// so the save says where the next run starts.
+// A run told to win N levels ends as the next level's load begins, once the result screen was seen.
 void AutoPlayer::HandleLoadStarts() {
-    // A win counts once the next level's load has saved it as reached: the count and the save agree
-    // whenever the run is stopped, also while the result screen is up.
-    if (winToCount) ++levelsWon;
+    if (winToCount && levelsToWin > 0 && levelsWon >= levelsToWin) doneAfterThisLoad = true;
     winToCount = false;
-    if (levelsToWin > 0 && levelsWon >= levelsToWin) doneAfterThisLoad = true;
 }
 
 void AutoPlayer::CountLaunches() {

@@ -334,7 +334,7 @@ void Car::OnCollisionEnter(engine::Collider& other) {
         explosions->ShowExplosion(transform().position(), 1.0f);
     if (GameManager* game = GameManager::Instance()) game->GameOver();
     if (NearMissAnimManager* nearMiss = NearMissAnimManager::Instance()) nearMiss->CancelNearMiss();
-    if (CarsCannon* cannon = CarsCannon::Instance()) cannon->crashedCars += 1;
+    if (CarsCannon* cannon = CarsCannon::Instance()) cannon->CarCrashed(*this);
 }
 
 void Car::OnTriggerEnter(engine::Collider& other) {

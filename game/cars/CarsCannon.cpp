@@ -74,6 +74,7 @@ void CarsCannon::BuildPool() {
         car->Init();
         car->Disable(true);
     }
+    crashedPlaces.reserve(carsBufor.size()); // no allocation when a car crashes mid-run
 }
 
 void CarsCannon::JoinEvents() {
@@ -114,6 +115,8 @@ void CarsCannon::HandleLevelLoadStarts() {
 void CarsCannon::HandleLevelLoadIsDone() {
     parkedCars = 0;
     crashedCars = 0;
+    crashedPlaces.clear();
+    waitForNewPress = false;
     currentScenePrefabsManager = world().FindObjectOfType<ScenePrefabsManager>();
     ResetCarsAndFillQueue();
     if (bypasFirst)
@@ -141,12 +144,27 @@ void CarsCannon::HandleGameOver() {
 }
 
 void CarsCannon::HandleGameContinue() {
-    if (Platform* platform = PlatformAt(LevelManager::currentLevelChunkID); platform && platform->parking)
-        platform->parking->RollbackParkingPlace(crashedCars);
+    // Exactly the crashed cars' places come back: with several cars in flight the crashed one is
+    // not always the last launched, and moving the lot's index back would send the next car to a
+    // place that is taken.
+    if (Platform* platform = PlatformAt(LevelManager::currentLevelChunkID); platform && platform->parking) {
+        Parking& parking = *platform->parking;
+        int unplaced = crashedCars;
+        for (auto place = crashedPlaces.rbegin(); place != crashedPlaces.rend(); ++place)
+            if (engine::Transform* given = place->Get(); given && parking.GiveBackParkingPlace(*given)) --unplaced;
+        if (unplaced > 0) parking.RollbackParkingPlace(unplaced);
+    }
+    crashedPlaces.clear();
     LeaveExitHandlers();
     parkedCars -= crashedCars;
     crashedCars = 0;
+    waitForNewPress = true;
     StartRoutine(InputDelayCor());
+}
+
+void CarsCannon::CarCrashed(const Car& car) {
+    ++crashedCars;
+    crashedPlaces.emplace_back(car.placeTrans.Get());
 }
 
 void CarsCannon::HandleGameWin() {
@@ -265,7 +283,8 @@ void CarsCannon::Update() {
     const engine::Input& input = world().input();
     if (input.GetMouseButtonUp(0))
         if (Szlaban* barrier = CurrentSzlaban()) barrier->Close();
-    if (!inputAllowed || !game->gameIsRunning) return;
+    if (input.GetMouseButtonDown(0)) waitForNewPress = false;
+    if (!inputAllowed || !game->gameIsRunning || waitForNewPress) return;
 
     const double now = world().clock().timeAsDouble();
     if (input.GetMouseButtonDown(0)) {

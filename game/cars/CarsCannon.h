@@ -51,6 +51,8 @@ public:
     float shootCarPitch = 1.0f;
     int parkedCars = 0;
     int crashedCars = 0;
+    // The places of the cars crashed since the last load or continue, given back on a continue.
+    std::vector<engine::Ref<engine::Transform>> crashedPlaces;
 
     bool allowInput() const { return inputAllowed; }
     void SetAllowInput(bool value) { inputAllowed = value; }
@@ -63,6 +65,8 @@ public:
     engine::Vector3 GetSceneCenterPos() const;
     void DisableRoadInForFirstPlatform();
     void ShootCar();
+    // A launched car met a train: counted, and its place kept to be handed out again.
+    void CarCrashed(const Car& car);
     void SetRandomCarBodys();
     Car* GetCarNotQueuedAndNotUsed();
     static constexpr const char* noFreeCarText =
@@ -108,6 +112,8 @@ private:
     engine::Vector3 QueueSlotPosition(const engine::Transform& spawnPoint, int slot) const;
 
     bool inputAllowed = false;
+    // After a continue a finger still down from the crash launches nothing: a new press is needed.
+    bool waitForNewPress = false;
     engine::Ref<LevelManager> joinedLevels;
     engine::Ref<GameManager> joinedGame;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/host/HostBridge.h"
+#include "engine/ui/UiInput.h"
 #include "game/core/BoardManager.h"
 #include "game/core/FallingBall.h"
 #include "game/core/InstanceLookup.h"
@@ -15,6 +16,7 @@
 #include "game/scoring/CurrencyManager.h"
 #include "game/track/Szlaban.h"
 #include "game/ui/ContinueGameController.h"
+#include "game/ui/RateMeController.h"
 #include "game/ui/ShopManager.h"
 
 #include <algorithm>
@@ -68,6 +70,10 @@ void GameManager::LevelStartRun() {
         }
         if (EventManager* analytics = EventManager::Instance()) analytics->TrackEvent(EventManager::Event::level_start);
     }
+    ResumeRun();
+}
+
+void GameManager::ResumeRun() {
     gameIsRunning = true;
     world().clock().SetTimeScale(1.0f);
     ShowBoard(Board::gameplay);
@@ -99,7 +105,8 @@ void GameManager::ContinueLevelAfterGameOver() {
     gameOver = false;
     gameWin = false;
     OnGameContinue.Raise();
-    LevelStartRun();
+    // The same run goes on: its coins and near misses stay, and no second level_start is reported.
+    ResumeRun();
 }
 
 void GameManager::ReloadLevelAfterGameOver(float delay) {
@@ -149,10 +156,18 @@ void GameManager::Update() {
     }
 }
 
+// One press does one thing: a board on top with a way back closes, else the host's exit flow runs.
 void GameManager::CheckBackKey() {
     if (!world().input().GetKeyUp(engine::KeyCode::escape)) return;
-    // The press that closed the shop (or was ignored by its lottery) does not also quit.
-    if (ShopManager* shop = world().FindObjectOfType<ShopManager>(); shop && shop->TakeBackKeyRelease()) return;
+    if (!hasFocus) return; // the host's window on top has the key
+    if (CurrentBoardIs(Board::shop)) {
+        if (ShopManager* shop = ShopManager::Instance()) shop->ButtonSliderBack(); // not while its lottery runs
+        return;
+    }
+    if (CurrentBoardIs(Board::rateMePopup)) {
+        if (RateMeController* rateMe = RateMeController::Instance()) rateMe->Button_NO();
+        return;
+    }
     engine::HostBridge& host = engine::HostBridge::In(world());
     if (host.QueryBool("isSupportExit"))
         host.Send(8, "");
@@ -170,6 +185,10 @@ void GameManager::CheckTapToPlay() {
     const engine::Input& input = world().input();
     if (!input.GetMouseButton(0) || !CurrentBoardIs(Board::mainMenu)) return;
     const engine::Vector2 at = input.mousePosition();
+    // A press on a button is the button's, wherever the canvas has put it on this screen's shape.
+    if (const engine::UiInput* ui = world().services().Get<engine::UiInput>();
+        ui && (ui->pressBeganOnButton() || ui->ButtonAt(at)))
+        return;
     const engine::Screen& screen = world().screen();
     if (IsInTapToPlayZone(at.x, at.y, static_cast<float>(screen.width), static_cast<float>(screen.height)))
         ButtonTapToPlay();

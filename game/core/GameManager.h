@@ -42,6 +42,7 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void OnApplicationFocus(bool focused) override { hasFocus = focused; }
 
     void LevelStartRun();
     void GameOver();
@@ -71,6 +72,8 @@ public:
 
 private:
     void HandleLevelLoadIsDone();
+    // The run (re)starts without touching its tallies.
+    void ResumeRun();
     void CheckBackKey();
     void CheckTapToPlay();
     void ChooseActiveBall();
@@ -81,6 +84,7 @@ private:
     engine::RoutineId loadNextLevelRoutine = 0;
     engine::Ref<LevelManager> joinedLevels;
     mutable engine::Ref<ScenePrefabsManager> layout; // found again when stale
+    bool hasFocus = true; // false while a host window (an ad, the exit dialog) lies over the game
 };
 
 } // namespace Tarvik

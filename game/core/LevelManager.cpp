@@ -24,7 +24,11 @@ LevelManager* LevelManager::Instance() {
     return FindInstance(cache, "LevelManager");
 }
 
-int LevelManager::currentLevelID() { return engine::SettingsStore::Current().GetInt(levelKey, 0); }
+int LevelManager::currentLevelID() {
+    static engine::Ref<LevelManager> cache;
+    if (const LevelManager* levels = FindQuietly(cache); levels && levels->wonLevel) return *levels->wonLevel;
+    return engine::SettingsStore::Current().GetInt(levelKey, 0);
+}
 
 void LevelManager::SetCurrentLevelID(int value) { engine::SettingsStore::Current().SetInt(levelKey, value); }
 
@@ -48,6 +52,7 @@ void LevelManager::OnDestroy() {
 
 void LevelManager::LoadLevel(int levelID) {
     if (loadingLevel) return;
+    wonLevel.reset();
     if (engine::Text* label = levelTxt.Get())
         label->text = "关卡 " + std::to_string(static_cast<long long>(levelID) + 1);
     SetCurrentLevelID(levelID);
@@ -57,10 +62,11 @@ void LevelManager::LoadLevel(int levelID) {
 
 void LevelManager::LoadNextLevel() {
     UnloadLoadedLevel();
-    // The last level number is played again rather than going negative.
-    const int level = currentLevelID();
-    LoadLevel(level < std::numeric_limits<int>::max() ? level + 1 : level);
+    LoadLevel(NextLevelOf(currentLevelID()));
 }
+
+// The last level number is played again rather than going negative.
+int LevelManager::NextLevelOf(int level) { return level < std::numeric_limits<int>::max() ? level + 1 : level; }
 
 void LevelManager::ReloadLevel() {
     UnloadLoadedLevel();
@@ -187,7 +193,14 @@ engine::Routine LevelManager::FillToCor(float target) {
     }
 }
 
-void LevelManager::HandleGameWin() { StartRoutine(WinCor()); }
+void LevelManager::HandleGameWin() {
+    // Saved at the win: a player who leaves on the result screen starts the next level next time,
+    // not the won one again (with its coins).
+    const int won = currentLevelID();
+    SetCurrentLevelID(NextLevelOf(won));
+    wonLevel = won;
+    StartRoutine(WinCor());
+}
 
 engine::Routine LevelManager::WinCor() {
     if (LevelWinParticles* particles = LevelWinParticles::Instance()) particles->Show();

@@ -8,6 +8,7 @@
 #include "engine/math/MathTypes.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,8 @@ public:
 
     static LevelManager* Instance();
 
-    // The saved level number, 0-based; reads and writes go straight to the settings store.
+    // The level number, 0-based; reads and writes go to the settings store. A won level is saved as
+    // its successor at once, so the number read between the win and the next load is the won one.
     static int currentLevelID();
     static void SetCurrentLevelID(int value);
     static inline int currentLevelChunkID = 0;
@@ -73,6 +75,7 @@ public:
     int LastChunk() const;
 
 private:
+    static int NextLevelOf(int level);
     engine::Routine LoadLevelCor();
     engine::Routine PopIndicatorCor(engine::Transform* indicator);
     engine::Routine FillToCor(float target);
@@ -81,6 +84,7 @@ private:
     void RefreshChunkIndicator();
 
     std::shared_ptr<engine::AsyncOperation> loadOperation;
+    std::optional<int> wonLevel; // set from the win until the next load begins
     engine::Ref<GameManager> joinedGame;
 };
 

@@ -53,9 +53,11 @@ void SDK::ShowSplash() { Host().Send(11, ""); }
 void SDK::IsVideo() { hasVideo = Host().QueryBool("getVideoFlag"); }
 
 // Without a ready video nothing is sent and WatchVideo keeps its reason.
-void SDK::ShowVideo() {
-    if (!Host().QueryBool("getVideoFlag")) return;
-    if (Host().QueryBool("getVideoFlag")) Host().Send(5, "");
+bool SDK::ShowVideo() {
+    if (!Host().QueryBool("getVideoFlag")) return false;
+    if (!Host().QueryBool("getVideoFlag")) return false;
+    Host().Send(5, "");
+    return true;
 }
 
 void SDK::RewardVideo(const std::string& code) {

@@ -47,7 +47,8 @@ public:
     void HideBanner();
     void ShowSplash();
     void IsVideo();
-    void ShowVideo();
+    // True when the host had a video ready and was asked to show it.
+    bool ShowVideo();
     void RewardVideo(const std::string& code) override;
     void GetChannelName();
     bool GetNativeCanShow();

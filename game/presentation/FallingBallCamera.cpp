@@ -12,6 +12,7 @@
 #include "game/presentation/FallingBallColorManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Tarvik {
 
@@ -19,6 +20,31 @@ namespace {
 
 float Factor(float value) {
     return std::clamp(value, 0.0f, 1.0f);
+}
+
+// Where a pose's line of sight meets the platform's plane (y = 0 in its frame); the pose itself
+// when it looks level or up.
+engine::Vector3 LookedAt(const engine::Vector3& position, const engine::Quaternion& turn) {
+    const engine::Vector3 forward = turn * engine::Vector3{0.0f, 0.0f, 1.0f};
+    if (forward.y > -1e-3f) return position;
+    return position + forward * (-position.y / forward.y);
+}
+
+// How much of the view the platform's rim takes from this camera pose: the largest of |x| and |y|
+// over its points in normalised screen units (1 is the screen's edge); far above 1 when a point
+// lies behind the eye.
+float Fill(const engine::Vector3& eye, const engine::Quaternion& turn, float radius, float tanHalfFov, float aspect) {
+    constexpr int points = 24;
+    const engine::Quaternion back = glm::inverse(turn);
+    float fill = 0.0f;
+    for (int i = 0; i < points; ++i) {
+        const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(points);
+        const engine::Vector3 rim{radius * std::cos(angle), 0.0f, radius * std::sin(angle)};
+        const engine::Vector3 seen = back * (rim - eye);
+        if (seen.z <= 1e-3f) return 1e6f;
+        fill = std::max({fill, std::fabs(seen.x) / (seen.z * tanHalfFov * aspect), std::fabs(seen.y) / (seen.z * tanHalfFov)});
+    }
+    return fill;
 }
 
 } // namespace
@@ -154,6 +180,41 @@ engine::Routine FallingBallCamera::GameWinCor() {
     winRotEuler.x = 90.0f;
 }
 
+float FallingBallCamera::FitScale(State state, float aspect) const {
+    const size_t index = static_cast<size_t>(state);
+    if (platformRadius <= 0.0f || aspect <= 0.0f || referenceAspect <= 0.0f || state == State::gameWin) return 1.0f;
+    if (state == fittedState && aspect == fittedAspect) return fittedScale;
+    const auto* view = entity().GetComponent<engine::Camera>();
+    const float tanHalfFov = std::tan((view ? view->fieldOfView : 60.0f) * 0.5f * 3.14159265f / 180.0f);
+    const engine::Quaternion turn = engine::QuaternionMath::Euler(deltaRot[index]);
+    const engine::Vector3 centre = LookedAt(deltaPos[index], turn);
+    const engine::Vector3 away = deltaPos[index] - centre;
+    auto fillAt = [&](float scale, float shape) { return Fill(centre + away * scale, turn, platformRadius, tanHalfFov, shape); };
+    const float wanted = fillAt(1.0f, referenceAspect);
+    float scale = 1.0f;
+    if (wanted < 100.0f && glm::length(away) > 0.0f) { // not for a pose that has the rim behind it
+        // Moving out shrinks the platform on screen: halve the interval until the fill matches.
+        float low = 0.2f, high = 8.0f;
+        for (int step = 0; step < 32; ++step) {
+            const float mid = 0.5f * (low + high);
+            (fillAt(mid, aspect) > wanted ? low : high) = mid;
+        }
+        scale = high;
+    }
+    fittedState = state;
+    fittedAspect = aspect;
+    fittedScale = scale;
+    return scale;
+}
+
+engine::Vector3 FallingBallCamera::FittedOffset(State state, float aspect) const {
+    const size_t index = static_cast<size_t>(state);
+    const float scale = FitScale(state, aspect);
+    if (scale == 1.0f) return deltaPos[index];
+    const engine::Vector3 centre = LookedAt(deltaPos[index], engine::QuaternionMath::Euler(deltaRot[index]));
+    return centre + (deltaPos[index] - centre) * scale;
+}
+
 void FallingBallCamera::LateUpdate() {
     const float dt = world().clock().unscaledDeltaTime();
     engine::Transform& camera = transform();
@@ -170,7 +231,8 @@ void FallingBallCamera::LateUpdate() {
     GameManager* game = joinedGame.Get();
     const bool inTransit = game && game->transitionToAnotherPlatform;
     if (SET_POS) {
-        const engine::Vector3 goal = target->TransformPoint(deltaPos[index]);
+        const auto* view = entity().GetComponent<engine::Camera>();
+        const engine::Vector3 goal = target->TransformPoint(FittedOffset(state, view ? view->aspect() : referenceAspect));
         if (inTransit) {
             camera.SetPosition(engine::VectorMath::Lerp(camera.position(), goal, Factor(dt * transitCameraSpeed)));
             transitCameraSpeed += transitCameraSpeedAcceleration * dt;

@@ -40,6 +40,17 @@ public:
     engine::Vector3 winRotEuler{0.0f};
     bool SET_POS = true;
     bool SET_ROT = true;
+    // The platform's outer edge about its centre (world units) and the screen shape the poses were
+    // set for. On other shapes each pose moves along its line of sight until the platform fills the
+    // screen as it does there: further out on narrow screens, closer in on wide ones. 0: as set.
+    float platformRadius = 0.0f;
+    float referenceAspect = 9.0f / 16.0f;
+
+    // How far (a factor on the pose's distance to the point it looks at) the pose of `state` is
+    // moved out for this screen's aspect.
+    float FitScale(State state, float aspect) const;
+    // The goal position of a pose in the followed platform's frame, fitted to the aspect.
+    engine::Vector3 FittedOffset(State state, float aspect) const;
 
     void Start() override;
     void LateUpdate() override;
@@ -64,6 +75,10 @@ private:
     engine::Ref<GameManager> joinedGame;
     engine::Ref<LevelManager> joinedLevels;
     engine::RoutineId transitRoutine = 0;
+    // The last fit, kept while the state and the screen's shape stay.
+    mutable State fittedState = State::gameWin;
+    mutable float fittedAspect = 0.0f;
+    mutable float fittedScale = 1.0f;
 };
 
 } // namespace Tarvik

@@ -49,6 +49,9 @@ void CurrencyManager::AddCoin(int value, bool inGameplay) {
     coinsValue = SaturatingAdd(coinsValue, value);
     if (inGameplay) {
         currentCoins = SaturatingAdd(currentCoins, value);
+        // Picked-up coins are the player's whatever stops the game: the store gets them now and the
+        // frame's save writes them, without a flush per coin.
+        SaveCoins();
     } else {
         SaveCoins();
         engine::SettingsStore::Current().Save();

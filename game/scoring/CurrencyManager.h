@@ -11,7 +11,7 @@ class LevelManager;
 
 // The player's coins: the saved total (the wallet the shop spends), the coins
 // picked up in the current level and its near misses. The total is saved under
-// "coinsValue"; coins picked up during a run reach the store when the run ends.
+// "coinsValue"; coins picked up during a run reach the store as they are picked up.
 class CurrencyManager : public engine::Component {
 public:
     static constexpr const char* coinsKey = "coinsValue";

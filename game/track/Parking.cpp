@@ -154,4 +154,19 @@ void Parking::RollbackParkingPlace(int val) {
     currentParkingOrderIndex = std::max(0, currentParkingOrderIndex - val);
 }
 
+bool Parking::GiveBackParkingPlace(const engine::Transform& place) {
+    const int handedOut = std::min(currentParkingOrderIndex, static_cast<int>(currentParkingPlacesTrans.size()));
+    const auto begin = currentParkingPlacesTrans.begin();
+    const auto found = std::find_if(begin, begin + handedOut, [&](const auto& p) { return p.Get() == &place; });
+    if (found == begin + handedOut) return false;
+    // The place moves to the end of those handed out, the ones after it close up, and the index
+    // steps back onto it; the order keeps every place once.
+    const auto at = found - begin;
+    std::rotate(found, found + 1, begin + handedOut);
+    std::rotate(currentParkingOrder.begin() + at, currentParkingOrder.begin() + at + 1,
+                currentParkingOrder.begin() + handedOut);
+    currentParkingOrderIndex = handedOut - 1;
+    return true;
+}
+
 } // namespace Tarvik

@@ -47,6 +47,9 @@ public:
     bool LastParkingPlace() const;
     // Gives back val places, never going below the first.
     void RollbackParkingPlace(int val);
+    // Gives back one handed-out place, wherever it stands in the order: it is the next one handed
+    // out again. False when the place is not one this lot has handed out.
+    bool GiveBackParkingPlace(const engine::Transform& place);
 
     static ParkingType TypeForFillAmount(float fillAmount);
 

@@ -8,6 +8,7 @@
 #include "game/core/InstanceLookup.h"
 #include "game/core/LevelManager.h"
 #include "game/core/ScenePrefabsManager.h"
+#include "game/host/ApplicationPauseHelper.h"
 #include "game/host/EventManager.h"
 #include "game/host/SDK.h"
 #include "game/scoring/CurrencyManager.h"
@@ -100,7 +101,7 @@ void ContinueGameController::ShowBoard() {
     const ScenePrefabsManager* layout = world().FindObjectOfType<ScenePrefabsManager>();
     const int total = layout ? layout->GetCarsAmountInAllPlatform() : 0;
     SetText(parkedTxt, "完成" + std::to_string(ParkedPercentage(parked, total)) + "%");
-    SetText(levelTxt, "关卡" + std::to_string(LevelManager::currentLevelID() + 1));
+    SetText(levelTxt, "关卡" + std::to_string(static_cast<long long>(LevelManager::currentLevelID()) + 1));
 
     if (sdk && sdk->hasVideo) {
         StartCountDown();
@@ -128,22 +129,32 @@ void ContinueGameController::ShowBoard() {
     showCountDown = false;
 }
 
-void ContinueGameController::StartCountDown() {
+void ContinueGameController::StartCountDown(float alreadyElapsed) {
     if (countDownRoutine != 0) StopRoutine(countDownRoutine);
-    countDownRoutine = StartRoutine(DisableGameOverPopup());
+    countDownRoutine = StartRoutine(DisableGameOverPopup(alreadyElapsed));
 }
 
-engine::Routine ContinueGameController::DisableGameOverPopup() {
+engine::Routine ContinueGameController::DisableGameOverPopup(float alreadyElapsed) {
     const engine::Clock& clock = world().clock();
-    const float startTime = clock.unscaledTime();
-    const float endTime = startTime + gameoverDuration;
+    float startTime = clock.unscaledTime() - alreadyElapsed;
+    float endTime = startTime + gameoverDuration;
+    float lastNow = clock.unscaledTime();
+    countDownElapsed = alreadyElapsed;
     engine::Ref<engine::Image> ring = gameoverPopupTimer;
     if (engine::Image* image = ring.Get()) {
-        image->SetFillAmount(1.0f);
+        image->SetFillAmount(1.0f - alreadyElapsed / gameoverDuration);
         image->SetEnabled(true);
     }
     for (;;) {
         const float now = clock.unscaledTime();
+        // While a host window covers the game (an interstitial, the exit dialog) the player cannot
+        // see the offer: its time does not run.
+        if (Utils::ApplicationPauseHelper::IsApplicationPaused()) {
+            startTime += now - lastNow;
+            endTime += now - lastNow;
+        }
+        lastNow = now;
+        countDownElapsed = now - startTime;
         if (now >= endTime) {
             // Time is up: the numbers replace the offer; the restart stays the player's choice.
             if (engine::Image* image = ring.Get()) image->SetEnabled(false);
@@ -171,8 +182,9 @@ engine::Routine ContinueGameController::ShowNoThanxButtonCor() {
 void ContinueGameController::StopTimer(bool reset) {
     if (countDownRoutine != 0) StopRoutine(countDownRoutine);
     countDownRoutine = 0;
-    if (reset)
-        if (engine::Image* ring = gameoverPopupTimer.Get()) ring->SetFillAmount(1.0f);
+    if (!reset) return;
+    countDownElapsed = 0.0f;
+    if (engine::Image* ring = gameoverPopupTimer.Get()) ring->SetFillAmount(1.0f);
 }
 
 void ContinueGameController::Button_Restart() {
@@ -191,7 +203,11 @@ void ContinueGameController::VideoAdWatchedSuccesfull() {
     SDK* sdk = SDK::instance;
     if (!sdk) return;
     sdk->WatchVideo = SDK::rewardContinue;
-    sdk->ShowVideo();
+    if (sdk->ShowVideo() || !PopupIsCurrent()) return;
+    // The host had no video after all: nothing will answer, so the countdown goes on from where the
+    // press stopped it and the way out is offered at once.
+    if (countDownRoutine == 0) StartCountDown(countDownElapsed);
+    ShowAnim(noThanxButton);
 }
 
 // A failed or cancelled video gives the player a fresh countdown to choose again.

@@ -59,12 +59,14 @@ public:
 
 private:
     void ShowBoard();
-    void StartCountDown();
-    engine::Routine DisableGameOverPopup();
+    // alreadyElapsed: seconds of the countdown already gone (a countdown that goes on after a stop).
+    void StartCountDown(float alreadyElapsed = 0.0f);
+    engine::Routine DisableGameOverPopup(float alreadyElapsed);
     engine::Routine ShowNoThanxButtonCor();
 
     engine::Ref<BoardManager> joinedBoards;
     engine::RoutineId countDownRoutine = 0;
+    float countDownElapsed = 0.0f; // where the running (or last stopped) countdown stands
     engine::RoutineId noThanxRoutine = 0;
 };
 

@@ -74,7 +74,7 @@ engine::Routine ResultScreenController::ShowCor() {
         SetText(pointsTxt, points);
         SetText(anim->scoreTxt, points);
     }
-    SetText(levelTxt, "关卡 " + std::to_string(LevelManager::currentLevelID() + 1));
+    SetText(levelTxt, "关卡 " + std::to_string(static_cast<long long>(LevelManager::currentLevelID()) + 1));
     const ScenePrefabsManager* layout = world().FindObjectOfType<ScenePrefabsManager>();
     SetText(carsCountTxt, std::to_string(layout ? layout->GetCarsAmountInAllPlatform() : 0));
     SetText(nearMissesCountTxt, std::to_string(currency ? currency->currentMisses : 0));

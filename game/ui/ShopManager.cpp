@@ -9,6 +9,7 @@
 #include "game/host/SDK.h"
 #include "game/scoring/CurrencyManager.h"
 #include "game/ui/GuiSwitch.h"
+#include "game/ui/ScaleAnim.h"
 
 #include <algorithm>
 
@@ -18,6 +19,7 @@ namespace {
 
 const engine::Color black{0.0f, 0.0f, 0.0f, 1.0f};
 const engine::Color white{1.0f};
+const engine::Color unaffordableTextColor{0.72f, 0.72f, 0.72f, 0.75f};
 
 engine::SettingsStore& Store() { return engine::SettingsStore::Current(); }
 
@@ -51,6 +53,8 @@ int ShopManager::ReadFlag(const std::string& key, int defaultValue) {
 void ShopManager::Init() {
     if (initialized) return;
     initialized = true;
+    if (const engine::Button* button = buyRandomButton.Get())
+        buyRandomButtonScaleAnim = button->entity().GetComponent<ScaleAnim>();
     const size_t pages = sliderTransPoss.size();
     pageFactors.assign(pages, 0.0f);
     for (size_t i = 0; i < pages && pages > 1; ++i) pageFactors[i] = static_cast<float>(i) / static_cast<float>(pages - 1);
@@ -130,6 +134,7 @@ void ShopManager::UpdateUnlockedItems() {
 }
 
 void ShopManager::Show() {
+    FitPagesToScreen();
     UpdateUnlockedItems();
     UpdatePageMarker();
     SetEnabled(true);
@@ -165,11 +170,17 @@ void ShopManager::UpdatePageMarker() {
 
     const bool affordable = SavedCoins() >= currentUnlockRandomPrice;
     if (engine::Button* button = buyRandomButton.Get()) button->interactable = affordable;
-    for (const auto& text : {pageUnlockRandomButtonTxt, pageUnlockRandomShadowButtonTxt, pageUnlockRandomButtonLabelTxt})
-        if (engine::Text* shown = text.Get()) shown->entity().SetActive(affordable);
+    // The price stays readable when it is out of reach, greyed: the player sees what to save up for.
+    for (const auto& text : {pageUnlockRandomButtonTxt, pageUnlockRandomButtonLabelTxt})
+        if (engine::Text* shown = text.Get()) shown->color = affordable ? white : unaffordableTextColor;
     if (engine::Image* coin = pageUnlockRandomCoinImage.Get())
         coin->color = affordable ? white : engine::Color(1.0f, 1.0f, 1.0f, 0.4f);
-    // Seam: the random-unlock button's pulse starts (affordable) or stops here once the pulse widget exists.
+    if (ScaleAnim* pulse = buyRandomButtonScaleAnim.Get()) {
+        if (!affordable)
+            pulse->Disable();
+        else if (!pulse->enabled())
+            pulse->Enable(); // already breathing: left alone, so the button does not jump
+    }
     if (engine::Entity* shine = buyRandomButtonShine.Get()) shine->SetActive(affordable);
     if (engine::Entity* shine = videoForCoinsButtonShine.Get()) shine->SetActive(!affordable);
     if (engine::Entity* button = unlockRandomButtonObject.Get()) button->SetActive(GetLockedCarsOnCurrentPage() > 0);

@@ -20,6 +20,7 @@
 namespace Tarvik {
 
 class GuiSwitch;
+class ScaleAnim;
 
 // The car shop: every car body on a sliding row of pages, locked cars black, owned ones in colour
 // with an on/off switch. A page's price buys a random unlock of one of its locked cars, played as
@@ -38,6 +39,9 @@ public:
     engine::Ref<engine::Transform> sliderTrans;
     std::vector<engine::Ref<engine::Transform>> sliderItemsInOrderID;
     std::vector<engine::Vector3> sliderTransPoss;
+    // Distance between the pages at the reference layout; on wider screens the pages spread to the
+    // screen's width so only the current one is in view. 0 keeps the pages where they are.
+    float pageWidth = 0.0f;
     std::vector<int> pageMinID;
     std::vector<int> pageMaxID;
     std::vector<engine::Ref<engine::Graphic>> sliderImages;
@@ -49,6 +53,7 @@ public:
     engine::Color lotteryBlinkFieldColor{1.0f, 0.85f, 0.2f, 1.0f};
     engine::Color lotteryBlinkItemColor{1.0f};
     engine::Ref<engine::Button> buyRandomButton;
+    engine::Ref<ScaleAnim> buyRandomButtonScaleAnim; // found on the button at set-up
     engine::Ref<engine::Entity> buyRandomButtonShine;
     engine::Ref<engine::Entity> videoForCoinsButtonShine;
     // Drawn faded while the host has no video ready (a tap then only says so).
@@ -112,9 +117,6 @@ public:
     void ButtonSliderBack();
     void AddCoinsForVideo();
     void VideoAdFailedOrCancel();
-    // True once for a back-key press that went down on the open shop: its release is the shop's,
-    // not the game's (which would quit).
-    bool TakeBackKeyRelease();
 
     static std::string UnlockKey(int carID) { return "c" + std::to_string(carID); }
     static std::string SwitchKey(int carID) { return "sis" + std::to_string(carID); }
@@ -125,12 +127,11 @@ private:
     engine::Routine KeepOneEnabledCor(int itemID);
     void SetLook(int carID, const engine::Color& field, const engine::Color& item);
     void StepSlider();
+    void FitPagesToScreen();
     bool ValidCar(int carID) const { return carID >= 0 && carID < shopItemsCount; }
     // A stored 0/1 flag; anything else is logged and read (and stored again) as the nearer of the two.
     int ReadFlag(const std::string& key, int defaultValue);
     int SavedCoins() const;
-
-    bool backKeyPressedHere = false;
 };
 
 } // namespace Tarvik

@@ -1,5 +1,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/BoardManager.h"
 #include "game/ui/ShopManager.h"
 
@@ -8,14 +10,11 @@
 
 namespace Tarvik {
 
-// Runs only while the shop is open.
+// Runs only while the shop is open (the back key is the game state controller's).
 void ShopManager::Update() {
-    if (world().input().GetKeyDown(engine::KeyCode::escape)) backKeyPressedHere = true;
+    FitPagesToScreen();
     if (blockShopButtons) return;
     StepSlider();
-    const BoardManager* boards = BoardManager::Instance();
-    if (world().input().GetKeyDown(engine::KeyCode::escape) && boards && boards->CurrentBoardIs(BoardManager::Board::shop))
-        Hide();
 }
 
 void ShopManager::StepSlider() {
@@ -42,10 +41,19 @@ void ShopManager::StepSlider() {
     }
 }
 
-bool ShopManager::TakeBackKeyRelease() {
-    const bool taken = backKeyPressedHere;
-    backKeyPressedHere = false;
-    return taken;
+void ShopManager::FitPagesToScreen() {
+    engine::Transform* slider = sliderTrans.Get();
+    const auto* box = slider ? slider->entity().GetComponent<engine::RectTransform>() : nullptr;
+    const engine::Canvas* canvas = box ? box->canvas() : nullptr;
+    if (pageWidth <= 0.0f || !canvas) return;
+    const float spacing = std::max(pageWidth, canvas->size().x);
+    const size_t pages = std::min(sliderTransPoss.size(), static_cast<size_t>(slider->childCount()));
+    for (size_t i = 0; i < pages; ++i) {
+        const float x = spacing * static_cast<float>(i);
+        sliderTransPoss[i] = {-x, 0.0f, 0.0f};
+        if (auto* page = slider->GetChild(static_cast<int>(i))->entity().GetComponent<engine::RectTransform>())
+            page->SetAnchoredPosition({x, page->anchoredPosition().y});
+    }
 }
 
 int ShopManager::GetPageIndex(float lerpFactor) const {

@@ -87,6 +87,8 @@ void SimulatedHost::Answer(const std::string& text) {
     Deliver(text);
 }
 
+bool SimulatedHost::holdsTheGame() const { return hostOverlay && hostOverlay->exitDialogShown(); }
+
 void SimulatedHost::Open(Pending what) { toOpen.push_back(what); }
 
 void SimulatedHost::BeforeUpdate(engine::World&) {
@@ -124,6 +126,7 @@ void SimulatedHost::BeforeUpdate(engine::World&) {
         return;
     }
     StepOverlay();
+    HandleBackKey();
     HandleTouch();
     SetFocus(!hostOverlay->modal());
 }
@@ -188,6 +191,20 @@ void SimulatedHost::HandleTouch() {
         pressedOn = HostOverlay::Hit::none;
     }
     input.ClaimPointer(); // the host's window has the touch, not the game beneath it
+}
+
+// The back key belongs to the host's window on top, as on a phone: it closes the exit dialog (the
+// game plays on) or the interstitial; a rewarded video keeps playing. The game never sees it.
+void SimulatedHost::HandleBackKey() {
+    if (!hostOverlay->modal()) return;
+    engine::Input& input = world.input();
+    if (input.GetKeyUp(engine::KeyCode::escape)) {
+        if (hostOverlay->exitDialogShown())
+            hostOverlay->ShowExitDialog(false);
+        else if (hostOverlay->interstitialShown())
+            hostOverlay->ShowInterstitial(false);
+    }
+    input.ClaimKey(engine::KeyCode::escape);
 }
 
 void SimulatedHost::SetFocus(bool focused) {

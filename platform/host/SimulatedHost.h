@@ -63,6 +63,8 @@ public:
     int videosShown() const { return videos; }
     int interstitialsShown() const { return interstitials; }
     const HostOverlay* overlay() const { return hostOverlay.get(); }
+    // The exit dialog is up: the game beneath it stands still until it is answered.
+    bool holdsTheGame() const;
 
 private:
     enum class Pending { none, video, interstitial, exitDialog, moreGames };
@@ -74,6 +76,7 @@ private:
     void Open(Pending what);
     void StepOverlay();
     void HandleTouch();
+    void HandleBackKey();
     void SetFocus(bool focused);
 
     engine::World& world;

@@ -25,6 +25,14 @@ SdlFrontEnd::~SdlFrontEnd() {
     if (sdlStarted) SDL_Quit();
 }
 
+bool SdlFrontEnd::ShowsOnADisplay(const char* driver, const char* requested) {
+    const std::string name = driver ? driver : "";
+    if (name.empty()) return false;
+    const bool drawsNowhere = name == "offscreen" || name == "dummy" || name == "evdev";
+    // A driver asked for by name is taken as meant (an offscreen run on purpose).
+    return !drawsNowhere || (requested && name == requested);
+}
+
 bool SdlFrontEnd::Open(const char* title, int width, int height) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     platform::GlRasteriserThreads::MatchAffinity();
@@ -33,6 +41,11 @@ bool SdlFrontEnd::Open(const char* title, int width, int height) {
         return false;
     }
     sdlStarted = true;
+    // Without a display SDL falls back to drivers that draw nowhere: the game would run unseen.
+    if (!ShowsOnADisplay(SDL_GetCurrentVideoDriver(), SDL_getenv("SDL_VIDEODRIVER"))) {
+        engine::Log::Error(noDisplayMessage);
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -64,7 +77,8 @@ void SdlFrontEnd::SetSamples(int samples) {
 }
 
 void SdlFrontEnd::Run(engine::World& world, std::optional<double> seconds,
-                      const std::function<void(double)>& afterStep, const std::function<void()>& whilePaused) {
+                      const std::function<void(double)>& afterStep, const std::function<bool()>& standStill,
+                      const std::function<void()>& whilePaused) {
     SdlEvents events;
     int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);
@@ -85,7 +99,8 @@ void SdlFrontEnd::Run(engine::World& world, std::optional<double> seconds,
             continue;
         }
         const unsigned long long stepStart = SDL_GetPerformanceCounter();
-        world.Step(static_cast<double>(frameStart - last) / frequency);
+        const bool still = standStill && standStill();
+        world.Step(still ? 0.0 : static_cast<double>(frameStart - last) / frequency);
         if (afterStep) afterStep(static_cast<double>(SDL_GetPerformanceCounter() - stepStart) / frequency * 1e6);
         last = frameStart;
         int drawableWidth = 0, drawableHeight = 0;

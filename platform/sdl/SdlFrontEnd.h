@@ -24,12 +24,21 @@ public:
     SdlFrontEnd(const SdlFrontEnd&) = delete;
     SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
 
+    // False (logged) when no window can be shown, also when there is no display to show it on.
     bool Open(const char* title, int width, int height);
+    // Whether SDL's video driver puts windows on a screen; `requested` is SDL_VIDEODRIVER, if set.
+    static bool ShowsOnADisplay(const char* driver, const char* requested);
+    static constexpr const char* noDisplayMessage =
+        "No display: there is no screen to open the window on (DISPLAY and WAYLAND_DISPLAY are not usable). "
+        "Run with --headless for a run without a window, or under a display (e.g. xvfb-run)";
     // Runs until the window closes, the game quits or `seconds` of game time passed.
     // afterStep, when given, hears how long each world step took (microseconds of wall time).
+    // While standStill answers true the world is stepped with no time passing: input is read and
+    // the frame drawn, but nothing moves.
     // While the window is hidden nothing steps; whilePaused is called at least four times a second.
     void Run(engine::World& world, std::optional<double> seconds,
-             const std::function<void(double)>& afterStep = {}, const std::function<void()>& whilePaused = {});
+             const std::function<void(double)>& afterStep = {}, const std::function<bool()>& standStill = {},
+             const std::function<void()>& whilePaused = {});
     // Writes the last frame drawn as a PNG; false (logged) when there is none or it cannot be written.
     // Samples per pixel of the drawn frame (0: no multisampling); call after Open.
     void SetSamples(int samples);

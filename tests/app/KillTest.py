@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Kills bot runs with SIGKILL at random instants, all on one data folder, and checks after each kill
 that the settings file parses, that the saved level never goes back and that it grows as levels are
-won (it is saved as it changes, not only at exit).
+won (it is saved as it changes, not only at exit), and that the wallet in the file holds every coin
+picked up until the last frame: each run is recorded, and its recording, replayed up to where the kill
+cut it, must end with the wallet the killed run left in its file.
 
 Usage: KillTest.py TARVIK WORK_DIR [KILLS] [--seed=N] [--max-delay=SECONDS]
 Each run is killed at a random instant between 0.05 s and --max-delay (default 0.9 s) after its start-up,
@@ -22,6 +24,29 @@ import time
 def Fail(message):
     print("KillTest: " + message, file=sys.stderr)
     sys.exit(1)
+
+
+def Replayed(tarvik, recording, folder):
+    """The settings a replay of the recording saved and its wallet at the last frame (its summary's),
+    or None when it holds no frame to replay."""
+    shutil.rmtree(folder, ignore_errors=True)
+    replay = subprocess.run([tarvik, "--replay", recording, "--data-dir", folder],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=300)
+    settings = os.path.join(folder, "settings.json")
+    if replay.returncode == 2 and not os.path.exists(settings):
+        return None  # killed before its first frame was written
+    if replay.returncode != 0:
+        Fail(f"the replay of {recording} failed with exit {replay.returncode}: {replay.stderr[-600:]}")
+    with open(settings, "rb") as f:
+        return json.loads(f.read()), json.loads(replay.stdout.strip().splitlines()[-1])["wallet"]
+
+
+def WithoutLastFrame(recording, copy):
+    with open(recording, "rb") as f:
+        lines = f.read().rstrip(b"\n").split(b"\n")
+    with open(copy, "wb") as f:
+        f.write(b"\n".join(lines[:-1]) + b"\n")
+    return len(lines) > 2
 
 
 def main():
@@ -50,9 +75,13 @@ def main():
     if not os.path.exists(settings):
         Fail("a first run wrote no save within 120 s")
 
-    first, previous, rises = None, None, 0
+    recording = os.path.join(work, "run.replay")
+    cut = os.path.join(work, "cut.replay")
+    replayed = os.path.join(work + "-replay")
+    first, previous, rises, coin_checks, ahead = None, None, 0, 0, 0
     for kill in range(1, kills + 1):
-        run = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        run = subprocess.Popen(command + ["--record", recording], stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
         time.sleep(start_up + rng.uniform(0.05, max_delay))
         run.send_signal(signal.SIGKILL)
         run.wait()
@@ -73,15 +102,41 @@ def main():
         if first is None:
             first = level
         previous = level
+
+        # A frame's line is recorded just before the frame's own save: a kill in between leaves the
+        # file one frame behind the recording. A save in the middle of a frame (the shop's lottery, a
+        # reward, the best score) flushes at once: a kill right after it leaves the file a frame ahead,
+        # holding that frame's other values or more coins, never fewer coins alone.
+        saved = json.loads(text)
+        replay = Replayed(tarvik, recording, replayed)
+        if replay is None:
+            continue
+        final, at_last = replay
+        coins = saved.get("coinsValue", 0)
+        before_last = None
+        if coins != at_last and WithoutLastFrame(recording, cut):
+            before = Replayed(tarvik, cut, replayed)
+            before_last = before[1] if before else None
+        others = {k: v for k, v in saved.items() if k != "coinsValue"}
+        if coins in (at_last, before_last):
+            coin_checks += 1
+        elif others != {k: v for k, v in final.items() if k != "coinsValue"} or coins > at_last:
+            ahead += 1
+        else:
+            Fail(f"kill {kill}: the file holds {coins} coins, the run had {at_last} at its last frame "
+                 f"({before_last} the frame before) (seed {seed})")
+
     aside = [name for name in os.listdir(work) if ".corrupt-" in name]
     if aside:
         Fail(f"a settings file was found unreadable and set aside: {aside} (seed {seed})")
     if previous is None or previous <= first:
         Fail(f"the saved level did not grow as levels were won: first {first}, last {previous}, "
              f"{rises} rises in {kills} kills (seed {seed})")
+    if coin_checks == 0:
+        Fail(f"no kill left a recording to check the wallet against (seed {seed})")
     print(f"KillTest: {kills} kills, saved level {first} -> {previous}, rose after {rises} kills, "
-          f"every file parsed, never went back ({time.monotonic() - started:.1f} s, start-up {start_up:.2f} s, "
-          f"seed {seed})")
+          f"every file parsed, never went back, the wallet held every coin picked up in {coin_checks} "
+          f"({ahead} cut inside a frame's own save) ({time.monotonic() - started:.1f} s, start-up {start_up:.2f} s, seed {seed})")
 
 
 if __name__ == "__main__":

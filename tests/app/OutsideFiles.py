@@ -44,6 +44,11 @@ def SavedLevel(folder):
         return 0
 
 
+def Listing(folder):
+    """The folder's files, leaving out the temp file of a save the first game may be making."""
+    return sorted(name for name in os.listdir(folder) if ".tmp-" not in name)
+
+
 def TwoGamesOnOneFolder(tarvik, work):
     folder = Fresh(work, "shared")
     first = subprocess.Popen([tarvik, "--headless", "--bot", "--level", "10", "--data-dir", folder],
@@ -51,7 +56,7 @@ def TwoGamesOnOneFolder(tarvik, work):
     deadline = time.monotonic() + 60
     while time.monotonic() < deadline and first.poll() is None and SavedLevel(folder) <= 10:
         time.sleep(0.05)
-    before = sorted(os.listdir(folder))
+    before = Listing(folder)
     second = subprocess.run([tarvik, "--headless", "--bot", "--level", "0", "--data-dir", folder],
                             capture_output=True, text=True, timeout=30)
     lines = second.stderr.strip().splitlines()
@@ -59,7 +64,7 @@ def TwoGamesOnOneFolder(tarvik, work):
     Check(len(lines) == 1 and "Another game is running on the data folder" in lines[0],
           f"the second game said: {second.stderr[-600:]}")
     Check(second.stdout == "", f"the second game printed a summary: {second.stdout[:200]}")
-    Check(sorted(os.listdir(folder)) == before, f"the second game changed the folder: {os.listdir(folder)}")
+    Check(Listing(folder) == before, f"the second game changed the folder: {before} -> {os.listdir(folder)}")
     reached = SavedLevel(folder)
     Check(reached > 10, f"the first game's progress: level {reached}")
     first.send_signal(signal.SIGTERM)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """SIGINT, SIGTERM and SIGHUP stop a bot run cleanly: exit 0, the summary printed with "saved": true,
-and the save holds the levels the summary says were won (the last one may still be on its result
-screen, where the game has not moved on to the next level yet).
+the save holds the levels the summary says were won (also when the last one is still on its result
+screen) and the wallet the summary gives.
 
 Each signal is sent once the save shows a level won (polled, so a slow sanitizer build works too).
 
@@ -47,15 +47,18 @@ def main():
         try:
             summary = json.loads(out.strip().splitlines()[-1])
             with open(os.path.join(folder, "settings.json")) as f:
-                level = json.load(f)["currentLevelID"]
+                saved = json.load(f)
+            level = saved["currentLevelID"]
         except (IndexError, ValueError, KeyError, OSError) as error:
             failures.append(f"{sig.name}: no summary or save ({error}); exit {run.returncode}\n{err[-1000:]}")
             continue
         won = summary.get("levels_won", 0)
-        # A won level counts as reached once the next one loads: a signal between the two finds it one less.
-        if run.returncode != 0 or summary.get("saved") is not True or won < 1 or \
-                not START_LEVEL + won - 1 <= level <= START_LEVEL + won:
+        # A won level is saved at the win: the save holds the level after the last one won.
+        if run.returncode != 0 or summary.get("saved") is not True or won < 1 or level != START_LEVEL + won:
             failures.append(f"{sig.name}: exit {run.returncode}, saved level {level}, summary {summary}")
+        elif summary.get("coins_value") != saved.get("coinsValue", 0) or summary.get("wallet") != summary.get("coins_value"):
+            failures.append(f"{sig.name}: the summary's coins_value and wallet are not what the file holds "
+                            f"({saved.get('coinsValue', 0)}): {summary}")
         elif f"Stopping on {sig.name}: saving and exiting" not in err:
             failures.append(f"{sig.name}: the stop was not logged")
         else:

@@ -250,6 +250,51 @@ TEST_F(SimulatedHostTest, InAWindowTheHostRunsTheExitDialogAndClosesInterstitial
     EXPECT_FALSE(subject.overlay()->bannerShown());
 }
 
+// The back key belongs to the host's window on top: the game beneath never sees it.
+TEST_F(SimulatedHostTest, InAWindowTheBackKeyClosesTheHostsWindowOnTopAndNeverReachesTheGame) {
+    SimulatedHost& subject = Install(Windowed([](SimulatedHost::Options& o) { o.interstitialSeconds = 10.0; }));
+    subject.AttachOverlay();
+    int releasesSeen = 0;
+    struct Watcher : engine::Component {
+        int* seen = nullptr;
+        void Update() override {
+            if (world().input().GetKeyUp(engine::KeyCode::escape)) ++*seen;
+        }
+    };
+    world.CreateEntity("Game").AddComponent<Watcher>().seen = &releasesSeen;
+    auto pressBack = [&] {
+        world.input().ReportKey(engine::KeyCode::escape, true);
+        Step();
+        world.input().ReportKey(engine::KeyCode::escape, false);
+        Step();
+    };
+
+    subject.Send(8, "");
+    Step();
+    EXPECT_TRUE(subject.holdsTheGame()) << "the game stands still under the exit dialog";
+    pressBack();
+    EXPECT_FALSE(subject.overlay()->exitDialogShown()) << "back: the game plays on";
+    EXPECT_FALSE(subject.holdsTheGame());
+    EXPECT_FALSE(world.quitRequested());
+
+    subject.Send(3, "");
+    Step();
+    ASSERT_TRUE(subject.overlay()->interstitialShown());
+    EXPECT_FALSE(subject.holdsTheGame()) << "an interstitial covers the game, it does not stop it";
+    pressBack();
+    EXPECT_FALSE(subject.overlay()->interstitialShown());
+
+    subject.Send(5, "");
+    Step();
+    pressBack();
+    EXPECT_TRUE(subject.overlay()->videoShown()) << "a rewarded video plays on";
+    EXPECT_EQ(releasesSeen, 0);
+
+    StepSeconds(6.0); // the video ends
+    pressBack();
+    EXPECT_EQ(releasesSeen, 1) << "with nothing of the host's up, the key is the game's";
+}
+
 TEST_F(SimulatedHostTest, TheOverlayButtonsStayOnScreenInEveryWindowShape) {
     SimulatedHost& subject = Install(Windowed());
     subject.AttachOverlay();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -138,7 +139,9 @@ TEST_F(ButtonClickTest, ClickNeedsPressAndReleaseOnTheSameInteractableButton) {
         {"released elsewhere", kOnB, kOnlyPanel, false, nullptr, nullptr, 0, 0},
         {"pressed elsewhere", kOnlyPanel, kOnB, false, nullptr, nullptr, 0, 0},
         {"through its label", kOnLabel, kOnLabel, false, nullptr, nullptr, 1, 0},
-        {"pressed on the label, released beside it", kOnLabel, kOnB, false, nullptr, nullptr, 1, 0},
+        {"pressed on the label, released just beside it", HitScene::Screen(100, 24), HitScene::Screen(100, 48),
+         false, nullptr, nullptr, 1, 0},
+        {"released on it, but far from the press", kOnLabel, kOnB, false, nullptr, nullptr, 0, 0},
         {"a tap inside one frame", kOnB, kOnB, true, nullptr, nullptr, 1, 0},
         {"not interactable", kOnB, kOnB, false, off, nullptr, 0, 0},
         {"made non-interactable while held", kOnB, kOnB, false, nullptr, off, 0, 0},
@@ -188,6 +191,54 @@ TEST_F(ButtonClickTest, ClicksOncePerTapAndShowsThePressWhileHeld) {
     buttonB->interactable = false;
     EXPECT_EQ(buttonB->tint(), buttonB->disabledColor);
     EXPECT_EQ(buttonB->targetGraphic.Get(), b); // its own image unless told otherwise
+}
+
+// A swipe that starts on a button is a drag however it ends: the row under the finger moves, the
+// switch does not flip. A press that stays within the threshold is still a tap.
+TEST_F(ButtonClickTest, APressThatTravelsIsADragAndNeverClicks) {
+    const float threshold = UiInput::DragThresholdPixels(world.screen());
+    EXPECT_FLOAT_EQ(threshold, 15.0f); // 10 dp on a 540 px wide screen
+    struct Path {
+        const char* name;
+        std::vector<Vector2> moves; // offsets from the press, one a frame, the last one is the release
+        int clicks;
+    };
+    const Path paths[] = {
+        {"200 px swipe to the right and back", {{50, 0}, {100, 0}, {200, 0}, {100, 0}, {0, 0}}, 0},
+        {"200 px swipe down, released over the button", {{0, -100}, {0, -200}, {0, -5}}, 0},
+        {"one frame jump past the threshold", {{threshold + 1.0f, 0}}, 0},
+        {"finger trembles within the threshold", {{threshold - 1.0f, 0}, {0, threshold - 1.0f}, {4, 4}}, 1},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        ClickScene scene;
+        scene.world.input().ReportPointer(true, kOnB);
+        scene.Frame();
+        for (size_t i = 0; i + 1 < path.moves.size(); ++i) {
+            scene.world.input().ReportPointerPosition(kOnB + path.moves[i]);
+            scene.Frame();
+        }
+        scene.world.input().ReportPointer(false, kOnB + path.moves.back());
+        scene.Frame();
+        EXPECT_EQ(scene.clicksB, path.clicks);
+        EXPECT_FALSE(scene.buttonB->isPressed());
+        EXPECT_FALSE(scene.ui->pressBeganOnButton());
+    }
+}
+
+TEST_F(ButtonClickTest, APressKeepsSayingItBeganOnAButtonUntilReleased) {
+    world.input().ReportPointer(true, kOnB);
+    Frame();
+    world.input().ReportPointerPosition(kOnlyPanel);
+    Frame();
+    EXPECT_EQ(ui->pressedButton(), nullptr) << "a drag lets go of the button";
+    EXPECT_TRUE(ui->pressBeganOnButton());
+    world.input().ReportPointer(false, kOnlyPanel);
+    Frame();
+    EXPECT_FALSE(ui->pressBeganOnButton());
+    world.input().ReportPointer(true, kOnlyPanel);
+    Frame();
+    EXPECT_FALSE(ui->pressBeganOnButton());
 }
 
 } // namespace

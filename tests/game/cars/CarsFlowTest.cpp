@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/cars/Car.h"
 #include "game/cars/CarsCannon.h"
+#include "game/scoring/CurrencyManager.h"
 #include "game/track/Parking.h"
 #include "game/track/Train.h"
 
@@ -71,6 +72,27 @@ protected:
             return &train;
         }
         ADD_FAILURE() << "the platform has no train";
+        return nullptr;
+    }
+
+    // A train meets the car as if it drove into it (the trains stay disarmed otherwise).
+    void CrashIntoATrain(Car& car) {
+        for (const auto& link : Layout()->levelPlatforms)
+            for (const auto& train : link->trains1)
+                if (engine::Collider* piece = train ? train->entity().GetComponentInChildren<engine::Collider>(true) : nullptr) {
+                    train->enabledTrain = true;
+                    car.OnCollisionEnter(*piece);
+                    train->enabledTrain = false;
+                    return;
+                }
+        ADD_FAILURE() << "the level has no train";
+    }
+
+    // The launched car sent to the lot's place at this position of the order, or null.
+    Car* CarSentTo(int order) {
+        const engine::Transform* place = Lot().currentParkingPlacesTrans.at(static_cast<size_t>(order)).Get();
+        for (Car* car : cannon->carsBufor)
+            if (car->used && car->placeTrans.Get() == place) return car;
         return nullptr;
     }
 
@@ -362,6 +384,81 @@ TEST_F(CarsFlowTest, AContinueAfterACrashOnAQueueRunDryStillFillsTheLot) {
     Release();
     EXPECT_TRUE(game->transitionToAnotherPlatform) << "every place was filled after the continue";
     EXPECT_EQ(cannon->parkedCars, 32);
+}
+
+// A held finger launches a burst; the second of three cars crashes while the third drives on. The
+// continue must give back the second car's place, not the third's, or two cars share a place.
+TEST_F(CarsFlowTest, AContinueAfterTheSecondOfABurstCrashedLeavesOneCarInEveryPlace) {
+    FinishLoad();
+    Lot().InitParking(Parking::ParkingType::_6);
+    DisarmTrains();
+    StartRun(); // the tap launches the first car
+    Hold();
+    for (int frame = 0; frame < 60 && cannon->parkedCars < 3; ++frame) Step();
+    Release();
+    Step();
+    ASSERT_EQ(cannon->parkedCars, 3);
+    Car* second = CarSentTo(1);
+    ASSERT_NE(second, nullptr);
+    const engine::Transform* secondPlace = second->placeTrans.Get();
+    ASSERT_EQ(second->state, Car::State::forward) << "still on its way";
+    CrashIntoATrain(*second);
+    ASSERT_TRUE(game->gameOver);
+    StepSeconds(2.0); // the first and third cars park
+
+    game->ContinueLevelAfterGameOver();
+    EXPECT_EQ(Lot().GetTargetParkingPlaceTrans(), secondPlace) << "the crashed car's place is the next one handed out";
+    StepSeconds(1.1); // the input delay
+    Hold();
+    for (int frame = 0; frame < 60 * 5 && Lot().GetTargetParkingPlaceTrans(); ++frame) Step();
+    Release();
+    ASSERT_EQ(Lot().GetTargetParkingPlaceTrans(), nullptr) << "every place handed out";
+    for (const auto& place : Lot().currentParkingPlacesTrans) {
+        const long cars = std::count_if(cannon->carsBufor.begin(), cannon->carsBufor.end(),
+                                        [&](const Car* car) { return car->used && car->placeTrans == place; });
+        EXPECT_EQ(cars, 1) << place->entity().name();
+    }
+    for (int frame = 0; frame < 60 * 5 && !game->transitionToAnotherPlatform; ++frame) Step();
+    EXPECT_TRUE(game->transitionToAnotherPlatform) << "the car of the last place parked";
+}
+
+// After a continue the finger that was down at the crash launches nothing, however long it stays
+// down: the player sees the trains first and presses again. The run's tallies are those it had.
+TEST_F(CarsFlowTest, AfterAContinueOnlyANewPressLaunchesAndTheRunKeepsItsTallies) {
+    FinishLoad();
+    Lot().InitParking(Parking::ParkingType::_10);
+    DisarmTrains();
+    StartRun();
+    Hold();
+    Step();
+    CurrencyManager* currency = CurrencyManager::Instance();
+    currency->AddCoin(5, true);
+    currency->AddNearMiss(2);
+    ASSERT_EQ(LevelManager::currentLevelChunkID, 0);
+    Car* driving = CarSentTo(cannon->parkedCars - 1);
+    ASSERT_NE(driving, nullptr);
+    CrashIntoATrain(*driving);
+    ASSERT_TRUE(game->gameOver);
+    StepSeconds(1.0);
+    const int coins = currency->currentCoins, misses = currency->currentMisses;
+    ASSERT_GE(coins, 5);
+
+    game->ContinueLevelAfterGameOver(); // the finger is still down
+    const int launched = cannon->parkedCars;
+    EXPECT_EQ(currency->currentCoins, coins) << "a continued run is the same run";
+    EXPECT_EQ(currency->currentMisses, misses);
+    StepSeconds(3.0);
+    EXPECT_TRUE(cannon->allowInput());
+    EXPECT_EQ(cannon->parkedCars, launched) << "the held finger launched nothing";
+
+    Release();
+    Step();
+    Hold();
+    Step();
+    EXPECT_EQ(cannon->parkedCars, launched + 1) << "a new press launches";
+    StepSeconds(0.2);
+    EXPECT_EQ(cannon->parkedCars, launched + 2) << "and holding it goes on launching";
+    Release();
 }
 
 } // namespace

@@ -68,6 +68,37 @@ TEST_F(GameFlowTest, LoadEventsComeInOrderAndTheNextLevelStartsByItself) {
     EXPECT_EQ(world.FindObjectOfType<ScenePrefabsManager>(), Layout());
 }
 
+// A player who wins and leaves on the result screen must not play the won level (and earn its coins)
+// again: the next level is saved at the win, while the screens of the win still name the level won.
+TEST(GameStopTest, AWonLevelIsSavedAtTheWinSoAStopOnTheResultScreenStartsTheNextLevel) {
+    constexpr double frameTime = 1.0 / 60.0;
+    const auto start = [](engine::World& world, int savedLevel) {
+        world.services().Own<engine::SettingsStore>(std::make_unique<engine::MemorySettingsStore>());
+        engine::SettingsStore::In(world).SetInt(LevelManager::levelKey, savedLevel);
+        content::RegisterContent(world);
+        world.scenes().LoadScene(content::mainSceneName);
+        for (int i = 0; i < 600 && !LevelManager::Instance()->isLevelLoaded; ++i) world.Step(frameTime);
+    };
+    int saved = -1;
+    {
+        engine::World world;
+        start(world, 0);
+        GameManager::Instance()->LevelStartRun();
+        GameManager::Instance()->GameWin();
+        for (int i = 0; i < 20; ++i) world.Step(frameTime);
+        ASSERT_TRUE(BoardManager::Instance()->CurrentBoardIs(Board::resultScreen));
+        EXPECT_EQ(LevelManager::currentLevelID(), 0) << "the level won, until the next one loads";
+        engine::SettingsStore& store = engine::SettingsStore::In(world);
+        EXPECT_FALSE(store.Changed()) << "the frame's save has written it";
+        saved = store.GetInt(LevelManager::levelKey, -1);
+    } // the game stops on the result screen
+    EXPECT_EQ(saved, 1);
+    engine::World next;
+    start(next, saved);
+    EXPECT_EQ(LevelManager::currentLevelID(), 1);
+    EXPECT_EQ(LevelManager::Instance()->levelTxt->text, "关卡 2");
+}
+
 TEST_F(GameFlowTest, LoadNextLevelCalledTwiceLoadsOnce) {
     FinishLoad();
     game->LoadNextLevel();

@@ -63,7 +63,7 @@ TEST_F(HostSeamsTest, AWinReportsLevelEndAndAsksForAnInterstitial) {
                                       R"({"event":"level_end","params":{"level_number":1,"result":"win"}})"}));
 }
 
-TEST_F(HostSeamsTest, LevelStartIsReportedOnlyWhileOnTheFirstPlatform) {
+TEST_F(HostSeamsTest, LevelStartIsReportedOncePerRunAContinueIsTheSameRun) {
     engine::SettingsStore::In(world).SetInt(LevelManager::levelKey, 4);
     // The daily bonus and the rate-me popup would hold the main menu from this level on.
     engine::SettingsStore::In(world).SetInt("csr", 0);
@@ -73,14 +73,14 @@ TEST_F(HostSeamsTest, LevelStartIsReportedOnlyWhileOnTheFirstPlatform) {
     EXPECT_EQ(analytics.lines, (Lines{R"({"event":"level_start","params":{"level_number":5}})"}));
 
     Crash();
-    game->ContinueLevelAfterGameOver(); // on the first platform: reported again
-    EXPECT_EQ(analytics.lines.size(), 2u);
+    game->ContinueLevelAfterGameOver();
+    EXPECT_EQ(analytics.lines.size(), 1u) << "continued on the first platform: the same run";
 
     Crash();
     LevelManager::currentLevelChunkID = 2;
     game->ContinueLevelAfterGameOver();
     LevelManager::currentLevelChunkID = 0;
-    EXPECT_EQ(analytics.lines.size(), 2u) << "a later platform reports nothing";
+    EXPECT_EQ(analytics.lines.size(), 1u) << "nor on a later platform";
 }
 
 TEST_F(HostSeamsTest, TheLastLevelReportsItsNumberWithoutOverflow) {

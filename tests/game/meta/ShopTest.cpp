@@ -9,7 +9,9 @@
 #include "game/cars/CarBody.h"
 #include "game/cars/CarsCannon.h"
 #include "game/host/SDK.h"
+#include "game/ui/ButtonShine.h"
 #include "game/ui/GuiSwitch.h"
+#include "game/ui/ScaleAnim.h"
 
 #include <algorithm>
 #include <set>
@@ -155,9 +157,17 @@ TEST_F(ShopTest, ThePriceButtonFollowsTheWallet) {
     shop->UpdatePageMarker();
     EXPECT_TRUE(shop->unlockRandomButtonObject->activeSelf());
     EXPECT_FALSE(shop->buyRandomButton->interactable);
-    EXPECT_FALSE(shop->pageUnlockRandomButtonTxt->entity().activeSelf());
+    // Out of reach, the price and its caption stay readable, greyed.
+    for (engine::Text* text : {shop->pageUnlockRandomButtonTxt.Get(), shop->pageUnlockRandomButtonLabelTxt.Get()}) {
+        EXPECT_TRUE(text->entity().activeInHierarchy());
+        EXPECT_LT(text->color.a, 1.0f);
+    }
+    EXPECT_EQ(shop->pageUnlockRandomButtonTxt->text, "500");
     EXPECT_FLOAT_EQ(shop->pageUnlockRandomCoinImage->color.a, 0.4f);
     EXPECT_TRUE(shop->videoForCoinsButtonShine->activeSelf());
+    ASSERT_NE(shop->buyRandomButtonScaleAnim.Get(), nullptr);
+    EXPECT_FALSE(shop->buyRandomButtonScaleAnim->enabled()) << "no pulse while the price is out of reach";
+    EXPECT_EQ(shop->buyRandomButton->transform().localScale(), engine::Vector3(1.0f));
 
     EXPECT_FLOAT_EQ(shop->videoForCoinsButtonImage->color.a, 0.5f) << "no video ready yet";
     // A watched video pays 300 coins through the ads facade.
@@ -169,9 +179,33 @@ TEST_F(ShopTest, ThePriceButtonFollowsTheWallet) {
     SDK::instance->RewardVideo("1");
     EXPECT_EQ(Wallet().coinsValue, 799);
     EXPECT_TRUE(shop->buyRandomButton->interactable);
-    EXPECT_TRUE(shop->pageUnlockRandomButtonTxt->entity().activeSelf());
+    EXPECT_EQ(shop->pageUnlockRandomButtonTxt->color, engine::Color(1.0f));
     EXPECT_EQ(shop->pageUnlockRandomButtonTxt->text, "500");
     EXPECT_FALSE(shop->videoForCoinsButtonShine->activeSelf());
+    EXPECT_TRUE(shop->buyRandomButtonScaleAnim->enabled());
+    StepSeconds(0.5); // breathing: half way down to 0.9
+    EXPECT_LT(shop->buyRandomButton->transform().localScale().x, 0.97f);
+    shop->UpdatePageMarker(); // a second refresh does not restart the breath
+    EXPECT_LT(shop->buyRandomButton->transform().localScale().x, 0.97f);
+}
+
+TEST_F(ShopTest, TheRandomUnlockShineSweepsAcrossItsButton) {
+    OpenShop();
+    GiveCoins(600);
+    shop->UpdatePageMarker();
+    auto* shine = shop->buyRandomButtonShine->GetComponent<ButtonShine>();
+    ASSERT_NE(shine, nullptr);
+    engine::Transform& stripe = *shine->trans;
+    std::vector<float> xs;
+    for (int frame = 0; frame < 60 * 3; ++frame) {
+        Step();
+        xs.push_back(stripe.localPosition().x);
+    }
+    const auto [low, high] = std::minmax_element(xs.begin(), xs.end());
+    EXPECT_FLOAT_EQ(*low, shine->pos0.x);
+    EXPECT_FLOAT_EQ(*high, shine->pos1.x);
+    EXPECT_LT(shine->pos0.x, -200.0f) << "from one side of the button to the other";
+    EXPECT_GT(shine->pos1.x, 200.0f);
 }
 
 TEST_F(ShopTest, SwitchingOffTheOnlyEnabledCarTurnsItBackOn) {
@@ -255,13 +289,16 @@ TEST_F(ShopTest, TheBackKeyClosesTheShopButNotDuringALottery) {
     world.input().ReportKey(engine::KeyCode::escape, true);
     Step();
     world.input().ReportKey(engine::KeyCode::escape, false);
+    Step();
     EXPECT_TRUE(boards->CurrentBoardIs(Board::shop));
     StepSeconds(6.0);
     world.input().ReportKey(engine::KeyCode::escape, true);
     Step();
+    EXPECT_TRUE(boards->CurrentBoardIs(Board::shop)) << "the release is the press";
+    world.input().ReportKey(engine::KeyCode::escape, false);
+    Step();
     EXPECT_TRUE(boards->CurrentBoardIs(Board::mainMenu)) << "back where the shop was opened from";
     EXPECT_FALSE(shop->enabled());
-    world.input().ReportKey(engine::KeyCode::escape, false);
     Step();
     EXPECT_FALSE(world.quitRequested()) << "the press that closed the shop does not quit the game";
 }

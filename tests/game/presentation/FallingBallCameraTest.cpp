@@ -6,7 +6,12 @@
 #include "game/presentation/FallingBallCamera.h"
 #include "game/track/Train.h"
 
+#include "engine/render/Camera.h"
+
 #include <glm/gtx/norm.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Tarvik::testing {
 namespace {
@@ -111,6 +116,42 @@ TEST_F(FallingBallCameraTest, ARateOfOneFrameOrMoreJumpsStraightToTheGoal) {
     camera->stateSpeed[static_cast<size_t>(State::mainMenu)] = 60.0f; // rate x dt = 1
     Step();
     EXPECT_LT(glm::distance(Position(), Goal(State::mainMenu, 0)), 1e-3f);
+}
+
+// On every screen shape the outer rail's extreme points project inside the view, and the platform
+// is not left small in the middle: it reaches as close to the screen's edges as at 9:16.
+TEST_F(FallingBallCameraTest, TheOuterRailStaysInViewAtEveryScreenShape) {
+    struct Shape {
+        const char* name;
+        int width, height;
+    };
+    const Shape shapes[] = {{"9:16", 1080, 1920}, {"19.5:9", 1080, 2340}, {"20:9", 1080, 2400},
+                            {"3:4", 1536, 2048},  {"1:1", 1200, 1200},    {"16:9", 1920, 1080}};
+    StartRun();
+    auto* view = camera->entity().GetComponent<engine::Camera>();
+    const float outer = 34.0f; // the outermost rail's radius
+    float referenceReach = 0.0f;
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        world.screen() = {shape.width, shape.height};
+        StepSeconds(3.0);
+        float reach = 0.0f; // 1 at the screen's edge
+        for (int i = 0; i < 16; ++i) {
+            const float angle = 6.2831853f * static_cast<float>(i) / 16.0f;
+            const engine::Vector3 rail =
+                PlatformOf(0).transform().TransformPoint({outer * std::cos(angle), 0.0f, outer * std::sin(angle)});
+            const engine::Vector3 at = view->WorldToScreenPoint(rail);
+            EXPECT_GT(at.z, 0.0f) << "in front of the camera, point " << i;
+            EXPECT_GE(at.x, 0.0f) << i;
+            EXPECT_LE(at.x, static_cast<float>(shape.width)) << i;
+            EXPECT_GE(at.y, 0.0f) << i;
+            EXPECT_LE(at.y, static_cast<float>(shape.height)) << i;
+            reach = std::max({reach, std::fabs(2.0f * at.x / static_cast<float>(shape.width) - 1.0f),
+                              std::fabs(2.0f * at.y / static_cast<float>(shape.height) - 1.0f)});
+        }
+        if (referenceReach == 0.0f) referenceReach = reach;
+        EXPECT_GT(reach, 0.9f * referenceReach) << "as large as at 9:16 on its tighter side";
+    }
 }
 
 } // namespace

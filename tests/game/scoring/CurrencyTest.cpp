@@ -26,7 +26,7 @@ protected:
     int Saved() { return Store().GetInt(CurrencyManager::coinsKey, -1); }
     // Every coin total on the screens, each shown once so that it has started.
     std::vector<std::string> Displays() {
-        for (Board board : {Board::mainMenu, Board::gameplay}) boards->ShowBoard(board);
+        for (Board board : {Board::mainMenu, Board::gameplay, Board::shop}) boards->ShowBoard(board);
         Step();
         std::vector<std::string> shown;
         for (const auto& entity : world.Entities())
@@ -41,24 +41,28 @@ protected:
 TEST_F(CurrencyTest, WithNoSaveTheTotalIsZeroOnEveryDisplay) {
     EXPECT_EQ(currency->coinsValue, 0);
     const std::vector<std::string> shown = Displays();
-    ASSERT_EQ(shown.size(), 2u) << "the main menu's and the gameplay board's";
+    ASSERT_EQ(shown.size(), 3u) << "the main menu's, the gameplay board's and the shop's";
     for (const std::string& text : shown) EXPECT_EQ(text, "0");
 }
 
-TEST_F(CurrencyTest, CoinsOfARunReachTheStoreOnlyWhenTheRunEnds) {
+// A game stopped mid-run (killed, closed) keeps what was picked up: the store has it at once and the
+// frame's own save writes it, one write for the frame however many coins it picked up.
+TEST_F(CurrencyTest, CoinsOfARunReachTheStoreAsTheyArePickedUpAndDiskWithTheFrame) {
     Store().SetInt(CurrencyManager::coinsKey, 0);
+    Step();
     const int savesBefore = Store().SaveCount();
     currency->AddCoin(10, true);
     currency->AddCoin(3, true);
     EXPECT_EQ(currency->coinsValue, 13);
     EXPECT_EQ(currency->currentCoins, 13);
     EXPECT_EQ(raised, (std::vector<int>{10, 13}));
-    EXPECT_EQ(Saved(), 0) << "nothing is written during the run";
-    EXPECT_EQ(Store().SaveCount(), savesBefore);
+    EXPECT_EQ(Saved(), 13);
+    EXPECT_EQ(Store().SaveCount(), savesBefore) << "no flush per coin";
     for (const std::string& text : Displays()) EXPECT_EQ(text, "13") << "shown at once all the same";
+    EXPECT_EQ(Store().SaveCount(), savesBefore + 1) << "the frame wrote them";
 
     game->GameOver();
-    EXPECT_EQ(Saved(), 13) << "game over writes the total, picked-up coins included";
+    EXPECT_EQ(Saved(), 13) << "game over writes the same total";
 }
 
 TEST_F(CurrencyTest, CoinsEarnedOutsideARunAreWrittenAndFlushedAtOnce) {

@@ -28,6 +28,11 @@ TEST(ContinueGameControllerPercentage, RoundsHalvesToTheEvenNeighbour) {
 class ContinueGameControllerTest : public RunScreensWorld {
 protected:
     float Ring() const { return popup->gameoverPopupTimer->fillAmount(); }
+
+    void StepUntilUp(const GuiRectAnim* anim) {
+        for (int i = 0; i < 120 && !IsUp(anim); ++i) Step();
+        ASSERT_TRUE(IsUp(anim)) << anim->entity().name();
+    }
 };
 
 TEST_F(ContinueGameControllerTest, TheOfferCountsDownTenSecondsOfRealTimeAndTheWayOutJoinsAfterThree) {
@@ -95,6 +100,62 @@ TEST_F(ContinueGameControllerTest, WithoutAVideoTheStatsShowAndTheWayOutComesAft
     EXPECT_FALSE(popup->noThanxButton->show);
     StepSeconds(0.2);
     EXPECT_TRUE(popup->noThanxButton->show);
+}
+
+// The offer was made while a video was ready; by the press the host has none. Nothing will answer,
+// so the player must not be left with a stopped ring and no way out.
+TEST_F(ContinueGameControllerTest, ContinuePressedWithNoVideoReadyLeavesTheWayOn) {
+    FinishLoad();
+    SetVideoReady(true);
+    StartRun();
+    game->GameOver();
+    Step();
+    StepSeconds(1.0);
+    ASSERT_TRUE(IsUp(popup->continueButton.Get()));
+    ASSERT_FALSE(popup->noThanxButton->show);
+    host->SetBool("getVideoFlag", false);
+    PressOnScreen(*popup->continueButton);
+    EXPECT_EQ(host->CountSends(5), 0) << "no video to show";
+    EXPECT_TRUE(popup->noThanxButton->show) << "the way out at once";
+    const float atPress = Ring();
+    StepSeconds(1.0);
+    EXPECT_LT(Ring(), atPress - 0.05f) << "the countdown goes on from where it was";
+    EXPECT_GT(Ring(), 0.7f);
+    StepSeconds(8.0); // 10.x s since the popup came up
+    EXPECT_FALSE(popup->continueButton->show) << "and runs out as it would have";
+    EXPECT_TRUE(popup->statsPanel->show);
+    StepUntilUp(popup->noThanxButton.Get());
+    PressOnScreen(*popup->noThanxButton);
+    EXPECT_TRUE(boards->CurrentBoardIs(Board::loadingScreen)) << "the restart takes the press";
+}
+
+// An interstitial (or the exit dialog) comes up over the popup: the player cannot see the offer,
+// so its seconds do not count.
+TEST_F(ContinueGameControllerTest, TheCountdownHoldsWhileAHostWindowCoversTheGame) {
+    struct FocusBack {
+        engine::World& world;
+        ~FocusBack() { world.SendApplicationFocus(true); }
+    } focusBack{world};
+    FinishLoad();
+    SetVideoReady(true);
+    StartRun();
+    game->GameOver();
+    Step();
+    StepSeconds(1.0);
+    const float covered = Ring();
+    world.SendApplicationFocus(false); // the host's window takes the screen
+    StepSeconds(5.0);
+    EXPECT_NEAR(Ring(), covered, 0.01f);
+    EXPECT_FALSE(popup->noThanxButton->show);
+    world.SendApplicationFocus(true);
+    StepSeconds(1.9);
+    EXPECT_FALSE(popup->noThanxButton->show) << "2.9 s of the offer seen";
+    StepSeconds(0.2);
+    EXPECT_TRUE(popup->noThanxButton->show);
+    StepSeconds(6.8);
+    EXPECT_TRUE(popup->continueButton->show) << "9.9 s seen";
+    StepSeconds(0.2);
+    EXPECT_FALSE(popup->continueButton->show);
 }
 
 TEST_F(ContinueGameControllerTest, PressesOutsideThePopupDoNothing) {
@@ -181,6 +242,26 @@ TEST_F(ContinueEndToEndTest, CrashContinueForAVideoThenCrashAndRestartToTheMainM
     EXPECT_TRUE(game->gameIsRunning);
     StepSeconds(1.0);
     EXPECT_FALSE(game->gameOver);
+}
+
+// The last level a save can hold: the labels show its number, not a negative one.
+class LastLevelScreensTest : public RunScreensWorld {
+protected:
+    LastLevelScreensTest() : RunScreensWorld(2147483647) {}
+};
+
+TEST_F(LastLevelScreensTest, ThePopupAndTheResultScreenLabelTheLastLevelWithoutOverflow) {
+    FinishLoad();
+    StartRun();
+    game->GameOver();
+    Step();
+    EXPECT_EQ(popup->levelTxt->text, "关卡2147483648");
+    game->ContinueLevelAfterGameOver();
+    game->GameWin();
+    world.clock().SetTimeScale(0.0f);
+    StepSeconds(0.2);
+    ASSERT_TRUE(boards->CurrentBoardIs(Board::resultScreen));
+    EXPECT_EQ(result->levelTxt->text, "关卡 2147483648");
 }
 
 } // namespace

@@ -1,0 +1,185 @@
+#include "tests/game/meta/MetaWorld.h"
+
+#include "engine/host/ScriptedHost.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/host/SDK.h"
+#include "game/ui/BoardAnim.h"
+#include "game/ui/GuiSwitch.h"
+
+#include <string>
+#include <vector>
+
+namespace Tarvik::testing {
+namespace {
+
+using Board = BoardManager::Board;
+
+struct Shape {
+    const char* name;
+    int width, height;
+};
+
+// Phones of 9:16, 19.5:9 and 20:9, a tablet, a square window and a landscape one.
+const Shape kShapes[] = {
+    {"9:16", 1080, 1920}, {"19.5:9", 1080, 2340}, {"20:9", 1080, 2400},
+    {"3:4", 1536, 2048},  {"1:1", 1200, 1200},    {"16:9", 1920, 1080},
+};
+
+class ScreenShapesTest : public MetaWorld {
+protected:
+    ScreenShapesTest() {
+        host = &static_cast<engine::ScriptedHost&>(
+            world.services().Own<engine::HostBridge>(std::make_unique<engine::ScriptedHost>()));
+        host->SetBool("getVideoFlag", true); // the coins-for-video button shows
+    }
+
+    void ShowMainMenuAt(const Shape& shape) {
+        world.screen() = {shape.width, shape.height};
+        game->gameIsRunning = false;
+        boards->ShowBoard(Board::mainMenu);
+        StepSeconds(1.0); // slid in
+    }
+    engine::Rect RectOf(const std::string& name) {
+        engine::Button* button = ButtonNamed(name);
+        EXPECT_NE(button, nullptr) << name;
+        return button ? button->entity().GetComponent<engine::RectTransform>()->ScreenRect() : engine::Rect{};
+    }
+    void HoldAt(engine::Vector2 at) {
+        Press(at.x, at.y);
+        Step(3); // held: the menu's zones are checked on every frame
+        world.input().ReportPointer(false, at);
+        Step();
+    }
+
+    engine::ScriptedHost* host = nullptr;
+};
+
+TEST_F(ScreenShapesTest, APressOnAMainMenuButtonIsTheButtonsOnEveryShape) {
+    FinishLoad();
+    const char* buttons[] = {"SoundSwitch", "VibrationSwitch", "ShopButton", "OppoMoreGame", "GetCoinsAdButton"};
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        ShowMainMenuAt(shape);
+        HoldAt({shape.width * 0.5f, shape.height * 0.5f});
+        ASSERT_TRUE(game->gameIsRunning) << "the middle of the screen starts the run";
+        for (const char* name : buttons) {
+            SCOPED_TRACE(name);
+            ShowMainMenuAt(shape);
+            if (engine::Button* more = ButtonNamed("OppoMoreGame"); !more)
+                world.FindObjectOfType<SDK>()->OppoMoreGame->SetActive(true); // the channel that has it
+            const engine::Rect box = RectOf(name);
+            const engine::Vector2 c = box.center();
+            const float dx = box.width * 0.5f - 2.0f, dy = box.height * 0.5f - 2.0f;
+            const engine::Vector2 points[] = {c, {c.x - dx, c.y}, {c.x + dx, c.y}, {c.x, c.y - dy}, {c.x, c.y + dy}};
+            for (const engine::Vector2& at : points) {
+                ShowMainMenuAt(shape);
+                int clicks = 0;
+                engine::Button* button = ButtonNamed(name);
+                const auto listener = button->onClick.Join([&clicks] { ++clicks; });
+                HoldAt(at);
+                button->onClick.Leave(listener);
+                EXPECT_FALSE(game->gameIsRunning) << "at " << at.x << "," << at.y;
+                EXPECT_EQ(clicks, 1) << "at " << at.x << "," << at.y;
+                if (boards->CurrentBoardIs(Board::shop)) shop->Hide();
+            }
+        }
+    }
+}
+
+TEST_F(ScreenShapesTest, TheCoinsForVideoButtonShowsOnlyWhileTheHostHasAVideo) {
+    FinishLoad();
+    ShowMainMenuAt(kShapes[0]);
+    ASSERT_NE(game->getCoinsAdButton.Get(), nullptr);
+    EXPECT_TRUE(game->getCoinsAdButton->activeSelf());
+    const int before = Wallet().coinsValue;
+    Tap("GetCoinsAdButton");
+    EXPECT_EQ(host->CountSends(5), 1) << "a rewarded video was asked for";
+    SDK::instance->RewardVideo("1");
+    EXPECT_EQ(Wallet().coinsValue, before + ShopManager::videoCoins);
+
+    host->SetBool("getVideoFlag", false);
+    game->enableAdButton();
+    EXPECT_FALSE(game->getCoinsAdButton->activeSelf());
+    ShowMainMenuAt(kShapes[0]);
+    EXPECT_FALSE(game->getCoinsAdButton->activeSelf());
+    host->SetBool("getVideoFlag", true);
+    ShowMainMenuAt(kShapes[0]);
+    EXPECT_TRUE(game->getCoinsAdButton->activeSelf()) << "asked again each time the menu shows";
+}
+
+// A swipe across the shop's row that starts on an owned car's slot moves the row; the car's
+// switch stays as it was and nothing is stored.
+TEST_F(ScreenShapesTest, ASwipeStartingOnAnOwnedCarLeavesItsSwitch) {
+    FinishLoad();
+    world.screen() = {540, 960};
+    StepSeconds(2.0);
+    shop->Show();
+    StepSeconds(0.5);
+    GuiSwitch& toggle = *shop->shopSwitches[0];
+    ASSERT_TRUE(toggle.switchEnabled);
+    const engine::Vector2 start = ButtonNamed("Slot0")->entity().GetComponent<engine::RectTransform>()->ScreenRect().center();
+    Press(start.x, start.y);
+    Step();
+    for (int step = 1; step <= 10; ++step) {
+        world.input().ReportPointerPosition({start.x + 20.0f * static_cast<float>(step), start.y});
+        Step();
+    }
+    for (int step = 9; step >= 0; --step) {
+        world.input().ReportPointerPosition({start.x + 20.0f * static_cast<float>(step), start.y});
+        Step();
+    }
+    world.input().ReportPointer(false, start);
+    StepSeconds(0.5);
+    EXPECT_TRUE(toggle.switchEnabled);
+    EXPECT_EQ(Store().GetInt(ShopManager::SwitchKey(0), 1), 1) << "not stored off";
+}
+
+// Only the current page of the shop is on screen, however wide the window.
+TEST_F(ScreenShapesTest, TheShopShowsOnlyItsCurrentPage) {
+    FinishLoad();
+    StepSeconds(2.0);
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        world.screen() = {shape.width, shape.height};
+        if (!boards->CurrentBoardIs(Board::shop)) shop->Show();
+        for (float factor : {0.0f, 1.0f / 3.0f}) {
+            shop->currentLerpFactor = factor;
+            shop->currentLerpFactorSnapPos = factor;
+            StepSeconds(0.6);
+            const int current = static_cast<int>(factor * 3.0f + 0.5f);
+            for (int page = 0; page < 4; ++page) {
+                engine::Transform& rect = *shop->sliderTrans->GetChild(page);
+                const engine::Rect box = rect.entity().GetComponent<engine::RectTransform>()->ScreenRect();
+                const bool inView = box.x < static_cast<float>(shape.width) && box.x + box.width > 0.0f;
+                EXPECT_EQ(inView, page == current) << "page " << page << " with page " << current << " current";
+            }
+        }
+    }
+}
+
+// The wallet and the title of the main menu do not overlap, nor do the top badges leave the band
+// where a touch starts nothing.
+TEST_F(ScreenShapesTest, TheMainMenuTopStaysApartOnEveryShape) {
+    FinishLoad();
+    auto rectNamed = [&](const std::string& path) {
+        if (engine::Transform* found = boards->boards[0]->transform().Find(path))
+            return found->entity().GetComponent<engine::RectTransform>()->ScreenRect();
+        ADD_FAILURE() << path;
+        return engine::Rect{};
+    };
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        ShowMainMenuAt(shape);
+        const engine::Rect title = rectNamed("Title");
+        const engine::Rect wallet = rectNamed("CoinsValue");
+        EXPECT_GE(wallet.y, title.y + title.height) << "the wallet lies above the title";
+        for (const char* badge : {"LianXiHolder", "OppoMoreGameHolder", "SoundSwitch"}) {
+            const engine::Rect box = rectNamed(badge);
+            EXPECT_GE(box.y, 0.8f * static_cast<float>(shape.height)) << badge;
+        }
+    }
+}
+
+} // namespace
+} // namespace Tarvik::testing
