@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/BoardManager.h"
+#include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/ui/BoardAnim.h"
 #include "game/ui/GuiImageAnim.h"
@@ -75,10 +76,14 @@ BoardAnim& MainMenu(engine::World& world, engine::Transform& canvas) {
     Panel(board, title, GuiRectAnim::AnimDirection::up);
     engine::RectTransform& tap = UiKit::Rect(world, "TapToPlay", board.transform(), {900.0f, 140.0f});
     BoardKit::AnchorEdge(tap, -1, 420.0f);
-    UiKit::AddText(tap, "点击屏幕开始", 80, white);
-    tap.entity().AddComponent<Tarvik::TapToPlayAnim>();
     Panel(board, tap, GuiRectAnim::AnimDirection::down);
-    Hand(world, tap.transform());
+    // The hint on a holder of its own inside the sliding panel: it is shown only while a tap can
+    // start the run (the first barrier green), so a refused tap never meets an inviting hint.
+    engine::RectTransform& hint = UiKit::Stretch(world, "Hint", tap.transform());
+    UiKit::AddText(hint, "点击屏幕开始", 80, white);
+    hint.entity().AddComponent<Tarvik::TapToPlayAnim>();
+    Hand(world, hint.transform());
+    if (auto* game = world.FindObjectOfType<Tarvik::GameManager>()) game->tapToPlayHint = &hint.entity();
     return board;
 }
 

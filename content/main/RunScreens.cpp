@@ -3,6 +3,7 @@
 #include "content/effects/Effects.h"
 #include "content/main/BoardKit.h"
 #include "content/main/UiKit.h"
+#include "engine/math/QuaternionMath.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -202,8 +203,11 @@ BoardAnim& BuildResultScreen(engine::World& world, engine::Transform& canvas) {
     engine::RectTransform& newItem = UiKit::Rect(world, "NewItem", board.transform(), {780.0f, 160.0f}, {0.0f, -470.0f});
     UiKit::AddImage(newItem, Rgba(90, 120, 220)).raycastTarget = false;
     UiKit::AddText(UiKit::Rect(world, "Text", newItem.transform(), {760.0f, 100.0f}), "新车可以解锁了！", 60, white);
-    auto& picture = UiKit::Rect(world, "Car", newItem.transform(), {120.0f, 80.0f}, {-320.0f, 0.0f}).entity().AddComponent<engine::UiMesh>();
+    auto& picture = UiKit::Rect(world, "Car", newItem.transform(), {150.0f, 110.0f}, {-310.0f, 0.0f}).entity().AddComponent<engine::UiMesh>();
     picture.raycastTarget = false;
+    // Still locked: drawn as the shop draws a locked car, dark, turned to show its side.
+    picture.color = Rgba(0, 0, 0);
+    picture.rotation = engine::QuaternionMath::Euler(-22.0f, 0.0f, 0.0f) * engine::QuaternionMath::Euler(0.0f, 35.0f, 0.0f);
     result.newItemImage = &picture;
     result.newItemObject = &BoardKit::Loose(newItem, Direction::left);
 

@@ -27,7 +27,7 @@ Vector2 TilePlace(size_t day) {
     const bool firstRow = day < 4;
     const float column = static_cast<float>(firstRow ? day : day - 4);
     const float x = firstRow ? -315.0f + 210.0f * column : -210.0f + 210.0f * column;
-    return {x, firstRow ? 100.0f : -180.0f};
+    return {x, firstRow ? 70.0f : -210.0f};
 }
 
 void AddDay(engine::World& world, Tarvik::DailyBonusManager& bonus, engine::Transform& card, size_t day) {
@@ -64,10 +64,11 @@ Tarvik::BoardAnim& Build(engine::World& world, engine::Transform& canvas) {
     auto& bonus = world.CreateEntity("DailyBonusManager").AddComponent<Tarvik::DailyBonusManager>();
     Tarvik::BoardAnim& board = MetaBoardKit::NewBoard(world, canvas, "DailyBonus", true);
     MetaBoardKit::Dimmer(world, board, Rgba(0, 0, 0, 0.6f));
-    engine::RectTransform& card = UiKit::Rect(world, "Card", board.transform(), {940.0f, 740.0f}, {0.0f, 60.0f});
+    // Tall enough to cover the result screen's panels when it comes up over them.
+    engine::RectTransform& card = UiKit::Rect(world, "Card", board.transform(), {940.0f, 860.0f}, {0.0f, 70.0f});
     UiKit::AddImage(card, Rgba(250, 250, 252));
     MetaBoardKit::Slide(board, card, GuiRectAnim::AnimDirection::up, false);
-    UiKit::AddText(UiKit::Rect(world, "Title", card.transform(), {800.0f, 120.0f}, {0.0f, 290.0f}), "每日奖励", 80, ink);
+    UiKit::AddText(UiKit::Rect(world, "Title", card.transform(), {800.0f, 120.0f}, {0.0f, 340.0f}), "每日奖励", 80, ink);
     for (size_t day = 0; day < MetaTuning::dailyRewards.size(); ++day) AddDay(world, bonus, card.transform(), day);
 
     engine::RectTransform& flash = UiKit::Rect(world, "GetAnimHelper", card.transform(), {206.0f, 266.0f});
@@ -75,7 +76,8 @@ Tarvik::BoardAnim& Build(engine::World& world, engine::Transform& canvas) {
     bonus.getAnimHelperImage->raycastTarget = false;
     flash.entity().SetActive(false);
 
-    engine::RectTransform& panel = UiKit::Rect(world, "GetPanel", board.transform(), {420.0f, 170.0f}, {0.0f, -520.0f});
+    // Between the card and the result screen's next-level button, which keeps to the bottom edge.
+    engine::RectTransform& panel = UiKit::Rect(world, "GetPanel", board.transform(), {420.0f, 170.0f}, {0.0f, -460.0f});
     MetaBoardKit::Slide(board, panel, GuiRectAnim::AnimDirection::down, true);
     engine::Button& get = MetaBoardKit::LabelButton(world, "GetButton", panel.transform(), {400.0f, 160.0f}, {0.0f, 0.0f},
                                                      Rgba(76, 175, 80), "领取", 70);

@@ -148,6 +148,7 @@ void GameManager::EndTransitToAnotherPlatform() {
 
 void GameManager::Update() {
     CheckBackKey();
+    ShowTapToPlayHint();
     if (allowTapToDrive) {
         CheckTapToPlay();
     } else if (!gameWin && nextUpdateCurrentActiveBallTime < world().clock().time()) {
@@ -192,6 +193,15 @@ void GameManager::CheckTapToPlay() {
     const engine::Screen& screen = world().screen();
     if (IsInTapToPlayZone(at.x, at.y, static_cast<float>(screen.width), static_cast<float>(screen.height)))
         ButtonTapToPlay();
+}
+
+// While the first barrier is red a tap starts nothing (a train is at the crossing): the hint waits
+// for green, so the player sees why.
+void GameManager::ShowTapToPlayHint() {
+    engine::Entity* hint = tapToPlayHint.Get();
+    if (!hint || !CurrentBoardIs(Board::mainMenu)) return;
+    const bool ready = allowTapToDrive && FirstBarrierIsGreen();
+    if (hint->activeSelf() != ready) hint->SetActive(ready);
 }
 
 bool GameManager::FirstBarrierIsGreen() const {

@@ -37,6 +37,8 @@ public:
     bool allowTapToDrive = false;
     float nextUpdateCurrentActiveBallTime = 0.0f;
     engine::Ref<engine::Entity> getCoinsAdButton;
+    // The main menu's "tap to play" hint: shown only while a tap would start the run.
+    engine::Ref<engine::Entity> tapToPlayHint;
 
     void Awake() override;
     void Start() override;
@@ -76,6 +78,7 @@ private:
     void ResumeRun();
     void CheckBackKey();
     void CheckTapToPlay();
+    void ShowTapToPlayHint();
     void ChooseActiveBall();
     bool FirstBarrierIsGreen() const;
     engine::Routine ReloadLevelCor(float delay);

@@ -19,6 +19,9 @@
 
 #include <string>
 
+#include <algorithm>
+#include <vector>
+
 namespace Tarvik {
 
 using Board = BoardManager::Board;
@@ -102,7 +105,7 @@ void ResultScreenController::HandleBoardShow(Board board) {
         SetText(doubleCoinsButtonValueTxtShadow, "+" + std::to_string(doubleCoinsButtonValue));
         if (anim) anim->showDoubleCoins = true;
     } else {
-        if (GuiRectAnim* item = newItemObject.Get()) item->Show();
+        ShowNewItem();
         if (GuiRectAnim* offer = showDoubleCoinsObject.Get()) offer->HideImmediately();
         if (anim) anim->showDoubleCoins = false;
     }
@@ -140,8 +143,17 @@ void ResultScreenController::DoubleCoinsSuccessVideoReward() {
     CurrencyManager* currency = CurrencyManager::Instance();
     if (currency) currency->AddCoin(doubleCoinsButtonValue, false);
     if (GuiRectAnim* offer = showDoubleCoinsObject.Get()) offer->Hide();
-    if (currency && currency->coinsValue >= CoinTriggerToOpenShop())
-        if (GuiRectAnim* item = newItemObject.Get()) item->Show();
+    if (currency && currency->coinsValue >= CoinTriggerToOpenShop()) ShowNewItem();
+}
+
+void ResultScreenController::ShowNewItem() {
+    // The car the shop prices next: the first one still locked.
+    if (ShopManager* shop = ShopManager::Instance()) {
+        const std::vector<bool>& unlocked = shop->unlockedCarIDsMask;
+        const auto locked = std::find(unlocked.begin(), unlocked.end(), false);
+        if (locked != unlocked.end()) InitNewItem(static_cast<int>(locked - unlocked.begin()));
+    }
+    if (GuiRectAnim* item = newItemObject.Get()) item->Show();
 }
 
 void ResultScreenController::InitNewItem(int itemID) {

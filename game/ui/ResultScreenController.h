@@ -46,6 +46,8 @@ public:
     void DoubleCoinsSuccess();
     void DoubleCoinsSuccessVideoReward();
     void InitNewItem(int itemID);
+    // Shows the new-item element with the car it announces.
+    void ShowNewItem();
 
 private:
     engine::Routine ShowCor();

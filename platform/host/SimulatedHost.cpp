@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/ui/UiInput.h"
 
 #include <cmath>
 
@@ -173,7 +174,13 @@ void SimulatedHost::HandleTouch() {
         return;
     }
     engine::Input& input = world.input();
-    if (input.GetMouseButtonDown(0)) pressedOn = hostOverlay->HitAt(input.mousePosition());
+    if (input.GetMouseButtonDown(0)) {
+        pressedOn = hostOverlay->HitAt(input.mousePosition());
+        pressedAt = input.mousePosition();
+    }
+    // As with the game's buttons, a press that travels is a drag and clicks nothing.
+    if (glm::distance(input.mousePosition(), pressedAt) > engine::UiInput::DragThresholdPixels(world.screen()))
+        pressedOn = HostOverlay::Hit::none;
     if (input.GetMouseButtonUp(0)) {
         const HostOverlay::Hit released = hostOverlay->HitAt(input.mousePosition());
         if (released == pressedOn) {

@@ -91,6 +91,7 @@ private:
     long frame = 0;
     double videoEnds = 0.0, interstitialEnds = 0.0, moreGamesEnds = 0.0; // real time
     HostOverlay::Hit pressedOn = HostOverlay::Hit::none;
+    engine::Vector2 pressedAt{0.0f};
     bool focusLost = false;
     int videos = 0;
     int interstitials = 0;

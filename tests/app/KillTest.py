@@ -5,9 +5,10 @@ won (it is saved as it changes, not only at exit), and that the wallet in the fi
 picked up until the last frame: each run is recorded, and its recording, replayed up to where the kill
 cut it, must end with the wallet the killed run left in its file.
 
-Usage: KillTest.py TARVIK WORK_DIR [KILLS] [--seed=N] [--max-delay=SECONDS]
+Usage: KillTest.py TARVIK WORK_DIR [KILLS] [--seed=N] [--max-delay=SECONDS] [--wallet-checks=N]
 Each run is killed at a random instant between 0.05 s and --max-delay (default 0.9 s) after its start-up,
 the time a first run took to write its save (long for a sanitizer build on a busy machine).
+--wallet-checks: how many of the kills, spread over the series, are recorded and replayed (default all).
 Prints one line of figures; exits 1 at the first kill that breaks a rule.
 """
 
@@ -55,9 +56,11 @@ def main():
     seed = int(options["seed"]) if "seed" in options else None
     max_delay = float(options.get("max-delay", 0.9))
     if len(args) < 2:
-        Fail("usage: KillTest.py TARVIK WORK_DIR [KILLS] [--seed=N] [--max-delay=SECONDS]")
+        Fail("usage: KillTest.py TARVIK WORK_DIR [KILLS] [--seed=N] [--max-delay=SECONDS] [--wallet-checks=N]")
     tarvik, work = args[0], args[1]
     kills = int(args[2]) if len(args) > 2 else 200
+    wallet_checks = min(kills, int(options.get("wallet-checks", kills)))
+    checked_kills = {round((i + 1) * kills / wallet_checks) for i in range(wallet_checks)} if wallet_checks else set()
     seed = seed if seed is not None else random.randrange(1 << 30)
     rng = random.Random(seed)
 
@@ -80,7 +83,8 @@ def main():
     replayed = os.path.join(work + "-replay")
     first, previous, rises, coin_checks, ahead = None, None, 0, 0, 0
     for kill in range(1, kills + 1):
-        run = subprocess.Popen(command + ["--record", recording], stdout=subprocess.DEVNULL,
+        recorded = kill in checked_kills
+        run = subprocess.Popen(command + (["--record", recording] if recorded else []), stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
         time.sleep(start_up + rng.uniform(0.05, max_delay))
         run.send_signal(signal.SIGKILL)
@@ -107,6 +111,8 @@ def main():
         # file one frame behind the recording. A save in the middle of a frame (the shop's lottery, a
         # reward, the best score) flushes at once: a kill right after it leaves the file a frame ahead,
         # holding that frame's other values or more coins, never fewer coins alone.
+        if not recorded:
+            continue
         saved = json.loads(text)
         replay = Replayed(tarvik, recording, replayed)
         if replay is None:

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,9 +27,9 @@ TEST(SdlFrontEndTest, DriversThatDrawNowhereCountAsNoDisplayUnlessAskedFor) {
 }
 
 // While the host holds the game (its exit dialog is up) frames go on being read and drawn, but no
-// time passes for the game.
-TEST(SdlFrontEndTest, WhileHeldTheWorldStepsWithoutTime) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+// time passes for the game. (Named Gl*: it opens a GL context, whose driver keeps memory to the end.)
+TEST(GlFrontEndTest, WhileHeldTheWorldStepsWithoutTime) {
+    // The test binary runs on SDL's offscreen driver (TestEnvironment.cpp).
     SdlFrontEnd frontEnd;
     if (!frontEnd.Open("Tarvik test", 64, 64)) GTEST_SKIP() << "no offscreen GL here";
     engine::World world;
@@ -39,7 +38,6 @@ TEST(SdlFrontEndTest, WhileHeldTheWorldStepsWithoutTime) {
         times.push_back(world.clock().unscaledTime());
         if (times.size() == 10) world.RequestQuit();
     }, [&] { return times.size() < 5; });
-    unsetenv("SDL_VIDEODRIVER");
     ASSERT_EQ(times.size(), 10u);
     for (size_t i = 0; i < 5; ++i) EXPECT_EQ(times[i], 0.0) << "held frame " << i;
     for (size_t i = 5; i < 10; ++i) EXPECT_GT(times[i], times[i - 1]) << "frame " << i;

@@ -60,14 +60,19 @@ protected:
         for (int i = 0; i < frames; ++i) world.Step(frameTime);
     }
     void StepSeconds(double seconds) { Step(static_cast<int>(seconds * 60.0 + 0.5)); }
-    // A click in the middle of a named overlay element.
-    void Click(const char* name) {
+    // The middle of a named overlay element on screen.
+    engine::Vector2 CentreOf(const char* name) {
         engine::Entity* target = nullptr;
         for (const auto& entity : world.Entities())
             if (entity->name() == name && entity->activeInHierarchy()) target = entity.get();
-        ASSERT_NE(target, nullptr) << name;
+        EXPECT_NE(target, nullptr) << name;
+        if (!target) return {};
         const engine::Rect box = target->GetComponent<engine::RectTransform>()->ScreenRect();
-        const engine::Vector2 centre{box.x + box.width * 0.5f, box.y + box.height * 0.5f};
+        return {box.x + box.width * 0.5f, box.y + box.height * 0.5f};
+    }
+    // A click in the middle of a named overlay element.
+    void Click(const char* name) {
+        const engine::Vector2 centre = CentreOf(name);
         world.input().ReportPointer(true, centre);
         Step();
         world.input().ReportPointer(false, centre);
@@ -207,6 +212,15 @@ TEST_F(SimulatedHostTest, InAWindowAVideoHoldsTheTouchAndAnswersOneWhenWatchedOr
     subject.Send(3, ""); // and no interstitial over it
     Step();
     EXPECT_FALSE(subject.overlay()->interstitialShown());
+    // A swipe that starts and ends on 关闭 is a drag: the video plays on.
+    const engine::Vector2 close = CentreOf("Close");
+    world.input().ReportPointer(true, close);
+    Step();
+    world.input().ReportPointerPosition(close + engine::Vector2{0.0f, -200.0f});
+    Step();
+    world.input().ReportPointer(false, close);
+    Step();
+    EXPECT_TRUE(subject.overlay()->videoShown());
     Click("Close");
     EXPECT_FALSE(subject.overlay()->videoShown());
     EXPECT_EQ(delivered.back(), R"({"type":7,"msg":"0"})");

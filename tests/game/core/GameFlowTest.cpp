@@ -149,9 +149,13 @@ TEST_F(GameFlowTest, ARedFirstBarrierOrAnotherBoardKeepsTheTapFromStartingTheRun
     ShowMainMenu();
     TapToPlay();
     EXPECT_FALSE(game->gameIsRunning);
+    ASSERT_NE(game->tapToPlayHint.Get(), nullptr);
+    EXPECT_FALSE(game->tapToPlayHint->activeInHierarchy()) << "the hint waits for green: the player sees why";
 
     barrier.timeOfEnableGreen = 0.0f;
     Step();
+    Step();
+    EXPECT_TRUE(game->tapToPlayHint->activeInHierarchy());
     boards->ShowBoard(Board::shop);
     TapToPlay();
     EXPECT_FALSE(game->gameIsRunning);

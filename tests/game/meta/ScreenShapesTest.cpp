@@ -181,5 +181,40 @@ TEST_F(ScreenShapesTest, TheMainMenuTopStaysApartOnEveryShape) {
     }
 }
 
+// Over the result screen the daily-bonus card hides the panels beneath it whole (no strips of
+// them above and below) and its claim button keeps clear of the next-level button.
+TEST_F(ScreenShapesTest, TheDailyBonusOverTheResultScreenCoversItsPanelsAndClearsItsButtons) {
+    FinishLoad();
+    StepSeconds(2.0);
+    auto rectOf = [&](Board board, const std::string& path) {
+        engine::Transform* found = boards->boards[static_cast<size_t>(board)]->transform().Find(path);
+        EXPECT_NE(found, nullptr) << path;
+        return found ? found->entity().GetComponent<engine::RectTransform>()->ScreenRect() : engine::Rect{};
+    };
+    auto inside = [](const engine::Rect& inner, const engine::Rect& outer) {
+        return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+               inner.y + inner.height <= outer.y + outer.height;
+    };
+    auto apart = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+    };
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        world.screen() = {shape.width, shape.height};
+        boards->ShowBoard(Board::resultScreen);
+        StepSeconds(1.0);
+        boards->ShowBoard(Board::dailyBonus);
+        StepSeconds(1.0);
+        const engine::Rect card = rectOf(Board::dailyBonus, "Card");
+        EXPECT_TRUE(inside(rectOf(Board::resultScreen, "ScorePanel"), card));
+        EXPECT_TRUE(inside(rectOf(Board::resultScreen, "StatsPanel"), card));
+        const engine::Rect claim = rectOf(Board::dailyBonus, "GetPanel/GetButton");
+        EXPECT_TRUE(apart(claim, rectOf(Board::resultScreen, "NextButton")));
+        EXPECT_TRUE(apart(claim, card));
+        boards->ShowBoard(Board::mainMenu);
+        StepSeconds(1.0);
+    }
+}
+
 } // namespace
 } // namespace Tarvik::testing

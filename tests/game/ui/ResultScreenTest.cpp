@@ -1,8 +1,11 @@
 #include "tests/game/ui/RunScreensWorld.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiMesh.h"
 #include "game/scoring/PointsManager.h"
 #include "game/ui/ResultScreenAnim.h"
+#include "game/ui/ShopManager.h"
 
 #include <string>
 #include <vector>
@@ -149,6 +152,22 @@ TEST_F(ResultScreenTest, DoubleCoinsOfferAtLeast300PaidByAWatchedVideo) {
     Step();
     EXPECT_EQ(currency->coinsValue, total + 300);
     EXPECT_FALSE(result->showDoubleCoinsObject->show);
+}
+
+// With a car affordable the element that says so shows that car (the next one the shop prices),
+// and it is no button: a press on it does nothing.
+TEST_F(ResultScreenTest, TheNewCarNoticeShowsTheCarItSpeaksOf) {
+    FinishLoad();
+    StepSeconds(2.0); // start-up over: the main menu is up
+    currency->coinsValue = 5000;
+    boards->ShowBoard(Board::resultScreen);
+    StepSeconds(1.0);
+    ASSERT_TRUE(result->newItemObject->show);
+    ShopManager* shop = ShopManager::Instance();
+    const engine::UiMesh::Model car = shop->GetItemSprite(1); // car 0 is owned from the start
+    EXPECT_NE(result->newItemImage->model.mesh, nullptr) << "not an empty picture";
+    EXPECT_EQ(result->newItemImage->model.mesh, car.mesh);
+    EXPECT_EQ(result->newItemObject->entity().GetComponentInChildren<engine::Button>(), nullptr);
 }
 
 } // namespace
