@@ -1,8 +1,12 @@
 #include "app/OptionChecks.h"
 
 #include <charconv>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <sstream>
 
 namespace app {
@@ -14,6 +18,21 @@ template <class T> bool ParseWhole(std::string_view text, T& value) {
     auto [stop, error] = std::from_chars(text.data(), end, value);
     return error == std::errc() && stop == end && !text.empty();
 }
+
+#if defined(_LIBCPP_VERSION)
+// libc++ (the browser build's) has no from_chars for doubles: strtod, refusing what it takes beyond
+// from_chars (leading spaces, a plus sign, hexadecimal) and out-of-range values, as from_chars does.
+template <> bool ParseWhole<double>(std::string_view text, double& value) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())) || text.front() == '+' ||
+        text.find_first_of("xX") != std::string_view::npos)
+        return false;
+    const std::string copy(text);
+    char* stop = nullptr;
+    errno = 0;
+    value = std::strtod(copy.c_str(), &stop);
+    return stop == copy.c_str() + copy.size() && errno != ERANGE;
+}
+#endif
 
 // Short enough for a message: 1000000 rather than 1e+06, and no run of digits.
 std::string Shown(double value) {

@@ -43,8 +43,12 @@ void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<> h) const noex
     Suspend(h, WaitKind::realTime, (clock ? clock->realtimeAsDouble() : 0.0) + seconds);
 }
 
+// Written as do-while: clang 14 crashes splitting the plain while loop's coroutine at -O2 and above.
 Routine WaitUntil(std::function<bool()> condition) {
-    while (!condition()) co_await NextFrame();
+    if (condition()) co_return;
+    do {
+        co_await NextFrame();
+    } while (!condition());
 }
 
 } // namespace engine

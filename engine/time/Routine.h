@@ -2,7 +2,7 @@
 
 #include "engine/time/FramePool.h"
 
-#include <coroutine>
+#include "engine/time/CoroutineSupport.h"
 #include <cstdint>
 #include <exception>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/Rect.h"
 
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <unordered_map>
 

@@ -2,7 +2,7 @@
 
 #include "engine/math/MathTypes.h"
 
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <vector>
 

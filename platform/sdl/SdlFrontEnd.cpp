@@ -4,13 +4,15 @@
 #include "engine/core/World.h"
 #include "engine/input/DeviceEvents.h"
 #include "engine/render/Font.h"
+#ifndef __EMSCRIPTEN__
 #include "platform/gl/GlRasteriserThreads.h"
+#endif
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/PngWriter.h"
 #include "platform/sdl/SdlEvents.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <string>
 
@@ -35,7 +37,9 @@ bool SdlFrontEnd::ShowsOnADisplay(const char* driver, const char* requested) {
 
 bool SdlFrontEnd::Open(const char* title, int width, int height) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
-    platform::GlRasteriserThreads::MatchAffinity();
+#ifndef __EMSCRIPTEN__
+    platform::GlRasteriserThreads::MatchAffinity(); // Mesa's threads; a browser runs its own GL
+#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine::Log::Error(std::string("SDL could not start: ") + SDL_GetError());
         return false;
@@ -46,13 +50,25 @@ bool SdlFrontEnd::Open(const char* title, int width, int height) {
         engine::Log::Error(noDisplayMessage);
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL 2. The page sizes the canvas (Resize), so SDL must not follow the browser's window.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    // The canvas has no alpha; smoothing comes from the browser's own antialiased canvas.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, canvasSamples > 1 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, canvasSamples > 1 ? canvasSamples : 0);
+    const Uint32 resizable = 0;
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    const Uint32 resizable = SDL_WINDOW_RESIZABLE;
+#endif
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+                              SDL_WINDOW_OPENGL | resizable | SDL_WINDOW_SHOWN);
     if (!window) {
         engine::Log::Error(std::string("The window could not be created: ") + SDL_GetError());
         return false;
@@ -79,37 +95,68 @@ void SdlFrontEnd::SetSamples(int samples) {
 void SdlFrontEnd::Run(engine::World& world, std::optional<double> seconds,
                       const std::function<void(double)>& afterStep, const std::function<bool()>& standStill,
                       const std::function<void()>& whilePaused) {
-    SdlEvents events;
+    Begin(world);
+    for (;;) {
+        const unsigned long long frameStart = SDL_GetPerformanceCounter();
+        if (!Frame(world, seconds, afterStep, standStill)) break;
+        // Hidden: a wait for events that uses no CPU instead of a frame's pace.
+        if (Paused()) {
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, 250)) events->Handle(event, world);
+            if (whilePaused) whilePaused();
+            continue;
+        }
+        PaceFrame(world, frameStart);
+    }
+    End(world);
+}
+
+bool SdlFrontEnd::Paused() const { return events && events->Paused(); }
+
+void SdlFrontEnd::Begin(engine::World& world) {
+    events = std::make_unique<SdlEvents>();
     int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);
     engine::DeviceEvents::Apply(world, engine::DeviceEvents::Resized(width, height));
     // Text widths measured by the game come from the glyphs that are drawn.
     world.services().Set<engine::Font>(&renderer->font());
+    lastFrame = SDL_GetPerformanceCounter();
+}
+
+bool SdlFrontEnd::Frame(engine::World& world, std::optional<double> seconds,
+                        const std::function<void(double)>& afterStep, const std::function<bool()>& standStill) {
+    if (world.quitRequested() || (seconds && world.clock().unscaledTimeAsDouble() >= *seconds)) return false;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    unsigned long long last = SDL_GetPerformanceCounter();
-    while (!world.quitRequested() && (!seconds || world.clock().unscaledTimeAsDouble() < *seconds)) {
-        unsigned long long frameStart = SDL_GetPerformanceCounter();
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) events.Handle(event, world);
-        // Hidden, as a paused phone app: no step, no drawing, a wait for events that uses no CPU.
-        // The frame after it is as long as the pause, which the clock clamps as after a stall.
-        if (events.Paused()) {
-            if (SDL_WaitEventTimeout(&event, 250)) events.Handle(event, world);
-            if (whilePaused) whilePaused();
-            continue;
-        }
-        const unsigned long long stepStart = SDL_GetPerformanceCounter();
-        const bool still = standStill && standStill();
-        world.Step(still ? 0.0 : static_cast<double>(frameStart - last) / frequency);
-        if (afterStep) afterStep(static_cast<double>(SDL_GetPerformanceCounter() - stepStart) / frequency * 1e6);
-        last = frameStart;
-        int drawableWidth = 0, drawableHeight = 0;
-        SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
-        renderer->Render(world, drawableWidth, drawableHeight);
-        SDL_GL_SwapWindow(window);
-        PaceFrame(world, frameStart);
-    }
+    const unsigned long long frameStart = SDL_GetPerformanceCounter();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) events->Handle(event, world);
+    // Hidden, as a paused phone app: no step, no drawing. The frame after it is as long as the
+    // pause, which the clock clamps as after a stall.
+    if (events->Paused()) return true;
+    const unsigned long long stepStart = SDL_GetPerformanceCounter();
+    const bool still = standStill && standStill();
+    world.Step(still ? 0.0 : static_cast<double>(frameStart - lastFrame) / frequency);
+    if (afterStep) afterStep(static_cast<double>(SDL_GetPerformanceCounter() - stepStart) / frequency * 1e6);
+    lastFrame = frameStart;
+    int drawableWidth = 0, drawableHeight = 0;
+    SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+    renderer->Render(world, drawableWidth, drawableHeight);
+    SDL_GL_SwapWindow(window);
+    return true;
+}
+
+void SdlFrontEnd::End(engine::World& world) {
     world.services().Set<engine::Font>(nullptr);
+    events.reset();
+}
+
+void SdlFrontEnd::Resize(int width, int height) {
+    if (window) SDL_SetWindowSize(window, width, height);
+}
+
+void SdlFrontEnd::WindowSize(int& width, int& height) const {
+    width = height = 0;
+    if (window) SDL_GetWindowSize(window, &width, &height);
 }
 
 bool SdlFrontEnd::SaveScreenshot(const std::filesystem::path& file) {

@@ -1,0 +1,213 @@
+// The game in a browser page: the page (web/shell.html) hands over the options from its address as a
+// command line, mounts the saved data folder and calls main; from then on the browser calls one
+// frame at a time.
+#include "app/AppOptions.h"
+#include "app/Game.h"
+#include "app/ReplaySession.h"
+#include "app/RunStats.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/device/Vibration.h"
+#include "engine/input/DeviceEvents.h"
+#include "engine/settings/SettingsStore.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/cars/CarsCannon.h"
+#include "game/presentation/ShaderLodSetup.h"
+#include "platform/host/SimulatedHost.h"
+#include "platform/sdl/SdlFrontEnd.h"
+#include "platform/web/WebHost.h"
+#include "platform/web/WebVibration.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Phones report pixel ratios up to 3 and more; past 2 the game looks the same at arm's length while
+// every frame fills more than twice the pixels (see the README's browser figures).
+constexpr double maxPixelRatio = 2.0;
+
+EM_JS(void, tarvik_page_sync, (), { if (Module.tarvikSync) Module.tarvikSync(); });
+EM_JS(void, tarvik_page_refused, (), { if (Module.tarvikRefused) Module.tarvikRefused(); });
+EM_JS(void, tarvik_page_started, (), { if (Module.tarvikStarted) Module.tarvikStarted(); });
+EM_JS(void, tarvik_page_finished, (int status, const char* summary), {
+    if (Module.tarvikFinished) Module.tarvikFinished(status, UTF8ToString(summary));
+});
+
+// Everything the frames use lives past main, which returns once the browser runs the frames.
+struct WebRun {
+    app::AppOptions options;
+    app::ReplaySession session;
+    std::unique_ptr<app::Game> game;
+    platform::SdlFrontEnd frontEnd;
+    app::RunStats stats;
+    std::chrono::steady_clock::time_point wallStart;
+    std::string settingsFile;
+    struct stat savedAs {};
+    bool backUpPending = false;
+    bool paused = false;
+    bool finished = false;
+};
+WebRun* run = nullptr;
+
+// The canvas fills the page (its CSS does that); its pixels are the page's size times the screen's
+// pixel ratio, up to the cap. The game's screen is in those pixels, as on a phone.
+void FitCanvas() {
+    double cssWidth = 0.0, cssHeight = 0.0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, maxPixelRatio);
+    const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+    const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+    int current = 0, currentHeight = 0;
+    run->frontEnd.WindowSize(current, currentHeight);
+    if (current != width || currentHeight != height) run->frontEnd.Resize(width, height);
+}
+
+// Emscripten's file system keeps the data folder in memory; IndexedDB gets it only through a sync,
+// asked for whenever the settings file was replaced (at most once a frame, like the saves).
+void SyncIfSaved() {
+    struct stat now {};
+    if (stat(run->settingsFile.c_str(), &now) != 0) return;
+    if (now.st_ino == run->savedAs.st_ino && now.st_mtime == run->savedAs.st_mtime && now.st_size == run->savedAs.st_size)
+        return;
+    run->savedAs = now;
+    tarvik_page_sync();
+}
+
+void Finish() {
+    run->finished = true;
+    emscripten_cancel_main_loop();
+    engine::World& world = run->game->world();
+    run->frontEnd.End(world);
+    int status = run->session.Finish(world);
+    const bool saved = run->game->SaveSettings();
+    run->stats.SetSaved(saved);
+    if (!saved && status == 0) status = 1;
+    std::string summary;
+    if (Tarvik::AutoPlayer* bot = run->game->bot()) {
+        run->stats.SetHostCounts(run->game->host().videosShown(), run->game->host().interstitialsShown());
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - run->wallStart).count();
+        summary = run->stats.SummaryJson(bot->levelsWon, bot->crashes, bot->continues, bot->restarts, bot->carsLaunched,
+                                         bot->meta.carsUnlocked, world.clock().timeAsDouble(), wall);
+        std::printf("%s\n", summary.c_str());
+        std::fflush(stdout);
+    }
+    SyncIfSaved();
+    tarvik_page_sync();
+    tarvik_page_finished(status, summary.c_str());
+}
+
+void Frame() {
+    if (run->finished) return;
+    engine::World& world = run->game->world();
+    FitCanvas();
+    // A back press from the page is a whole press: down in one frame, up in the next.
+    if (run->backUpPending) {
+        engine::DeviceEvents::Apply(world, engine::DeviceEvents::Simple(engine::DeviceEvent::Kind::backUp));
+        run->backUpPending = false;
+    }
+    const bool going = run->frontEnd.Frame(world, run->options.seconds, [&](double us) {
+        run->stats.RecordStep(us);
+        run->stats.score.Poll();
+        if (Tarvik::AutoPlayer* bot = run->game->bot()) {
+            bot->Play(world);
+            run->stats.NoteLevelsWon(bot->levelsWon);
+        }
+    }, [] { return run->game->host().holdsTheGame(); }); // the game stands still under the host's dialog
+    if (!going) {
+        Finish();
+        return;
+    }
+    SyncIfSaved();
+}
+
+} // namespace
+
+// A few facts for the page's tests, as JSON: the game's screen and the cars parked and crashed in the run.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tarvik_probe() {
+    static std::string text;
+    if (!run || !run->game) return "{}";
+    engine::World& world = run->game->world();
+    const Tarvik::CarsCannon* cannon = Tarvik::CarsCannon::Instance();
+    text = "{\"width\":" + std::to_string(world.screen().width) + ",\"height\":" + std::to_string(world.screen().height) +
+           ",\"parked\":" + std::to_string(cannon ? cannon->parkedCars : 0) +
+           ",\"crashed\":" + std::to_string(cannon ? cannon->crashedCars : 0) + ",\"finished\":" +
+           (run->finished ? "true" : "false") + "}";
+    return text.c_str();
+}
+
+// The phone's back button (the page turns its history's popstate into this) and Esc.
+extern "C" EMSCRIPTEN_KEEPALIVE void tarvik_back() {
+    if (!run || run->finished || run->backUpPending) return;
+    engine::DeviceEvents::Apply(run->game->world(), engine::DeviceEvents::Simple(engine::DeviceEvent::Kind::backDown));
+    run->backUpPending = true;
+}
+
+// The page was hidden or shown. A hidden tab gets no frames, so the pause (which saves) and the sync
+// happen here, at once.
+extern "C" EMSCRIPTEN_KEEPALIVE void tarvik_page_hidden(int hidden) {
+    if (!run || run->finished || run->paused == (hidden != 0)) return;
+    run->paused = hidden != 0;
+    engine::DeviceEvents::Apply(run->game->world(), engine::DeviceEvents::Simple(run->paused ? engine::DeviceEvent::Kind::paused
+                                                                                             : engine::DeviceEvent::Kind::resumed));
+    SyncIfSaved();
+}
+
+// The page is being left: save now, the sync follows from the page.
+extern "C" EMSCRIPTEN_KEEPALIVE void tarvik_page_leaving() {
+    if (!run || run->finished) return;
+    run->game->SaveSettings();
+    SyncIfSaved();
+}
+
+int main(int argc, char** argv) {
+    run = new WebRun();
+    if (auto exitCode = app::ParseOptions(argc, argv, run->options)) {
+        tarvik_page_refused();
+        return *exitCode;
+    }
+    if (!run->session.Prepare(run->options, argc, argv)) {
+        tarvik_page_refused();
+        return 2;
+    }
+    run->settingsFile = (run->options.dataDir / "settings.json").string();
+    stat(run->settingsFile.c_str(), &run->savedAs);
+    run->game = std::make_unique<app::Game>(run->options, [&](engine::World& world) {
+        world.services().Own<engine::Vibration>(std::make_unique<platform::WebVibration>());
+        // The embedding page's host takes the simulated one's place; the recording goes in front of it.
+        if (platform::WebHost::PageProvidesHost()) {
+            platform::WebHost& host = platform::WebHost::Install(world);
+            if (!run->options.hostLog.empty()) host.LogTo(run->options.hostLog);
+        }
+        run->session.Install(world);
+    });
+    if (!run->session.Ready()) {
+        tarvik_page_refused();
+        return 1;
+    }
+    engine::World& world = run->game->world();
+    const bool high =
+        engine::SettingsStore::In(world).GetString(Tarvik::ShaderLodSetup::qualityKey, "high") != "low";
+    run->frontEnd.SetCanvasSamples(high ? 4 : 0);
+    if (!run->frontEnd.Open("Tarvik", run->options.windowWidth, run->options.windowHeight)) {
+        engine::Log::Error("No WebGL 2 canvas could be opened");
+        tarvik_page_refused();
+        return 1;
+    }
+    run->frontEnd.SetSamples(0); // the canvas smooths; a multisampled target of ours would not resolve into it
+    FitCanvas();
+    run->frontEnd.Begin(world);
+    run->wallStart = std::chrono::steady_clock::now();
+    tarvik_page_started();
+    // The browser's own frame rate (requestAnimationFrame); the frame returns to it every time.
+    emscripten_set_main_loop(Frame, 0, false);
+    return 0;
+}

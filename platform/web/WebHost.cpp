@@ -1,0 +1,92 @@
+#include "platform/web/WebHost.h"
+
+#include "engine/core/World.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+platform::WebHost* pageHost = nullptr;
+
+// A page's host may be missing a function or throw: the game then hears what a host that does not
+// know the query would answer (false, an empty text) and the console says why.
+EM_JS(int, tarvik_host_present, (), { return typeof window.TarvikHost === "object" && window.TarvikHost !== null ? 1 : 0; });
+EM_JS(void, tarvik_host_send, (int code, const char* msg), {
+    try {
+        window.TarvikHost.send(code, UTF8ToString(msg));
+    } catch (e) {
+        console.error("TarvikHost.send(" + code + ") failed: " + e);
+    }
+});
+EM_JS(int, tarvik_host_query_bool, (const char* method), {
+    const name = UTF8ToString(method);
+    try {
+        return typeof window.TarvikHost[name] === "function" && window.TarvikHost[name]() === true ? 1 : 0;
+    } catch (e) {
+        console.error("TarvikHost." + name + "() failed: " + e);
+        return 0;
+    }
+});
+EM_JS(char*, tarvik_host_query_string, (const char* method), {
+    const name = UTF8ToString(method);
+    let answer = "";
+    try {
+        if (typeof window.TarvikHost[name] === "function") answer = String(window.TarvikHost[name]() || "");
+    } catch (e) {
+        console.error("TarvikHost." + name + "() failed: " + e);
+    }
+    const size = lengthBytesUTF8(answer) + 1;
+    const text = _malloc(size);
+    stringToUTF8(answer, text, size);
+    return text;
+});
+EM_JS(void, tarvik_host_attach, (), {
+    window.TarvikHost.deliver = (text) => Module.ccall("tarvik_host_deliver", null, ["string"], [String(text)]);
+});
+
+} // namespace
+
+// The page's deliver(text) ends here; answers queue like any host's and reach the game next frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void tarvik_host_deliver(const char* text) {
+    if (pageHost && text) pageHost->Answer(text);
+}
+
+namespace platform {
+
+bool WebHost::PageProvidesHost() { return tarvik_host_present() != 0; }
+
+WebHost& WebHost::Install(engine::World& world) {
+    auto& host = static_cast<WebHost&>(world.services().Own<engine::HostBridge>(std::make_unique<WebHost>()));
+    pageHost = &host;
+    tarvik_host_attach();
+    return host;
+}
+
+void WebHost::Answer(const std::string& text) {
+    log.Write({{"deliver", text}});
+    Deliver(text);
+}
+
+void WebHost::Send(int code, const std::string& msg) {
+    log.Write({{"send", code}, {"msg", msg}});
+    tarvik_host_send(code, msg.c_str());
+}
+
+bool WebHost::QueryBool(const std::string& method) {
+    const bool answer = tarvik_host_query_bool(method.c_str()) != 0;
+    log.Write({{"query", method}, {"answer", answer}});
+    return answer;
+}
+
+std::string WebHost::QueryString(const std::string& method) {
+    char* text = tarvik_host_query_string(method.c_str());
+    std::string answer = text ? text : "";
+    std::free(text);
+    log.Write({{"query", method}, {"answer", answer}});
+    return answer;
+}
+
+} // namespace platform

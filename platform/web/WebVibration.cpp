@@ -1,0 +1,33 @@
+#include "platform/web/WebVibration.h"
+
+#include <emscripten.h>
+
+namespace {
+
+// The page counts the pulses it passed on (tarvikVibrations), so a test can see them without a motor.
+EM_JS(void, tarvik_vibrate, (int milliseconds), {
+    if (milliseconds > 0) window.tarvikVibrations = (window.tarvikVibrations || 0) + 1;
+    if (typeof navigator.vibrate === "function") {
+        try {
+            navigator.vibrate(milliseconds);
+        } catch (e) {
+        }
+    }
+});
+
+} // namespace
+
+namespace platform {
+
+void WebVibration::Cancel() {
+    RecordingVibration::Cancel();
+    tarvik_vibrate(0);
+}
+
+// The browser knows no strength: the pulse's length is all it takes.
+void WebVibration::Vibrate(int milliseconds, int amplitude) {
+    RecordingVibration::Vibrate(milliseconds, amplitude);
+    tarvik_vibrate(milliseconds);
+}
+
+} // namespace platform

@@ -1,0 +1,58 @@
+// The host bridge of a page that embeds the game (window.TarvikHost).
+//   node --test tests/web/        (scripts/test --web builds build-web/ and runs this)
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync, spawnSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { canvasPixels, desktopPage, isBlueSky, isOrange, jsonLines, launch, phonePage, probe, serve, settings, sleep, started,
+         waitSyncs } from "./harness.mjs";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const site = path.join(root, process.env.TARVIK_WEB_BUILD || "build-web");
+let server, browser;
+
+before(async () => {
+  server = await serve(site);
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+describe("the host bridge of an embedding page", () => {
+  test("window.TarvikHost hears the banner and, after a crash, the video; its answer continues the run", async () => {
+    const page = await desktopPage(browser, 360, 640);
+    await page.evaluateOnNewDocument(() => {
+      window.hostSends = [];
+      window.TarvikHost = {
+        send: (code, msg) => window.hostSends.push([code, msg]),
+        getVideoFlag: () => true,
+        getIntersFlag: () => false,
+        getBigNativeFlag: () => false,
+        isSupportExit: () => false,
+        reqeustChannelValue: () => "",
+      };
+    });
+    await page.goto(server.url + "?bot=1&level=3&levels=1&bot-mistakes=0.3&host-log=1");
+    await started(page);
+    await page.waitForFunction(() => window.hostSends.some(([code]) => code === 5), { timeout: 120000, polling: 200 });
+    const sends = await page.evaluate(() => window.hostSends);
+    assert.deepEqual(sends.find(([code]) => code === 4), [4, "0"]);
+    assert.equal(typeof (await page.evaluate(() => typeof window.TarvikHost.deliver)), "string");
+    await sleep(500);
+    await page.evaluate(() => window.TarvikHost.deliver('{"type":7,"msg":"1"}'));
+    await page.waitForFunction(() => window.tarvikResult, { timeout: 120000, polling: 500 });
+    const { summary } = await page.evaluate(() => window.tarvikResult);
+    assert.equal(summary.continues, 1);
+    assert.equal(summary.levels_won, 1);
+    // The host log went to the console, the answer included.
+    assert.ok(jsonLines(page).some((l) => l.deliver === '{"type":7,"msg":"1"}'));
+    assert.ok(jsonLines(page).some((l) => l.query === "getVideoFlag" && l.answer === true));
+    assert.deepEqual(page.errors, []);
+    await page.browserContext().close();
+  });
+});

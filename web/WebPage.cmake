@@ -1,0 +1,61 @@
+# The page around the wasm build: the Chinese font cut to the characters the game's texts use, the text
+# assets, the page itself, its web app manifest and icons, and a service worker whose cache is named
+# after the build's files.
+find_program(TARVIK_DEBIAN_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED) # has fontTools
+set(TARVIK_CJK_FONT "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" CACHE FILEPATH "The full Chinese UI font")
+
+function(tarvik_web_page target)
+  set(out "${CMAKE_BINARY_DIR}")
+  set(web "${CMAKE_SOURCE_DIR}/web")
+  # Every source or text the game shows can hold a character; a new text re-cuts the font.
+  file(GLOB_RECURSE text_sources CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/engine/*.cpp ${CMAKE_SOURCE_DIR}/engine/*.h
+       ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/game/*.h
+       ${CMAKE_SOURCE_DIR}/content/*.cpp ${CMAKE_SOURCE_DIR}/content/*.h ${CMAKE_SOURCE_DIR}/content/*.txt
+       ${CMAKE_SOURCE_DIR}/platform/*.cpp ${CMAKE_SOURCE_DIR}/platform/*.h)
+  add_custom_command(
+    OUTPUT ${out}/font/characters.txt ${out}/font/tarvik-ui.ttf
+    COMMAND ${TARVIK_DEBIAN_PYTHON} ${web}/tools/FontCharacters.py ${out}/font/characters.txt ${text_sources}
+    COMMAND ${TARVIK_DEBIAN_PYTHON} -m fontTools.subset ${TARVIK_CJK_FONT} --font-number=0
+            --text-file=${out}/font/characters.txt --output-file=${out}/font/tarvik-ui.ttf
+            --layout-features=* --hinting
+    DEPENDS ${web}/tools/FontCharacters.py ${text_sources} ${TARVIK_CJK_FONT}
+    COMMENT "Cutting the UI font to the characters of the game's texts")
+  add_custom_target(${target}_font DEPENDS ${out}/font/tarvik-ui.ttf)
+  add_dependencies(${target} ${target}_font)
+
+  # The font goes where the renderer looks for it on Debian, the text assets where the content reads them.
+  target_link_options(${target} PRIVATE
+    "SHELL:--preload-file ${out}/font/tarvik-ui.ttf@/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/text/rival_names.txt@/content/text/rival_names.txt"
+    -lidbfs.js
+    -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=64MB
+    -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS,IDBFS,addRunDependency,removeRunDependency
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tarvik_back,_tarvik_page_hidden,_tarvik_page_leaving,_tarvik_host_deliver,_tarvik_probe
+    -sENVIRONMENT=web
+    -sEXIT_RUNTIME=0)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" LINK_DEPENDS
+    "${out}/font/tarvik-ui.ttf;${CMAKE_SOURCE_DIR}/content/text/rival_names.txt")
+
+  set(page_files index.html page.js manifest.webmanifest)
+  set(copied)
+  foreach(file IN LISTS page_files)
+    add_custom_command(OUTPUT ${out}/${file} COMMAND ${CMAKE_COMMAND} -E copy ${web}/${file} ${out}/${file}
+                       DEPENDS ${web}/${file})
+    list(APPEND copied ${out}/${file})
+  endforeach()
+  add_custom_command(
+    OUTPUT ${out}/icon-192.png ${out}/icon-512.png
+    COMMAND ${TARVIK_DEBIAN_PYTHON} ${web}/tools/DrawIcons.py ${out}
+    DEPENDS ${web}/tools/DrawIcons.py
+    COMMENT "Drawing the app icons")
+  add_custom_target(${target}_page ALL DEPENDS ${copied} ${out}/icon-192.png ${out}/icon-512.png)
+  # The service worker is stamped after every link: its cache name changes with the files.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${TARVIK_DEBIAN_PYTHON} ${web}/tools/StampServiceWorker.py ${web}/sw.js ${out}/sw.js
+            index.html page.js manifest.webmanifest icon-192.png icon-512.png tarvik.js tarvik.wasm tarvik.data
+    WORKING_DIRECTORY ${out}
+    COMMENT "Stamping the service worker with the build's files")
+  add_dependencies(${target} ${target}_page)
+endfunction()
