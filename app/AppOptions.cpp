@@ -52,6 +52,12 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     std::string screenshot;
     cli.add_option("--screenshot", screenshot,
                    "With a window: write a PNG of the last frame to FILE at exit");
+    double crashShot = 0.0;
+    auto* crashShotOption =
+        cli.add_option("--crash-shot", crashShot,
+                       "With a window: stop S seconds of game time after the first crash (the last frame is "
+                       "the one --screenshot saves) and log where the crash was on the screen")
+            ->check(OptionChecks::NumberAbove(0.0, maxSeconds, "seconds"));
     int layoutLevel = 0;
     auto* layoutOption =
         cli.add_option("--print-layout", layoutLevel,
@@ -91,6 +97,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     if (*secondsOption) options.seconds = seconds;
     if (!window.empty()) OptionChecks::ParseWindowSize(window, options.windowWidth, options.windowHeight);
     options.screenshot = screenshot;
+    if (*crashShotOption) options.crashShot = crashShot;
     if (*layoutOption) options.printLayout = layoutLevel;
     if (*levelOption) options.startLevel = startLevel;
     if (*qualityOption) options.quality = quality;

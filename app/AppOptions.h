@@ -14,6 +14,7 @@ struct AppOptions {
     int windowWidth = 540;
     int windowHeight = 960;
     std::filesystem::path screenshot; // empty: none
+    std::optional<double> crashShot;  // with a window: stop this many seconds after the first crash
     std::optional<int> printLayout;   // print this level's layout as JSON and exit
     bool bot = false;                 // the automatic player plays
     int levelsToWin = 0;              // with --bot: stop after this many won levels (0: play on)

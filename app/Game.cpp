@@ -1,6 +1,6 @@
 #include "app/Game.h"
 
-#include "content/Content.h"
+#include "content/MainScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/device/FixedDateSource.h"
@@ -37,20 +37,20 @@ Game::Game(const AppOptions& options, const std::function<void(engine::World&)>&
     // Buttons hear the finger before Update; host answers reach the game on the main thread.
     engine::UiInput::Install(w);
     engine::HostDispatchSystem::Install(w);
-    content::RegisterContent(w);
-    // The level manager starts loading the saved level as the main scene wakes.
-    if (options.startLevel) engine::SettingsStore::In(w).SetInt(Tarvik::LevelManager::levelKey, *options.startLevel);
-    if (options.quality) engine::SettingsStore::In(w).SetString(Tarvik::ShaderLodSetup::qualityKey, *options.quality);
-    if (options.bot) {
-        autoPlayer = &Tarvik::AutoPlayer::Install(w);
-        autoPlayer->levelsToWin = options.levelsToWin;
-        autoPlayer->reckless = options.reckless;
-        autoPlayer->lingerAfterWin = static_cast<float>(options.linger);
-        autoPlayer->mistakeChance = static_cast<float>(options.botMistakes);
-    }
-    if (beforeScenes) beforeScenes(w);
-    if (!w.scenes().LoadScene(content::mainSceneName))
-        engine::Log::Error("The main scene could not be built; nothing to play");
+    const bool built = content::LoadMainScene(w, [&](engine::World&) {
+        // The level manager starts loading the saved level as the main scene wakes.
+        if (options.startLevel) engine::SettingsStore::In(w).SetInt(Tarvik::LevelManager::levelKey, *options.startLevel);
+        if (options.quality) engine::SettingsStore::In(w).SetString(Tarvik::ShaderLodSetup::qualityKey, *options.quality);
+        if (options.bot) {
+            autoPlayer = &Tarvik::AutoPlayer::Install(w);
+            autoPlayer->levelsToWin = options.levelsToWin;
+            autoPlayer->reckless = options.reckless;
+            autoPlayer->runEnd.lingerAfterWin = static_cast<float>(options.linger);
+            autoPlayer->mistakes.chance = static_cast<float>(options.botMistakes);
+        }
+        if (beforeScenes) beforeScenes(w);
+    });
+    if (!built) engine::Log::Error("The main scene could not be built; nothing to play");
     simulatedHost->AttachOverlay(); // in the main scene, which lives as long as the game
 }
 

@@ -32,7 +32,7 @@ long RunHeadless(Game& game, std::optional<double> seconds, RunStats* stats,
         if (stats) stats->score.Poll();
         if (Tarvik::AutoPlayer* bot = game.bot()) {
             bot->Play(world);
-            if (stats) stats->NoteLevelsWon(bot->levelsWon);
+            if (stats) stats->NoteLevelsWon(bot->tally.levelsWon);
         }
         ++frames;
     }

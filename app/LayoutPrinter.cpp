@@ -1,9 +1,9 @@
 #include "app/LayoutPrinter.h"
 
-#include "content/Content.h"
+#include "content/MainScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/settings/MemorySettingsStore.h"
+#include "engine/settings/SettingsStore.h"
 #include "game/core/LayoutReport.h"
 #include "game/core/LevelManager.h"
 #include "game/core/ScenePrefabsManager.h"
@@ -15,10 +15,10 @@ namespace app {
 
 int PrintLayout(int level) {
     engine::World world;
-    world.services().Own<engine::SettingsStore>(std::make_unique<engine::MemorySettingsStore>());
-    engine::SettingsStore::In(world).SetInt(Tarvik::LevelManager::levelKey, level);
-    content::RegisterContent(world);
-    if (!world.scenes().LoadScene(content::mainSceneName)) return 1;
+    if (!content::LoadMainScene(world, [level](engine::World& w) {
+            engine::SettingsStore::In(w).SetInt(Tarvik::LevelManager::levelKey, level);
+        }))
+        return 1;
 
     // The level scene is built a frame after it is asked for; cut pieces go at that frame's end.
     Tarvik::ScenePrefabsManager* layout = nullptr;

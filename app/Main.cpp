@@ -1,4 +1,5 @@
 #include "app/AppOptions.h"
+#include "app/CrashShot.h"
 #include "app/Game.h"
 #include "app/HeadlessLoop.h"
 #include "app/LayoutPrinter.h"
@@ -50,13 +51,16 @@ int main(int argc, char** argv) {
         } else {
             const bool high = engine::SettingsStore::In(game.world()).GetString(Tarvik::ShaderLodSetup::qualityKey, "high") != "low";
             frontEnd.SetSamples(high ? 4 : 0);
+            std::optional<app::CrashShot> crashShot;
+            if (options.crashShot) crashShot.emplace(*options.crashShot);
             frontEnd.Run(game.world(), options.seconds, [&](double us) {
                 stats.RecordStep(us);
                 stats.score.Poll();
                 if (Tarvik::AutoPlayer* bot = game.bot()) {
                     bot->Play(game.world());
-                    stats.NoteLevelsWon(bot->levelsWon);
+                    stats.NoteLevelsWon(bot->tally.levelsWon);
                 }
+                if (crashShot) crashShot->AfterStep(game.world());
                 if (app::ShutdownSignals::Received()) game.world().RequestQuit();
             }, [&] { return game.host().holdsTheGame(); }, [&] {
                 if (app::ShutdownSignals::Received()) game.world().RequestQuit();
@@ -79,7 +83,7 @@ int main(int argc, char** argv) {
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         std::printf("%s\n", stats
-                                .SummaryJson(bot->levelsWon, bot->crashes, bot->continues, bot->restarts, bot->carsLaunched, bot->meta.carsUnlocked,
+                                .SummaryJson(bot->tally.levelsWon, bot->tally.crashes, bot->tally.continues, bot->tally.restarts, bot->tally.carsLaunched, bot->meta.carsUnlocked,
                                              game.world().clock().timeAsDouble(), wall)
                                 .c_str());
     }

@@ -1,10 +1,9 @@
 #include "bench/AllocationCounter.h"
-#include "bench/QuietStart.h"
 #include "bench/Report.h"
 #include "bench/Suites.h"
-#include "content/Content.h"
+#include "content/MainScene.h"
 #include "engine/core/World.h"
-#include "engine/settings/MemorySettingsStore.h"
+#include "engine/settings/SettingsStore.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/cars/Car.h"
 #include "game/cars/CarsCannon.h"
@@ -44,13 +43,13 @@ bool CarsDriving(engine::World& world) {
 // The bot plays `level` through the real main scene for `seconds` of game time (start-up included).
 BotRun PlayLevel(int level, double seconds) {
     engine::World world;
-    world.services().Own<engine::SettingsStore>(std::make_unique<engine::MemorySettingsStore>());
-    engine::SettingsStore::In(world).SetInt(Tarvik::LevelManager::levelKey, level);
-    SkipStartUpPopups(world);
-    content::RegisterContent(world);
-    Tarvik::AutoPlayer& bot = Tarvik::AutoPlayer::Install(world);
-    bot.levelsToWin = 1;
-    world.scenes().LoadScene(content::mainSceneName);
+    Tarvik::AutoPlayer* bot = nullptr;
+    content::LoadMainScene(world, [level, &bot](engine::World& w) {
+        engine::SettingsStore::In(w).SetInt(Tarvik::LevelManager::levelKey, level);
+        content::SkipStartUpPopups(w);
+        bot = &Tarvik::AutoPlayer::Install(w);
+        bot->levelsToWin = 1;
+    });
 
     BotRun run;
     const int frames = static_cast<int>(seconds / step);
@@ -70,7 +69,7 @@ BotRun PlayLevel(int level, double seconds) {
             ++steadyFrames;
         }
         run.stepMicroseconds.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-        bot.Play(world);
+        bot->Play(world);
     }
     run.steadyAllocsPerFrame = steadyFrames ? static_cast<double>(steadyAllocs) / steadyFrames : 0.0;
     return run;

@@ -1,8 +1,8 @@
 #include "bench/Report.h"
 #include "bench/Suites.h"
-#include "content/Content.h"
+#include "content/MainScene.h"
 #include "engine/core/World.h"
-#include "engine/settings/MemorySettingsStore.h"
+#include "engine/settings/SettingsStore.h"
 #include "game/core/LevelManager.h"
 
 #include <algorithm>
@@ -18,10 +18,7 @@ void RunLevelSuite() {
     constexpr int level = 40;
     constexpr int builds = 60;
     engine::World world;
-    world.services().Own<engine::SettingsStore>(std::make_unique<engine::MemorySettingsStore>());
-    engine::SettingsStore::In(world).SetInt(Tarvik::LevelManager::levelKey, level);
-    content::RegisterContent(world);
-    world.scenes().LoadScene(content::mainSceneName);
+    content::LoadMainScene(world, [](engine::World& w) { engine::SettingsStore::In(w).SetInt(Tarvik::LevelManager::levelKey, level); });
     for (int i = 0; i < 60; ++i) world.Step(1.0 / 60.0); // the start-up load is over
 
     std::vector<double> ms;

@@ -1,11 +1,10 @@
-#include "bench/QuietStart.h"
 #include "bench/Report.h"
 #include "bench/Suites.h"
-#include "content/Content.h"
+#include "content/MainScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Font.h"
-#include "engine/settings/MemorySettingsStore.h"
+#include "engine/settings/SettingsStore.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
@@ -108,16 +107,16 @@ struct Quality {
 void PlayAndDraw(BenchWindow& window, platform::GlRenderer& renderer, const Quality& quality, RenderRun& run) {
     engine::World world;
     world.screen() = {windowWidth, windowHeight};
-    world.services().Own<engine::SettingsStore>(std::make_unique<engine::MemorySettingsStore>());
-    engine::SettingsStore::In(world).SetInt(Tarvik::LevelManager::levelKey, 40);
-    SkipStartUpPopups(world);
-    engine::SettingsStore::In(world).SetString(Tarvik::ShaderLodSetup::qualityKey, quality.name);
     renderer.SetSamples(quality.samples);
     if (quality.multisampled) renderer.SetSmoothing(platform::GlRenderer::Smoothing::multisample);
-    world.services().Set<engine::Font>(&renderer.font());
-    content::RegisterContent(world);
-    Tarvik::AutoPlayer& bot = Tarvik::AutoPlayer::Install(world);
-    world.scenes().LoadScene(content::mainSceneName);
+    Tarvik::AutoPlayer* bot = nullptr;
+    content::LoadMainScene(world, [&](engine::World& w) {
+        engine::SettingsStore::In(w).SetInt(Tarvik::LevelManager::levelKey, 40);
+        content::SkipStartUpPopups(w);
+        engine::SettingsStore::In(w).SetString(Tarvik::ShaderLodSetup::qualityKey, quality.name);
+        w.services().Set<engine::Font>(&renderer.font());
+        bot = &Tarvik::AutoPlayer::Install(w);
+    });
 
     TransitWatch transit;
     int drawableWidth = 0, drawableHeight = 0;
@@ -125,7 +124,7 @@ void PlayAndDraw(BenchWindow& window, platform::GlRenderer& renderer, const Qual
     while (!world.quitRequested() && world.clock().timeAsDouble() < longestRun && !transit.Done(world)) {
         SDL_PumpEvents();
         world.Step(step);
-        bot.Play(world);
+        bot->Play(world);
         transit.Look(world);
         const auto start = std::chrono::steady_clock::now();
         renderer.Render(world, drawableWidth, drawableHeight);

@@ -95,7 +95,7 @@ void Finish() {
     if (Tarvik::AutoPlayer* bot = run->game->bot()) {
         run->stats.SetHostCounts(run->game->host().videosShown(), run->game->host().interstitialsShown());
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - run->wallStart).count();
-        summary = run->stats.SummaryJson(bot->levelsWon, bot->crashes, bot->continues, bot->restarts, bot->carsLaunched,
+        summary = run->stats.SummaryJson(bot->tally.levelsWon, bot->tally.crashes, bot->tally.continues, bot->tally.restarts, bot->tally.carsLaunched,
                                          bot->meta.carsUnlocked, world.clock().timeAsDouble(), wall);
         std::printf("%s\n", summary.c_str());
         std::fflush(stdout);
@@ -119,7 +119,7 @@ void Frame() {
         run->stats.score.Poll();
         if (Tarvik::AutoPlayer* bot = run->game->bot()) {
             bot->Play(world);
-            run->stats.NoteLevelsWon(bot->levelsWon);
+            run->stats.NoteLevelsWon(bot->tally.levelsWon);
         }
     }, [] { return run->game->host().holdsTheGame(); }); // the game stands still under the host's dialog
     if (!going) {

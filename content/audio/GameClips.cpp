@@ -3,6 +3,8 @@
 #include "engine/audio/ToneSynth.h"
 #include "game/presentation/FallingBallSfxManager.h"
 
+#include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -173,7 +175,67 @@ std::vector<Clip> Build() {
     return clips;
 }
 
+float Midi(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
+
+// Eight bars at 96 beats a minute in C: a soft pad and a round bass under a plucked pentatonic
+// tune, a light kick and hi-hat. Gentle and without a hook that nags, so it can run for an hour.
+Clip BuildMusic() {
+    constexpr float beat = 60.0f / 96.0f, bar = 4.0f * beat, eighth = beat / 2.0f;
+    struct Chord {
+        int bass, fifth;
+        std::array<int, 3> pad;
+    };
+    const std::array<Chord, 8> chords = {{{48, 55, {60, 64, 67}},   // C
+                                          {45, 52, {57, 60, 64}},   // Am
+                                          {41, 48, {57, 60, 65}},   // F
+                                          {43, 50, {55, 59, 62}},   // G
+                                          {48, 55, {60, 64, 67}},   // C
+                                          {40, 47, {55, 59, 64}},   // Em
+                                          {41, 48, {57, 60, 65}},   // F
+                                          {43, 50, {55, 59, 62}}}}; // G
+    constexpr int rest = -1;
+    const std::array<std::array<int, 8>, 8> tune = {{{76, rest, 79, rest, 81, 79, 76, rest},
+                                                     {72, rest, 76, rest, 74, 72, 69, rest},
+                                                     {69, 72, 74, rest, 76, rest, 74, 72},
+                                                     {74, rest, 79, rest, 76, 74, rest, rest},
+                                                     {76, 79, rest, 84, rest, 81, 79, rest},
+                                                     {79, rest, 76, rest, 74, rest, 76, rest},
+                                                     {81, rest, 79, 76, rest, 74, 72, rest},
+                                                     {74, rest, 76, rest, 79, rest, rest, rest}}};
+    const Adsr padShape{0.35f, 0.6f, 0.6f, 0.7f};
+    const Adsr bassShape{0.01f, 0.35f, 0.45f, 0.12f};
+    const Adsr pluckShape{0.004f, 0.28f, 0.0f, 0.05f};
+    const Clip kick = Synth::Note("", Wave::sine, 130.0f, 48.0f, 0.16f, {0.002f, 0.12f, 0.0f, 0.03f});
+    const Clip hat = Synth::FilteredNoise("", 0.045f, {Mode::bandPass, 8000.0f, 8000.0f, 1.5f},
+                                          {0.001f, 0.04f, 0.0f, 0.005f}, 1.0f, 31);
+    std::vector<Synth::Layer> layers;
+    for (size_t b = 0; b < chords.size(); ++b) {
+        const float at = static_cast<float>(b) * bar;
+        const Chord& chord = chords[b];
+        // The pad rings a little into the next bar; the loop carries the last bar's tail to the start.
+        for (int note : chord.pad)
+            layers.push_back({Synth::Note("", Wave::sine, Midi(note), Midi(note), bar + 0.6f, padShape), at, 0.16f});
+        layers.push_back({Synth::Note("", Wave::triangle, Midi(chord.bass), Midi(chord.bass), beat * 1.6f, bassShape), at, 0.5f});
+        layers.push_back(
+            {Synth::Note("", Wave::triangle, Midi(chord.fifth), Midi(chord.fifth), beat * 1.6f, bassShape), at + 2.0f * beat, 0.4f});
+        for (int i = 0; i < 8; ++i) {
+            const float when = at + static_cast<float>(i) * eighth;
+            if (i % 4 == 0) layers.push_back({kick, when, 0.35f});
+            if (i % 2 == 1) layers.push_back({hat, when, 0.07f});
+            const int note = tune[b][static_cast<size_t>(i)];
+            if (note != rest)
+                layers.push_back({Synth::Note("", Wave::triangle, Midi(note), Midi(note), 0.4f, pluckShape), when, 0.3f});
+        }
+    }
+    return Synth::Loop("music", layers, 8.0f * bar, 0.9f);
+}
+
 } // namespace
+
+Clip Music() {
+    static const Clip music = BuildMusic();
+    return music;
+}
 
 std::vector<std::shared_ptr<engine::AudioClip>> Make() {
     static const std::vector<Clip> clips = Build();

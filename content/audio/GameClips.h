@@ -11,4 +11,8 @@ namespace content::GameClips {
 // clip type. Synthesised on the first call and shared by every later one.
 std::vector<std::shared_ptr<engine::AudioClip>> Make();
 
+// The music: a light loop of eight bars (20 s) that plays under the whole game. Made on the first
+// call and shared by every later one.
+std::shared_ptr<engine::AudioClip> Music();
+
 } // namespace content::GameClips

@@ -16,12 +16,12 @@ namespace content::Effects {
 
 namespace {
 
-std::shared_ptr<engine::Material> ParticleMaterial(const std::string& name) {
+std::shared_ptr<engine::Material> ParticleMaterial(const std::string& name, bool crisp = false) {
     auto material = std::make_shared<engine::Material>(name);
     material->EnableKeyword("LIGHTING_UNLIT");
     material->EnableKeyword("USE_COLOR");
-    // Round soft puffs and sparks, not squares.
-    material->SetTexture("_MainTex", GeneratedTextures::SoftDot());
+    // Round soft puffs for fire and smoke; celebrations get crisp-edged pieces.
+    material->SetTexture("_MainTex", crisp ? GeneratedTextures::CrispDot() : GeneratedTextures::SoftDot());
     material->SetInt("_SrcBlend", 5);  // source alpha
     material->SetInt("_DstBlend", 10); // one minus source alpha
     material->SetInt("_ZWrite", 0);
@@ -52,15 +52,33 @@ engine::ParticleSystem& Burst(engine::Entity& entity, const engine::Color& color
 } // namespace
 
 engine::Entity& BuildExplosion(engine::World& world, engine::Transform* parent) {
+    // Big and added onto the scene, so the fireball still glows through the continue popup's
+    // dimmer: smoke behind, a fireball, a white-hot core and sparks flying out.
+    static const auto glow = [] {
+        auto material = ParticleMaterial("ExplosionGlow");
+        material->SetInt("_DstBlend", 1); // one: adds up towards white
+        return material;
+    }();
     engine::Entity& root = world.CreateEntity("Explosion", parent);
-    Burst(root, {1.0f, 0.62f, 0.12f, 1.0f}, 40, 14.0f, 1.6f, 0.7f);
     engine::Entity& smoke = world.CreateEntity("Smoke", &root.transform());
-    Burst(smoke, {0.25f, 0.25f, 0.28f, 0.8f}, 24, 5.0f, 2.6f, 1.2f).gravity = {0.0f, 3.0f, 0.0f};
+    Burst(smoke, {0.16f, 0.15f, 0.17f, 0.85f}, 24, 4.0f, 4.5f, 1.6f).gravity = {0.0f, 3.0f, 0.0f};
+    engine::ParticleSystem& fire = Burst(root, {1.0f, 0.42f, 0.05f, 0.75f}, 44, 10.0f, 5.0f, 1.1f);
+    fire.material = glow;
+    fire.gravity = {0.0f, 2.0f, 0.0f};
+    engine::Entity& core = world.CreateEntity("Core", &root.transform());
+    engine::ParticleSystem& flash = Burst(core, {1.0f, 0.62f, 0.2f, 0.55f}, 8, 2.0f, 11.0f, 0.8f);
+    flash.material = glow;
+    flash.shapeRadius = 0.4f;
+    engine::Entity& sparks = world.CreateEntity("Sparks", &root.transform());
+    engine::ParticleSystem& spark = Burst(sparks, {1.0f, 0.78f, 0.3f, 1.0f}, 30, 22.0f, 0.7f, 0.7f);
+    spark.material = glow;
+    spark.gravity = {0.0f, -18.0f, 0.0f};
     root.AddComponent<Tarvik::Explosion>();
     return root;
 }
 
 engine::Entity& BuildCelebration(engine::World& world, engine::Transform* parent) {
+    static const auto pieces = ParticleMaterial("CelebrationPieces", true);
     engine::Entity& root = world.CreateEntity("Celebration", parent);
     const engine::Color colors[] = {{1.0f, 0.84f, 0.2f, 1.0f}, {1.0f, 0.36f, 0.62f, 1.0f}, {0.3f, 0.86f, 1.0f, 1.0f},
                                     {0.56f, 1.0f, 0.36f, 1.0f}, {0.8f, 0.5f, 1.0f, 1.0f}};
@@ -69,12 +87,13 @@ engine::Entity& BuildCelebration(engine::World& world, engine::Transform* parent
         engine::Entity& confetti = world.CreateEntity("Confetti" + std::to_string(index++), &root.transform());
         confetti.transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f}); // the cone opens along +z: point it up
         auto& burst = Burst(confetti, color, 8, 15.0f, 1.4f, 1.8f);
+        burst.material = pieces;
         burst.shape = engine::ParticleShape::cone;
         burst.coneAngle = 50.0f;
         burst.gravity = {0.0f, -11.0f, 0.0f};
     }
     engine::Entity& sparkle = world.CreateEntity("Sparkle", &root.transform());
-    Burst(sparkle, {1.0f, 0.95f, 0.7f, 1.0f}, 10, 7.0f, 2.6f, 0.6f);
+    Burst(sparkle, {1.0f, 0.95f, 0.7f, 1.0f}, 10, 7.0f, 2.6f, 0.6f).material = pieces;
     root.AddComponent<Tarvik::Explosion>();
     return root;
 }
@@ -109,7 +128,7 @@ engine::Entity& BuildLevelWinParticles(engine::World& world, engine::Transform& 
         confetti.shape = engine::ParticleShape::cone;
         confetti.coneAngle = 30.0f;
         confetti.useUnscaledTime = true;
-        static const auto material = ParticleMaterial("Confetti");
+        static const auto material = ParticleMaterial("Confetti", true);
         confetti.material = material;
     }
     root.AddComponent<Tarvik::LevelWinParticles>();
@@ -132,12 +151,14 @@ void AddFirework(engine::Entity& effect, const engine::Color& color) {
     sparks.shape = engine::ParticleShape::cone;
     sparks.coneAngle = 35.0f;
     sparks.useUnscaledTime = true;
-    static const auto material = ParticleMaterial("Firework");
+    static const auto material = ParticleMaterial("Firework", true);
     sparks.material = material;
 }
 
 void AddCelebrationBurst(engine::Entity& effect, const engine::Color& color) {
+    static const auto pieces = ParticleMaterial("ResultPieces", true);
     engine::ParticleSystem& burst = Burst(effect, color, 60, 10.0f, 2.2f, 1.6f);
+    burst.material = pieces;
     burst.gravity = {0.0f, -9.0f, 0.0f};
 }
 

@@ -18,7 +18,10 @@
 #include "game/track/Szlaban.h"
 #include "game/track/Train.h"
 
+#include <glm/glm.hpp>
+
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace content::PlatformTemplate {
@@ -59,6 +62,19 @@ void BuildExitApron(engine::World& world, engine::Transform& roadOut) {
     MakeStatic(MeshChild(world, "ExitApron", roadOut, apron, Palette::Lot(), {0.0f, 0.08f, 0.0f}));
     auto line = engine::MeshBuilder::Box({0.25f, 0.02f, -farZ}, {0.0f, 0.06f, farZ * 0.5f});
     MakeStatic(MeshChild(world, "ExitApronLine", roadOut, line, Palette::RoadLine(), {0.0f, 0.03f, 0.0f}));
+    // Painted like a driveway: edge lines along its sides and arrows pointing the way out.
+    const float spread = nearHalfWidth - farHalfWidth - 0.6f, run = nearZ - farZ;
+    const float edgeYaw = glm::degrees(std::atan2(spread, run));
+    static const auto edge = engine::MeshBuilder::Box({0.3f, 0.02f, std::sqrt(spread * spread + run * run)});
+    for (float side : {-1.0f, 1.0f}) {
+        const engine::Vector3 middle{side * (farHalfWidth + 0.3f + spread * 0.5f), 0.11f, (nearZ + farZ) * 0.5f};
+        MakeStatic(MeshChild(world, "ExitApronEdge", roadOut, edge, Palette::RoadLine(), middle, side * edgeYaw));
+    }
+    static const auto arm = engine::MeshBuilder::Box({0.45f, 0.02f, 2.6f});
+    for (float z : {-10.0f, -19.0f, -28.0f})
+        for (float side : {-1.0f, 1.0f})
+            MakeStatic(MeshChild(world, "ExitApronArrow", roadOut, arm, Palette::RoadLine(),
+                                 {side * 0.9f, 0.12f, z + 1.0f}, side * 42.0f));
 }
 
 void BuildGroundAndRails(engine::World& world, Tarvik::Platform& platform) {

@@ -155,6 +155,17 @@ const engine::Texture* SoftDot() {
     return &texture;
 }
 
+const engine::Texture* CrispDot() {
+    static const engine::Texture texture = Make("CrispDot", 64, false, [](float u, float v) {
+        const float r = glm::length(glm::vec2(u, v) - 0.5f) * 2.0f;
+        // A bright core, then a hard edge over the last few texels of the radius.
+        const float alpha = std::clamp((0.94f - r) / 0.06f, 0.0f, 1.0f);
+        const float shade = 1.0f - 0.25f * std::clamp((r - 0.55f) / 0.4f, 0.0f, 1.0f);
+        return glm::vec4(shade, shade, shade, alpha);
+    });
+    return &texture;
+}
+
 const engine::Texture* Dashes() {
     static const engine::Texture texture = Make("Dashes", 32, true, [](float u, float) {
         return glm::vec4(1.0f, 1.0f, 1.0f, std::fmod(u * 4.0f, 1.0f) < 0.55f ? 1.0f : 0.0f);

@@ -15,6 +15,9 @@ const engine::Texture* Ballast();
 const engine::Texture* EnvironmentCube();
 // A white disc whose alpha falls off smoothly to the rim: particles, glows, blob shadows.
 const engine::Texture* SoftDot();
+// A white disc with a crisp rim (a pixel or two of smoothing): confetti and sparks that read as
+// pieces, not smudges.
+const engine::Texture* CrispDot();
 // Dashes with hard alpha along u, for cut-out markings (tiles).
 const engine::Texture* Dashes();
 

@@ -1,5 +1,6 @@
 #include "content/main/BoardKit.h"
 
+#include "content/looks/UiLook.h"
 #include "content/main/UiKit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -48,15 +49,19 @@ void Dimmer(engine::World& world, BoardAnim& board, const engine::Color& color) 
 engine::RectTransform& Card(engine::World& world, const std::string& name, engine::Transform& parent,
                             const engine::Vector2& size, const engine::Vector2& at, const engine::Color& color) {
     engine::RectTransform& rim = UiKit::Rect(world, name, parent, size, at);
-    UiKit::AddImage(rim, engine::Color(color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a)).raycastTarget = false;
+    engine::Image& edge = UiKit::AddImage(rim, engine::Color(color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a));
+    edge.raycastTarget = false;
+    UiLook::Panel(edge);
     engine::RectTransform& face = UiKit::Rect(world, "Face", rim.transform(), size - engine::Vector2(16.0f));
-    UiKit::AddImage(face, color).raycastTarget = false;
+    engine::Image& surface = UiKit::AddImage(face, color);
+    surface.raycastTarget = false;
+    UiLook::Face(surface, 32.0f);
     return rim;
 }
 
 engine::Button& TextButton(engine::World& world, engine::RectTransform& rect, const std::string& text, int fontSize,
                            const engine::Color& color, engine::Text** label) {
-    UiKit::AddImage(rect, color);
+    UiLook::Button(UiKit::AddImage(rect, color));
     auto& button = rect.entity().AddComponent<engine::Button>();
     engine::RectTransform& box = UiKit::Rect(world, "Label", rect.transform(), rect.sizeDelta());
     engine::Text& written = UiKit::AddText(box, text, fontSize, UiKit::Rgba(255, 255, 255));

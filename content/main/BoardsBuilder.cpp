@@ -1,5 +1,6 @@
 #include "content/main/BoardsBuilder.h"
 
+#include "content/looks/UiLook.h"
 #include "content/main/BoardKit.h"
 #include "content/main/RunScreens.h"
 #include "content/main/UiKit.h"
@@ -17,6 +18,7 @@
 #include "game/ui/GuiRectAnim.h"
 #include "game/ui/HandAnim.h"
 #include "game/ui/LoadingTxtAnim.h"
+#include "game/ui/TapHint.h"
 #include "game/ui/TapToPlayAnim.h"
 
 #include <string>
@@ -44,13 +46,14 @@ BoardAnim& TitledBoard(engine::World& world, engine::Transform& canvas, const st
     BoardAnim& board = NewBoard(world, canvas, name, popup);
     Dimmer(world, board, Rgba(0, 0, 0, 0.55f));
     engine::RectTransform& card = UiKit::Rect(world, "Card", board.transform(), {860.0f, 640.0f});
-    UiKit::AddImage(card, Rgba(250, 250, 252));
+    UiLook::Panel(UiKit::AddImage(card, Rgba(250, 250, 252)));
     UiKit::AddText(UiKit::Rect(world, "Title", card.transform(), {800.0f, 140.0f}, {0.0f, 180.0f}), title, 72, ink);
     Panel(board, card, GuiRectAnim::AnimDirection::up);
     return board;
 }
 
-// A pointing hand under the tap text that presses and lifts: two frames of plain shapes.
+// A pointing hand under the tap text that presses and lifts: two frames of the hand icon, the
+// pressed one with a ripple ring where the finger touches.
 void Hand(engine::World& world, engine::Transform& parent) {
     engine::RectTransform& hand = UiKit::Rect(world, "Hand", parent, {200.0f, 200.0f}, {0.0f, -190.0f});
     auto& anim = hand.entity().AddComponent<Tarvik::HandAnim>();
@@ -60,9 +63,10 @@ void Hand(engine::World& world, engine::Transform& parent) {
             image.raycastTarget = false;
             images.push_back(&image);
         };
-        if (ripple) piece("Ripple", {120.0f, 24.0f}, {0.0f, 92.0f}, Rgba(255, 255, 255, 0.5f));
-        piece("Finger", {46.0f, 110.0f}, {0.0f, 45.0f + lift}, white);
-        piece("Palm", {120.0f, 110.0f}, {14.0f, -45.0f + lift}, white);
+        if (ripple) piece("Ripple", {110.0f, 110.0f}, {-18.0f, 80.0f}, Rgba(255, 255, 255, 0.6f));
+        piece("Hand", {200.0f, 200.0f}, {0.0f, lift}, white);
+        images.back()->icon = engine::ImageIcon::hand;
+        if (ripple) images.front()->icon = engine::ImageIcon::ring;
     };
     frame("Up", 24.0f, false, anim.frame0);
     frame("Down", 0.0f, true, anim.frame1);
@@ -72,7 +76,7 @@ BoardAnim& MainMenu(engine::World& world, engine::Transform& canvas) {
     BoardAnim& board = NewBoard(world, canvas, "MainMenu", false);
     engine::RectTransform& title = UiKit::Rect(world, "Title", board.transform(), {1000.0f, 220.0f});
     BoardKit::AnchorEdge(title, +1, 320.0f);
-    UiKit::AddText(title, "Tarvik", 150, white);
+    UiLook::Outline(UiKit::AddText(title, "Tarvik", 150, white));
     Panel(board, title, GuiRectAnim::AnimDirection::up);
     engine::RectTransform& tap = UiKit::Rect(world, "TapToPlay", board.transform(), {900.0f, 140.0f});
     BoardKit::AnchorEdge(tap, -1, 420.0f);
@@ -80,7 +84,7 @@ BoardAnim& MainMenu(engine::World& world, engine::Transform& canvas) {
     // The hint on a holder of its own inside the sliding panel: it is shown only while a tap can
     // start the run (the first barrier green), so a refused tap never meets an inviting hint.
     engine::RectTransform& hint = UiKit::Stretch(world, "Hint", tap.transform());
-    UiKit::AddText(hint, "点击屏幕开始", 80, white);
+    UiLook::Outline(UiKit::AddText(hint, "点击屏幕开始", 80, white));
     hint.entity().AddComponent<Tarvik::TapToPlayAnim>();
     Hand(world, hint.transform());
     if (auto* game = world.FindObjectOfType<Tarvik::GameManager>()) game->tapToPlayHint = &hint.entity();
@@ -106,11 +110,13 @@ BoardAnim& Gameplay(engine::World& world, engine::Transform& canvas, Tarvik::Lev
     Panel(board, top, GuiRectAnim::AnimDirection::up);
     levels.levelTxt = &UiKit::AddText(UiKit::Rect(world, "LevelLabel", top.transform(), {600.0f, 110.0f}, {0.0f, 60.0f}),
                                       "关卡 1", 72, white);
+    UiLook::Outline(*levels.levelTxt);
 
     const float barWidth = 720.0f;
     engine::RectTransform& bar = UiKit::Rect(world, "ProgressBar", top.transform(), {barWidth, 40.0f}, {0.0f, -50.0f});
-    UiKit::AddImage(bar, Rgba(0, 0, 0, 0.35f));
+    UiLook::Face(UiKit::AddImage(bar, Rgba(0, 0, 0, 0.35f)), 20.0f);
     engine::Image& fill = UiKit::AddImage(UiKit::Stretch(world, "Fill", bar.transform()), Rgba(255, 204, 51));
+    UiLook::Face(fill, 20.0f);
     fill.type = engine::ImageType::filled;
     fill.fillMethod = engine::FillMethod::horizontal;
     levels.levelStepsFill = &fill;
@@ -121,13 +127,22 @@ BoardAnim& Gameplay(engine::World& world, engine::Transform& canvas, Tarvik::Lev
         const float x = -barWidth * 0.5f + barWidth * levels.levelStepsFillTriggers[chunk];
         engine::RectTransform& dot = UiKit::Rect(world, "ChunkIndicator" + std::to_string(chunk), bar.transform(),
                                                  {56.0f, 56.0f}, {x, 0.0f});
-        UiKit::AddImage(dot, white);
+        UiKit::AddImage(dot, white).icon = engine::ImageIcon::disc;
         levels.chunkIndicators.push_back(&dot.entity());
     }
     engine::RectTransform& special = UiKit::Rect(world, "SpecialChunkIndicator", bar.transform(), {84.0f, 84.0f},
                                                  {barWidth * 0.5f, 0.0f});
-    UiKit::AddImage(special, Rgba(255, 120, 40));
+    UiKit::AddImage(special, Rgba(255, 120, 40)).icon = engine::ImageIcon::disc;
     levels.specialChunkIndicator = &special.entity();
+
+    // The first levels' lesson, low over the road: tap car by car, not one long hold.
+    engine::RectTransform& hint = UiKit::Rect(world, "TapHint", board.transform(), {820.0f, 110.0f});
+    BoardKit::AnchorEdge(hint, -1, 380.0f);
+    UiLook::Face(UiKit::AddImage(hint, Rgba(0, 0, 0, 0.35f)), 55.0f);
+    hint.entity().GetComponent<engine::Image>()->raycastTarget = false;
+    UiLook::Outline(UiKit::AddText(UiKit::Stretch(world, "Text", hint.transform()), "点一下发一辆，避开火车", 60, white));
+    auto& lesson = board.entity().AddComponent<Tarvik::TapHint>();
+    lesson.hint = &hint.entity();
     return board;
 }
 

@@ -1,5 +1,6 @@
 #include "content/main/ChannelButtons.h"
 
+#include "content/looks/UiLook.h"
 #include "content/main/BoardKit.h"
 #include "content/main/UiKit.h"
 #include "engine/ui/Button.h"
@@ -32,7 +33,7 @@ engine::RectTransform& Badge(engine::World& world, Tarvik::BoardAnim& board, con
     slide.speed = 3.0f;
     board.controllsAnims.push_back(&slide);
     engine::RectTransform& rect = UiKit::Stretch(world, name, holder.transform());
-    UiKit::AddImage(rect, color);
+    UiLook::Panel(UiKit::AddImage(rect, color), 30.0f);
     UiKit::AddText(UiKit::Rect(world, "Label", rect.transform(), {150.0f, 130.0f}), label, 38, Rgba(255, 255, 255))
         .lineSpacing = 1.1f;
     return rect;

@@ -34,12 +34,14 @@
 #include "game/core/LevelManager.h"
 #include "game/core/ScenePrefab.h"
 #include "content/looks/Themes.h"
+#include "content/looks/UiLook.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/presentation/FallingBallCamera.h"
 #include "game/presentation/FallingBallColorManager.h"
 #include "game/presentation/GradientMaskController.h"
 #include "game/presentation/ShaderLodSetup.h"
 #include "game/presentation/FallingBallSfxManager.h"
+#include "game/presentation/MusicPlayer.h"
 #include "game/scoring/CoinsController.h"
 #include "game/scoring/ExplosionManager.h"
 #include "game/ui/BoardAnim.h"
@@ -141,6 +143,7 @@ void BuildSkidmarks(engine::World& world) {
 Tarvik::GuiRectAnim& BuildPraiseCaption(engine::World& world, engine::Transform& board, Tarvik::CarsCannon& cannon) {
     engine::RectTransform& rect = UiKit::Rect(world, "WowTxt", board, {900.0f, 180.0f}, {0.0f, 420.0f});
     cannon.wowTxtText = &UiKit::AddText(rect, "", 110, UiKit::Rgba(255, 214, 64));
+    UiLook::Outline(*cannon.wowTxtText);
     auto& anim = rect.entity().AddComponent<Tarvik::GuiRectAnim>();
     anim.myDirection = Tarvik::GuiRectAnim::AnimDirection::left;
     anim.useOppositeExitDirection = true;
@@ -186,6 +189,7 @@ void Build(engine::World& world, engine::Scene&) {
 
     auto& sfx = world.CreateEntity("SfxManager").AddComponent<Tarvik::FallingBallSfxManager>();
     sfx.clips = GameClips::Make();
+    world.CreateEntity("Music").AddComponent<Tarvik::MusicPlayer>().clip = GameClips::Music();
     SoundSwitches::Build(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)], sfx);
     ChannelButtons::Build(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)],
                           game, sdk);

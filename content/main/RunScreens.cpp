@@ -1,6 +1,7 @@
 #include "content/main/RunScreens.h"
 
 #include "content/effects/Effects.h"
+#include "content/looks/UiLook.h"
 #include "content/main/BoardKit.h"
 #include "content/main/UiKit.h"
 #include "engine/math/QuaternionMath.h"
@@ -43,7 +44,9 @@ engine::Button& LivelyButton(engine::World& world, engine::RectTransform& rect, 
     // The stripe must be the button's first child.
     // Thin and faint: between sweeps it rests at an edge, where it reads as a highlight.
     engine::RectTransform& stripe = UiKit::Rect(world, "Shine", rect.transform(), {26.0f, size.y});
-    UiKit::AddImage(stripe, Rgba(255, 255, 255, 0.22f)).raycastTarget = false;
+    engine::Image& streak = UiKit::AddImage(stripe, Rgba(255, 255, 255, 0.22f));
+    streak.raycastTarget = false;
+    UiLook::Face(streak, 13.0f);
     engine::Button& button = BoardKit::TextButton(world, rect, text, fontSize, color, label);
     auto& shine = rect.entity().AddComponent<Tarvik::ButtonShine>();
     shine.pos0 = {-size.x * 0.5f + 13.0f, 0.0f, 0.0f};
@@ -67,6 +70,7 @@ BoardAnim& BuildContinuePopup(engine::World& world, engine::Transform& canvas) {
     BoardAnim& board = BoardKit::NewBoard(world, canvas, "ContinueGamePopup", true);
     BoardKit::Dimmer(world, board, Rgba(0, 0, 0, 0.6f));
     auto& popup = world.CreateEntity("ContinueGameController").AddComponent<Tarvik::ContinueGameController>();
+    popup.crashBeat = 0.6f; // the explosion first, then the panels
 
     // The header: the level, how much of it is done, one marker per platform.
     // Under the gameplay board's level label and bar, which stay in view above it.
@@ -80,25 +84,33 @@ BoardAnim& BuildContinuePopup(engine::World& world, engine::Transform& canvas) {
     for (int i = 0; i < 4; ++i) {
         const Vector2 at{-225.0f + 150.0f * static_cast<float>(i), -115.0f};
         engine::RectTransform& slot = UiKit::Rect(world, "ChunkSlot" + std::to_string(i), header.transform(), {96.0f, 96.0f}, at);
-        UiKit::AddImage(slot, Rgba(255, 255, 255, 0.18f)).raycastTarget = false;
+        UiLook::Face(UiKit::AddImage(slot, Rgba(255, 255, 255, 0.18f)), 22.0f);
+        slot.entity().GetComponent<engine::Image>()->raycastTarget = false;
         engine::RectTransform& lit = UiKit::Rect(world, "Chunk", slot.transform(), {72.0f, 72.0f});
         engine::Image& marker = UiKit::AddImage(lit, i == 3 ? Rgba(255, 120, 40) : gold);
         marker.raycastTarget = false;
+        UiLook::Face(marker, 16.0f);
         popup.chunks.push_back(&marker);
     }
 
     // The offer: a ring that empties over ten seconds around the question.
     engine::RectTransform& timer = UiKit::Rect(world, "TimerCircle", board.transform(), {600.0f, 600.0f}, {0.0f, -110.0f});
-    UiKit::AddImage(timer, Rgba(24, 30, 52, 0.85f)).raycastTarget = false;
+    engine::Image& dial = UiKit::AddImage(timer, Rgba(24, 30, 52, 0.85f));
+    dial.raycastTarget = false;
+    dial.icon = engine::ImageIcon::disc;
+    dial.shadow = true;
     engine::RectTransform& ringRect = UiKit::Rect(world, "Ring", timer.transform(), {560.0f, 560.0f});
     engine::Image& ring = UiKit::AddImage(ringRect, gold);
     ring.type = engine::ImageType::filled;
     ring.fillMethod = engine::FillMethod::radial360;
     ring.fillOrigin = 2;
     ring.raycastTarget = false;
+    ring.icon = engine::ImageIcon::ring;
     popup.gameoverPopupTimer = &ring;
     engine::RectTransform& inner = UiKit::Rect(world, "Inner", timer.transform(), {470.0f, 470.0f});
-    UiKit::AddImage(inner, Rgba(24, 30, 52)).raycastTarget = false;
+    engine::Image& face = UiKit::AddImage(inner, Rgba(24, 30, 52));
+    face.raycastTarget = false;
+    face.icon = engine::ImageIcon::disc;
     UiKit::AddText(UiKit::Rect(world, "Ask", inner.transform(), {460.0f, 120.0f}, {0.0f, 40.0f}), "继续游戏？", 84, white);
     UiKit::AddText(UiKit::Rect(world, "Hint", inner.transform(), {460.0f, 80.0f}, {0.0f, -70.0f}), "看段视频接着开", 50, soft);
     popup.timerCircle = &BoardKit::Loose(timer, Direction::right);
@@ -201,7 +213,8 @@ BoardAnim& BuildResultScreen(engine::World& world, engine::Transform& canvas) {
     countUp.showDoubleCoinsObject = result.showDoubleCoinsObject;
 
     engine::RectTransform& newItem = UiKit::Rect(world, "NewItem", board.transform(), {780.0f, 160.0f}, {0.0f, -470.0f});
-    UiKit::AddImage(newItem, Rgba(90, 120, 220)).raycastTarget = false;
+    UiLook::Panel(UiKit::AddImage(newItem, Rgba(90, 120, 220)), 36.0f);
+    newItem.entity().GetComponent<engine::Image>()->raycastTarget = false;
     UiKit::AddText(UiKit::Rect(world, "Text", newItem.transform(), {760.0f, 100.0f}), "新车可以解锁了！", 60, white);
     auto& picture = UiKit::Rect(world, "Car", newItem.transform(), {150.0f, 110.0f}, {-310.0f, 0.0f}).entity().AddComponent<engine::UiMesh>();
     picture.raycastTarget = false;
@@ -216,6 +229,7 @@ BoardAnim& BuildResultScreen(engine::World& world, engine::Transform& canvas) {
     BoardKit::AnchorEdge(next, -1, 290.0f);
     LivelyButton(world, next, "下一关", 84, green)
         .onClick.Join(&result, &Tarvik::ResultScreenController::Button_HideResultScreen);
+    UiLook::Icon(world, "PlayIcon", next.transform(), engine::ImageIcon::play, 64.0f, {200.0f, 0.0f}, white);
     BoardKit::Panel(board, next, Direction::down, true);
 
     countUp.resultScreenParticles = &BuildCelebration(world);

@@ -1,5 +1,6 @@
 #include "content/main/SoundSwitches.h"
 
+#include "content/looks/UiLook.h"
 #include "content/main/BoardKit.h"
 #include "content/main/UiKit.h"
 #include "engine/ui/Button.h"
@@ -27,17 +28,20 @@ struct Indicators {
 
 // A round-cornered square button with its label and two indicator badges, one shown at a time.
 engine::Button& Switch(engine::World& world, Tarvik::BoardAnim& board, const std::string& name,
-                       const std::string& label, const Vector2& at, Indicators& indicators) {
+                       const std::string& label, const Vector2& at, Indicators& indicators, engine::ImageIcon icon) {
     engine::RectTransform& rect = UiKit::Rect(world, name, board.transform(), {150.0f, 150.0f}, at);
     BoardKit::AnchorEdge(rect, +1, 960.0f - at.y); // stays by the top edge on tall screens
-    UiKit::AddImage(rect, Rgba(255, 255, 255, 0.9f));
+    UiLook::Button(UiKit::AddImage(rect, Rgba(255, 255, 255, 0.9f)));
     auto& button = rect.entity().AddComponent<engine::Button>();
     UiKit::AddText(UiKit::Rect(world, "Label", rect.transform(), {150.0f, 60.0f}, {0.0f, 30.0f}), label, 40,
                    Rgba(40, 44, 60));
     auto badge = [&](const char* badgeName, const char* text, const engine::Color& color) {
         engine::RectTransform& mark = UiKit::Rect(world, badgeName, rect.transform(), {110.0f, 50.0f}, {0.0f, -35.0f});
-        UiKit::AddImage(mark, color).raycastTarget = false;
-        UiKit::AddText(UiKit::Rect(world, "Text", mark.transform(), {110.0f, 50.0f}), text, 36, Rgba(255, 255, 255));
+        engine::Image& plate = UiKit::AddImage(mark, color);
+        plate.raycastTarget = false;
+        UiLook::Face(plate, 25.0f);
+        UiKit::AddText(UiKit::Rect(world, "Text", mark.transform(), {110.0f, 50.0f}, {14.0f, 0.0f}), text, 36, Rgba(255, 255, 255));
+        UiLook::Icon(world, "Icon", mark.transform(), icon, 34.0f, {-28.0f, 0.0f}, Rgba(255, 255, 255));
         return &mark.entity();
     };
     indicators.on = badge("On", "开", Rgba(76, 175, 80));
@@ -54,8 +58,8 @@ engine::Button& Switch(engine::World& world, Tarvik::BoardAnim& board, const std
 
 void Build(engine::World& world, Tarvik::BoardAnim& mainMenu, Tarvik::FallingBallSfxManager& sfx) {
     Indicators sound{}, vibration{};
-    engine::Button& soundButton = Switch(world, mainMenu, "SoundSwitch", "音效", {-430.0f, 830.0f}, sound);
-    engine::Button& vibrationButton = Switch(world, mainMenu, "VibrationSwitch", "振动", {-260.0f, 830.0f}, vibration);
+    engine::Button& soundButton = Switch(world, mainMenu, "SoundSwitch", "音效", {-430.0f, 830.0f}, sound, engine::ImageIcon::sound);
+    engine::Button& vibrationButton = Switch(world, mainMenu, "VibrationSwitch", "振动", {-260.0f, 830.0f}, vibration, engine::ImageIcon::vibration);
     sfx.sfxOnEntities = {sound.on};
     sfx.sfxOffEntities = {sound.off};
     sfx.vibrationOnEntities = {vibration.on};

@@ -1,5 +1,6 @@
 #include "content/meta/DailyBonusBoard.h"
 
+#include "content/looks/UiLook.h"
 #include "content/main/UiKit.h"
 #include "content/meta/MetaBoardKit.h"
 #include "content/meta/MetaTuning.h"
@@ -34,11 +35,13 @@ void AddDay(engine::World& world, Tarvik::DailyBonusManager& bonus, engine::Tran
     const MetaTuning::DailyReward& reward = MetaTuning::dailyRewards[day];
     engine::RectTransform& place = UiKit::Rect(world, "Day" + std::to_string(day + 1), card, {190.0f, 250.0f}, TilePlace(day));
     engine::RectTransform& selection = UiKit::Rect(world, "Selection", place.transform(), {206.0f, 266.0f});
-    UiKit::AddImage(selection, Rgba(255, 190, 30)).raycastTarget = false;
+    UiLook::Face(UiKit::AddImage(selection, Rgba(255, 190, 30)), 22.0f);
+    selection.entity().GetComponent<engine::Image>()->raycastTarget = false;
     bonus.selections.push_back(&selection.entity());
 
     engine::RectTransform& tile = UiKit::Rect(world, "Tile", place.transform(), {190.0f, 250.0f});
-    UiKit::AddImage(tile, Rgba(255, 246, 222)).raycastTarget = false;
+    UiLook::Face(UiKit::AddImage(tile, Rgba(255, 246, 222)), 18.0f);
+    tile.entity().GetComponent<engine::Image>()->raycastTarget = false;
     // "Coins" is where the manager writes the day's amount.
     if (reward.coins > 0)
         UiKit::AddText(UiKit::Rect(world, "Coins", tile.transform(), {190.0f, 70.0f}, {0.0f, 10.0f}), "", 56,
@@ -66,7 +69,7 @@ Tarvik::BoardAnim& Build(engine::World& world, engine::Transform& canvas) {
     MetaBoardKit::Dimmer(world, board, Rgba(0, 0, 0, 0.6f));
     // Tall enough to cover the result screen's panels when it comes up over them.
     engine::RectTransform& card = UiKit::Rect(world, "Card", board.transform(), {940.0f, 860.0f}, {0.0f, 70.0f});
-    UiKit::AddImage(card, Rgba(250, 250, 252));
+    UiLook::Panel(UiKit::AddImage(card, Rgba(250, 250, 252)));
     MetaBoardKit::Slide(board, card, GuiRectAnim::AnimDirection::up, false);
     UiKit::AddText(UiKit::Rect(world, "Title", card.transform(), {800.0f, 120.0f}, {0.0f, 340.0f}), "每日奖励", 80, ink);
     for (size_t day = 0; day < MetaTuning::dailyRewards.size(); ++day) AddDay(world, bonus, card.transform(), day);

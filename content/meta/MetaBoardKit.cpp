@@ -1,5 +1,6 @@
 #include "content/meta/MetaBoardKit.h"
 
+#include "content/looks/UiLook.h"
 #include "content/main/UiKit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -37,7 +38,7 @@ engine::Button& LabelButton(engine::World& world, const std::string& name, engin
                             const engine::Vector2& size, const engine::Vector2& at, const engine::Color& color,
                             const std::string& caption, int fontSize) {
     engine::RectTransform& rect = UiKit::Rect(world, name, parent, size, at);
-    UiKit::AddImage(rect, color);
+    UiLook::Button(UiKit::AddImage(rect, color));
     auto& button = rect.entity().AddComponent<engine::Button>();
     UiKit::AddText(UiKit::Stretch(world, "Caption", rect.transform()), caption, fontSize, UiKit::Rgba(255, 255, 255));
     return button;

@@ -1,5 +1,6 @@
 #include "content/meta/RateMeBoard.h"
 
+#include "content/looks/UiLook.h"
 #include "content/main/UiKit.h"
 #include "content/meta/MetaBoardKit.h"
 #include "engine/ui/Button.h"
@@ -17,7 +18,7 @@ Tarvik::BoardAnim& Build(engine::World& world, engine::Transform& canvas) {
     Tarvik::BoardAnim& board = MetaBoardKit::NewBoard(world, canvas, "RateMePopup", true);
     MetaBoardKit::Dimmer(world, board, Rgba(0, 0, 0, 0.55f));
     engine::RectTransform& card = UiKit::Rect(world, "Card", board.transform(), {860.0f, 560.0f}, {0.0f, 60.0f});
-    UiKit::AddImage(card, Rgba(250, 250, 252));
+    UiLook::Panel(UiKit::AddImage(card, Rgba(250, 250, 252)));
     MetaBoardKit::Slide(board, card, GuiRectAnim::AnimDirection::up, false);
     UiKit::AddText(UiKit::Rect(world, "Title", card.transform(), {800.0f, 120.0f}, {0.0f, 150.0f}), "喜欢这个游戏吗？", 72,
                    Rgba(40, 44, 60));

@@ -1,6 +1,7 @@
 #include "content/meta/ShopBoard.h"
 
 #include "content/cars/CarModels.h"
+#include "content/looks/UiLook.h"
 #include "content/main/UiKit.h"
 #include "content/meta/MetaBoardKit.h"
 #include "content/meta/MetaTuning.h"
@@ -47,9 +48,9 @@ engine::Quaternion PreviewTurn() {
 
 Tarvik::GuiSwitch& AddSwitch(engine::World& world, engine::Transform& slot) {
     engine::RectTransform& rect = UiKit::Rect(world, "Switch", slot, {110.0f, 56.0f}, {165.0f, -80.0f});
-    UiKit::AddImage(rect, Rgba(150, 150, 150));
+    UiLook::Face(UiKit::AddImage(rect, Rgba(150, 150, 150)), 28.0f);
     engine::RectTransform& handle = UiKit::Rect(world, "Handle", rect.transform(), {44.0f, 44.0f}, {-27.0f, 0.0f});
-    UiKit::AddImage(handle, white);
+    UiKit::AddImage(handle, white).icon = engine::ImageIcon::disc;
     auto& toggle = rect.entity().AddComponent<Tarvik::GuiSwitch>();
     toggle.disablePos = {-27.0f, 0.0f};
     toggle.enablePos = {27.0f, 0.0f};
@@ -63,7 +64,7 @@ Tarvik::GuiSwitch& AddSwitch(engine::World& world, engine::Transform& slot) {
 // One car's slot: background "Bg", the car model "Item", its switch; the slot is the button.
 void AddSlot(engine::World& world, ShopManager& shop, engine::Transform& page, int car, const Vector2& at) {
     engine::RectTransform& slot = UiKit::Rect(world, "Slot" + std::to_string(car), page, slotSize, at);
-    UiKit::AddImage(UiKit::Stretch(world, "Bg", slot.transform()), shop.disabledFieldColor);
+    UiLook::Face(UiKit::AddImage(UiKit::Stretch(world, "Bg", slot.transform()), shop.disabledFieldColor), 26.0f);
     engine::RectTransform& item = UiKit::Rect(world, "Item", slot.transform(), {400.0f, 210.0f}, {-20.0f, 8.0f});
     auto& model = item.entity().AddComponent<engine::UiMesh>();
     model.rotation = PreviewTurn();
@@ -110,9 +111,11 @@ void BuildPageIndicators(engine::World& world, ShopManager& shop, Tarvik::BoardA
     for (size_t page = 0; page < MetaTuning::pageMinID.size(); ++page) {
         const float x = -105.0f + 70.0f * static_cast<float>(page);
         engine::RectTransform& dot = UiKit::Rect(world, "Dot" + std::to_string(page), row.transform(), {36.0f, 36.0f}, {x, 0.0f});
-        UiKit::AddImage(dot, Rgba(255, 255, 255, 0.35f)).raycastTarget = false;
+        UiLook::Face(UiKit::AddImage(dot, Rgba(255, 255, 255, 0.35f)), 18.0f);
+        dot.entity().GetComponent<engine::Image>()->raycastTarget = false;
         engine::RectTransform& marker = UiKit::Rect(world, "Current", dot.transform(), {36.0f, 36.0f});
-        UiKit::AddImage(marker, gold).raycastTarget = false;
+        UiLook::Face(UiKit::AddImage(marker, gold), 18.0f);
+        marker.entity().GetComponent<engine::Image>()->raycastTarget = false;
         shop.pageIndicators.push_back(&marker.entity());
     }
 }
@@ -246,6 +249,8 @@ void AddShopButton(engine::World& world, Tarvik::BoardAnim& board, const engine:
                                                         Rgba(255, 140, 0), "", 40);
     UiKit::AddText(UiKit::Rect(world, "Label", button.transform(), {250.0f, 70.0f}, {0.0f, 30.0f}), "车库", 56,
                    UiKit::Rgba(255, 255, 255));
+    UiLook::Icon(world, "GarageIcon", button.transform(), engine::ImageIcon::garage, 54.0f, {-92.0f, 30.0f},
+                 UiKit::Rgba(255, 255, 255));
     engine::Text& count =
         UiKit::AddText(UiKit::Rect(world, "Count", button.transform(), {250.0f, 60.0f}, {0.0f, -40.0f}), "1/30", 44, gold);
     if (auto* game = world.FindObjectOfType<Tarvik::GameManager>())

@@ -1,5 +1,6 @@
 #include "content/scoring/ScoringUi.h"
 
+#include "content/looks/UiLook.h"
 #include "content/main/UiKit.h"
 #include "engine/curves/AnimationCurve.h"
 #include "engine/ui/Image.h"
@@ -41,13 +42,12 @@ engine::RectTransform& CoinTotal(engine::World& world, Tarvik::BoardAnim& board,
     box.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
     box.SetAnchoredPosition({position.x, position.y - 960.0f});
     SlideWith(board, box);
-    UiKit::AddImage(box, Rgba(0, 0, 0, 0.3f));
-    engine::RectTransform& icon = UiKit::Rect(world, "CoinIcon", box.transform(), {70.0f, 70.0f}, {-130.0f, 0.0f});
-    icon.transform().SetLocalEulerAngles({0.0f, 0.0f, 45.0f});
-    UiKit::AddImage(icon, coinGold);
-    UiKit::AddImage(UiKit::Rect(world, "CoinIconMiddle", icon.transform(), {38.0f, 38.0f}), Rgba(255, 230, 120));
+    UiLook::Face(UiKit::AddImage(box, Rgba(0, 0, 0, 0.3f)), 55.0f);
+    UiLook::Icon(world, "CoinIcon", box.transform(), engine::ImageIcon::coin, 74.0f, {-130.0f, 0.0f}, coinGold);
     engine::RectTransform& value = UiKit::Rect(world, "CoinsValueTxt", box.transform(), {240.0f, 100.0f}, {40.0f, 0.0f});
-    UiKit::AddText(value, "0", 64, white).alignment = engine::TextAnchor::middleLeft;
+    engine::Text& total = UiKit::AddText(value, "0", 64, white);
+    total.alignment = engine::TextAnchor::middleLeft;
+    UiLook::Outline(total);
     value.entity().AddComponent<Tarvik::CoinsDisplay>();
     return box;
 }
@@ -59,9 +59,9 @@ engine::Entity& BuildNearMissCaption(engine::World& world, engine::Transform* pa
     auto& rect = holder.AddComponent<engine::RectTransform>();
     rect.SetSizeDelta({620.0f, 150.0f});
     rect.SetAnchoredPosition({0.0f, -300.0f});
-    UiKit::AddImage(rect, Rgba(214, 52, 48, 0.92f));
+    UiLook::Panel(UiKit::AddImage(rect, Rgba(214, 52, 48, 0.92f)), 50.0f);
     engine::RectTransform& label = UiKit::Rect(world, "Txt", holder.transform(), {600.0f, 140.0f});
-    UiKit::AddText(label, "惊险擦过！", 90, white);
+    UiLook::Outline(UiKit::AddText(label, "惊险擦过！", 90, white));
     auto& anim = holder.AddComponent<Tarvik::NearMissTxtAnim>();
     anim.scale0 = Vector3{0.6f};
     anim.scale1 = Vector3{1.0f};

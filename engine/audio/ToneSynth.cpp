@@ -215,6 +215,25 @@ std::shared_ptr<AudioClip> ToneSynth::Mix(std::string name, const std::vector<La
     return Finish(std::move(name), std::move(samples), volume);
 }
 
+std::shared_ptr<AudioClip> ToneSynth::Loop(std::string name, const std::vector<Layer>& layers, float seconds,
+                                           float volume) {
+    const size_t count = static_cast<size_t>(SampleCount(seconds));
+    std::vector<float> samples(count, 0.0f);
+    for (const Layer& layer : layers) {
+        if (count == 0 || !layer.clip || !layer.clip->hasSamples() || layer.clip->sampleRate() != sampleRate) continue;
+        const std::vector<float>& source = layer.clip->samples();
+        size_t at = static_cast<size_t>(SampleCount(std::max(layer.start, 0.0f))) % count;
+        for (float s : source) {
+            samples[at] += layer.gain * s;
+            if (++at == count) at = 0;
+        }
+    }
+    Normalize(samples);
+    const float peak = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    for (float& s : samples) s *= peak;
+    return AudioClip::FromSamples(std::move(name), std::move(samples), sampleRate);
+}
+
 int ToneSynth::SampleCount(float seconds) {
     if (!(seconds > 0.0f)) return 0;
     return static_cast<int>(std::lround(static_cast<double>(seconds) * sampleRate));

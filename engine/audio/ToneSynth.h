@@ -82,6 +82,12 @@ public:
     static std::shared_ptr<AudioClip> Mix(std::string name, const std::vector<Layer>& layers,
                                           float volume = 1.0f);
 
+    // A loop of exactly `seconds`: the layers summed at their start times, and whatever sounds past
+    // the end carries on from the start, so played over and over it runs on without a seam (no
+    // fades at its ends). Scaled so it peaks at `volume`.
+    static std::shared_ptr<AudioClip> Loop(std::string name, const std::vector<Layer>& layers, float seconds,
+                                           float volume = 1.0f);
+
 private:
     static int SampleCount(float seconds);
     static float Envelope(int index, int count);

@@ -16,6 +16,10 @@ public:
     FontStyle fontStyle = FontStyle::normal;
     TextAnchor alignment = TextAnchor::middleCenter;
     float lineSpacing = 1.0f;
+    // A dark edge around the glyphs (alpha 0: none), so the text reads over any sky; its width
+    // is outlineWidth canvas units.
+    Color outline{0.0f, 0.0f, 0.0f, 0.0f};
+    float outlineWidth = 4.0f;
     // Null reads as Font::Default().
     const Font* font = nullptr;
 

@@ -60,14 +60,14 @@ int MetaPlayer::PageToBuy(ShopManager& shop, int coins) {
 bool MetaPlayer::Tap(engine::World& world, const char* buttonName) {
     engine::Button* button = UsableButton(world, buttons, buttonName);
     if (!button) return false;
-    const engine::Vector2 at = button->entity().GetComponent<engine::RectTransform>()->ScreenRect().center();
+    const engine::Vector2 at = Finger::CentreOf(*button->entity().GetComponent<engine::RectTransform>());
     const bool still = candidate == buttonName && glm::distance(candidateAt, at) < 0.5f;
     candidate = buttonName;
     candidateAt = at;
     if (!still) return true;
     tapAt = at;
     tapStage = 1;
-    world.input().ReportPointer(true, tapAt);
+    finger.Tap(world, tapAt);
     candidate.clear();
     return true;
 }
@@ -75,7 +75,7 @@ bool MetaPlayer::Tap(engine::World& world, const char* buttonName) {
 bool MetaPlayer::StepTap(engine::World& world) {
     if (tapStage == 0) return false;
     if (tapStage == 1) {
-        world.input().ReportPointer(false, tapAt);
+        finger.Tap(world, tapAt);
         tapStage = 2;
         return true;
     }

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentsOfType.h"
 #include "engine/core/Ref.h"
 #include "engine/math/MathTypes.h"
+#include "game/autoplay/Finger.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +44,7 @@ private:
     bool Shop(engine::World& world, ShopManager& shop);
     void CountUnlocks(ShopManager& shop);
 
+    Finger finger;
     int tapStage = 0; // 1: pressed, 2: released
     engine::Vector2 tapAt{0.0f};
     int dragStage = 0; // frames left of a drag in progress

@@ -333,7 +333,7 @@ void Car::OnCollisionEnter(engine::Collider& other) {
     if (ExplosionManager* explosions = ExplosionManager::Instance())
         explosions->ShowExplosion(transform().position(), 1.0f);
     if (GameManager* game = GameManager::Instance()) game->GameOver();
-    if (NearMissAnimManager* nearMiss = NearMissAnimManager::Instance()) nearMiss->CancelNearMiss();
+    if (NearMissAnimManager* nearMiss = NearMissAnimManager::Instance()) nearMiss->WithdrawNearMiss(this);
     if (CarsCannon* cannon = CarsCannon::Instance()) cannon->CarCrashed(*this);
 }
 
@@ -341,7 +341,7 @@ void Car::OnTriggerEnter(engine::Collider& other) {
     if (state != State::forward) return;
     const Train* train = other.entity().GetComponentInParent<Train>();
     if (!train || !train->enabledTrain) return;
-    if (NearMissAnimManager* nearMiss = NearMissAnimManager::Instance()) nearMiss->ShowNearMiss();
+    if (NearMissAnimManager* nearMiss = NearMissAnimManager::Instance()) nearMiss->ShowNearMiss(this);
 }
 
 } // namespace Tarvik

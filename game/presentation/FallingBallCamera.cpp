@@ -124,6 +124,7 @@ void FallingBallCamera::HandleGameOver() {
     Debug("Camera :: HandleGameOver");
     SET_POS = SET_ROT = true;
     state = State::gameOver;
+    shakeLeft = crashShakeSeconds;
 }
 
 void FallingBallCamera::HandleGameWin() {
@@ -180,6 +181,16 @@ engine::Routine FallingBallCamera::GameWinCor() {
     winRotEuler.x = 90.0f;
 }
 
+void FallingBallCamera::Shake(engine::Transform& camera, float dt) {
+    if (shakeLeft <= 0.0f || crashShakeSeconds <= 0.0f) return;
+    shakeLeft = std::max(0.0f, shakeLeft - dt);
+    const float strength = crashShakeAmplitude * shakeLeft / crashShakeSeconds;
+    // Two unrelated fast wobbles along the view's right and up read as a jolt, not a sway.
+    const float t = crashShakeSeconds - shakeLeft;
+    shakeOffset = camera.right() * (strength * std::sin(t * 97.0f)) + camera.up() * (strength * std::sin(t * 71.0f + 1.3f));
+    camera.SetPosition(camera.position() + shakeOffset);
+}
+
 float FallingBallCamera::FitScale(State state, float aspect) const {
     const size_t index = static_cast<size_t>(state);
     if (platformRadius <= 0.0f || aspect <= 0.0f || referenceAspect <= 0.0f || state == State::gameWin) return 1.0f;
@@ -218,6 +229,13 @@ engine::Vector3 FallingBallCamera::FittedOffset(State state, float aspect) const
 void FallingBallCamera::LateUpdate() {
     const float dt = world().clock().unscaledDeltaTime();
     engine::Transform& camera = transform();
+    camera.SetPosition(camera.position() - shakeOffset);
+    shakeOffset = engine::Vector3{0.0f};
+    Follow(camera, dt);
+    Shake(camera, dt);
+}
+
+void FallingBallCamera::Follow(engine::Transform& camera, float dt) {
     if (state == State::gameWin) {
         const float f = Factor(dt * stateSpeed[static_cast<size_t>(State::gameWin)]);
         camera.SetPosition(engine::VectorMath::Lerp(camera.position(), gameWinTargetPos, f));

@@ -40,6 +40,10 @@ public:
     engine::Vector3 winRotEuler{0.0f};
     bool SET_POS = true;
     bool SET_ROT = true;
+    // A crash shakes the view: seconds of real time, and the largest offset in world units, dying away.
+    float crashShakeSeconds = 0.4f;
+    float crashShakeAmplitude = 0.7f;
+
     // The platform's outer edge about its centre (world units) and the screen shape the poses were
     // set for. On other shapes each pose moves along its line of sight until the platform fills the
     // screen as it does there: further out on narrow screens, closer in on wide ones. 0: as set.
@@ -75,6 +79,12 @@ private:
     engine::Ref<GameManager> joinedGame;
     engine::Ref<LevelManager> joinedLevels;
     engine::RoutineId transitRoutine = 0;
+    // The shake rides on top of the follow: taken off before the follow moves, put back after.
+    engine::Vector3 shakeOffset{0.0f};
+    float shakeLeft = 0.0f;
+    void Follow(engine::Transform& camera, float dt);
+    void Shake(engine::Transform& camera, float dt);
+
     // The last fit, kept while the state and the screen's shape stay.
     mutable State fittedState = State::gameWin;
     mutable float fittedAspect = 0.0f;

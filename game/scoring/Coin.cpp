@@ -20,6 +20,7 @@ namespace Tarvik {
 
 float Coin::coinSoundPitch = 1.0f;
 float Coin::lastPickupTime = 0.0f;
+int Coin::pickupStreak = 0;
 
 namespace {
 
@@ -127,7 +128,9 @@ void Coin::OnTriggerEnter(engine::Collider& other) {
 void Coin::PickUp(int carMultiplier) {
     if (engine::Collider* volume = coll.Get()) volume->SetEnabled(false);
     const float now = world().clock().time();
-    coinSoundPitch = now - lastPickupTime < 0.2f ? coinSoundPitch + 0.0025f : 1.0f;
+    const bool quick = now - lastPickupTime < 0.2f;
+    coinSoundPitch = quick ? coinSoundPitch + 0.0025f : 1.0f;
+    pickupStreak = quick ? pickupStreak + 1 : 0;
     lastPickupTime = now;
     if (FallingBallSfxManager* sfx = FallingBallSfxManager::Instance())
         sfx->PlaySound(FallingBallSfxManager::ClipType::coin, 0.66f, coinSoundPitch);
@@ -149,7 +152,7 @@ void Coin::StartPickUp() {
     if (engine::MeshRenderer* mesh = ColouredMesh()) mesh->SetEnabled(false);
     if (engine::MeshRenderer* white = WhiteMesh()) white->SetEnabled(true);
     engine::Transform* caption = txtTrans.Get();
-    captionTop = caption ? caption->position().y + riseHeight : 0.0f;
+    captionTop = caption ? caption->position().y + riseHeight + staggerHeight * static_cast<float>(pickupStreak % 3) : 0.0f;
     if (caption) {
         // Turned to read towards the camera.
         const engine::Vector3 eye = mainCameraTrans ? mainCameraTrans->position() : caption->position();

@@ -49,6 +49,9 @@ public:
     // The pitch ramp is shared by every coin.
     static float coinSoundPitch;
     static float lastPickupTime;
+    // Pick-ups in a quick row so far; their captions stop at staggered heights, not in one pile.
+    static int pickupStreak;
+    static constexpr float staggerHeight = 4.5f;
 
     static constexpr float riseSpeed = 12.0f;
     static constexpr float riseHeight = 13.0f;

@@ -42,6 +42,7 @@ void ExplosionManager::ShowFrom(std::vector<Explosion*>& pool, int& index, const
 }
 
 void ExplosionManager::ShowExplosion(const engine::Vector3& position, float soundVolume) {
+    if (soundVolume > 0.0f) lastCrashPosition = position;
     if (soundVolume > 0.0f)
         if (FallingBallSfxManager* sfx = FallingBallSfxManager::Instance())
             sfx->PlaySound(FallingBallSfxManager::ClipType::explosion, soundVolume, 1.0f);

@@ -26,6 +26,8 @@ public:
     engine::Ref<engine::Entity> firstCelebration;
     std::vector<Explosion*> celebrationsBufor;
     int celebrationIndex = 0;
+    // Where the last explosion with a bang (a crashed car) was shown.
+    engine::Vector3 lastCrashPosition{0.0f};
 
     void Start() override;
     void ShowExplosion(const engine::Vector3& position, float soundVolume);

@@ -37,8 +37,9 @@ void NearMissAnimManager::BuildPool() {
     for (NearMissTxtAnim* caption : txtsBufor) caption->Init();
 }
 
-void NearMissAnimManager::ShowNearMiss() {
+void NearMissAnimManager::ShowNearMiss(const void* by) {
     StopAllRoutines();
+    pendingBy = by;
     using Clip = FallingBallSfxManager::ClipType;
     const int horn = engine::Random::Range(0, 3);
     if (FallingBallSfxManager* sfx = FallingBallSfxManager::Instance()) {
@@ -53,11 +54,21 @@ void NearMissAnimManager::CancelNearMiss() {
     StopAllRoutines();
 }
 
+void NearMissAnimManager::WithdrawNearMiss(const void* by) {
+    CancelNearMiss();
+    if (!by || by != countedBy) return;
+    countedBy = nullptr;
+    if (countedCaption && countedCaption->entity().activeSelf()) countedCaption->entity().SetActive(false);
+}
+
 engine::Routine NearMissAnimManager::ShowNearMissCor() {
     co_await engine::WaitForSecondsRealtime(0.1f);
+    countedBy = pendingBy;
+    countedCaption = nullptr;
     if (!txtsBufor.empty()) {
         if (buforIndex >= static_cast<int>(txtsBufor.size())) buforIndex = 0;
-        txtsBufor[static_cast<size_t>(buforIndex)]->Show();
+        countedCaption = txtsBufor[static_cast<size_t>(buforIndex)];
+        countedCaption->Show();
         buforIndex = (buforIndex + 1) % static_cast<int>(txtsBufor.size());
     }
     if (CurrencyManager* currency = CurrencyManager::Instance()) currency->AddNearMiss(1);

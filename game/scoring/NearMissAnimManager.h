@@ -22,10 +22,18 @@ public:
     int buforIndex = 0;
 
     void Start() override;
-    void ShowNearMiss();
+    // by: the car that brushed the train (any tag that tells cars apart), for WithdrawNearMiss.
+    void ShowNearMiss(const void* by = nullptr);
     void CancelNearMiss();
+    // A car that crashed: a pending near miss is dropped, and the caption of one it had already
+    // scored leaves the screen, so a crash never reads as a near miss (the count stands).
+    void WithdrawNearMiss(const void* by);
 
 private:
+    const void* pendingBy = nullptr;
+    const void* countedBy = nullptr;
+    NearMissTxtAnim* countedCaption = nullptr;
+
     void BuildPool();
     engine::Routine ShowNearMissCor();
 };

@@ -76,11 +76,24 @@ int ContinueGameController::ParkedPercentage(int parked, int total) {
 }
 
 void ContinueGameController::HandleBoardShow(Board board) {
-    if (board == Board::continueGamePopup) ShowBoard();
+    if (board != Board::continueGamePopup) return;
+    if (showRoutine != 0) StopRoutine(showRoutine);
+    showRoutine = 0;
+    if (crashBeat <= 0.0f) return ShowBoard();
+    FillHeader(); // the header comes in with the board: it must not show the last run's figures
+    showRoutine = StartRoutine(ShowBoardCor());
+}
+
+engine::Routine ContinueGameController::ShowBoardCor() {
+    co_await engine::WaitForSecondsRealtime(crashBeat);
+    showRoutine = 0;
+    ShowBoard();
 }
 
 void ContinueGameController::HandleBoardHide(Board board) {
     if (board != Board::continueGamePopup) return;
+    if (showRoutine != 0) StopRoutine(showRoutine);
+    showRoutine = 0;
     HideAnim(noThanxButton);
     HideAnim(continueButton);
     HideAnim(noAdsButton);
@@ -88,10 +101,7 @@ void ContinueGameController::HandleBoardHide(Board board) {
     HideAnim(timerCircle);
 }
 
-void ContinueGameController::ShowBoard() {
-    SDK* sdk = SDK::instance;
-    if (sdk) sdk->Inters();
-
+int ContinueGameController::FillHeader() {
     const int chunk = LevelManager::currentLevelChunkID;
     for (size_t i = 0; i < chunks.size(); ++i)
         if (engine::Image* marker = chunks[i].Get()) marker->SetEnabled(static_cast<int>(i) < chunk);
@@ -102,6 +112,14 @@ void ContinueGameController::ShowBoard() {
     const int total = layout ? layout->GetCarsAmountInAllPlatform() : 0;
     SetText(parkedTxt, "完成" + std::to_string(ParkedPercentage(parked, total)) + "%");
     SetText(levelTxt, "关卡" + std::to_string(static_cast<long long>(LevelManager::currentLevelID()) + 1));
+    return parked;
+}
+
+void ContinueGameController::ShowBoard() {
+    SDK* sdk = SDK::instance;
+    if (sdk) sdk->Inters();
+
+    const int parked = FillHeader();
 
     if (sdk && sdk->hasVideo) {
         StartCountDown();

@@ -34,6 +34,9 @@ public:
     engine::Ref<engine::Text> parkedTxt;
     engine::Ref<engine::Text> levelTxt;
     float restartLevelDelay = 0.75f;
+    // Seconds of real time the popup's panels wait before they slide in, so the crash behind the
+    // dimmer is seen first; the countdown starts when they do.
+    float crashBeat = 0.0f;
     engine::Ref<GuiRectAnim> noThanxButton;
     engine::Ref<GuiRectAnim> continueButton;
     engine::Ref<GuiRectAnim> noAdsButton;
@@ -59,15 +62,19 @@ public:
 
 private:
     void ShowBoard();
+    // Markers, level and percentage; returns the parked cars.
+    int FillHeader();
     // alreadyElapsed: seconds of the countdown already gone (a countdown that goes on after a stop).
     void StartCountDown(float alreadyElapsed = 0.0f);
     engine::Routine DisableGameOverPopup(float alreadyElapsed);
     engine::Routine ShowNoThanxButtonCor();
+    engine::Routine ShowBoardCor();
 
     engine::Ref<BoardManager> joinedBoards;
     engine::RoutineId countDownRoutine = 0;
     float countDownElapsed = 0.0f; // where the running (or last stopped) countdown stands
     engine::RoutineId noThanxRoutine = 0;
+    engine::RoutineId showRoutine = 0;
 };
 
 } // namespace Tarvik

@@ -12,8 +12,11 @@ GlQuadBatch::~GlQuadBatch() {
 }
 
 bool GlQuadBatch::Init(std::string_view versionLine) {
-    if (!program.Build("Quad", GlShaderSources::Assemble(versionLine, {}, GlShaderSources::QuadVertex()),
-                       GlShaderSources::Assemble(versionLine, {}, GlShaderSources::QuadFragment())))
+    if (!plainProgram.Build("Quad", GlShaderSources::Assemble(versionLine, {}, GlShaderSources::QuadVertex()),
+                            GlShaderSources::Assemble(versionLine, {}, GlShaderSources::QuadFragment())))
+        return false;
+    if (!shapeProgram.Build("UiShape", GlShaderSources::Assemble(versionLine, {}, GlShaderSources::ShapeVertex()),
+                            GlShaderSources::Assemble(versionLine, {}, GlShaderSources::ShapeFragment())))
         return false;
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &buffer);
@@ -26,15 +29,20 @@ bool GlQuadBatch::Init(std::string_view versionLine) {
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, shape.size)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, shape.kind)));
     glBindVertexArray(0);
     return true;
 }
 
-void GlQuadBatch::Begin(const engine::Matrix4& matrix) {
+void GlQuadBatch::Begin(const engine::Matrix4& matrix, bool shapes) {
     Flush();
-    program.Use();
-    glUniformMatrix4fv(program.Location("uMatrix"), 1, GL_FALSE, &matrix[0][0]);
-    glUniform1i(program.Location("uTexture"), 0);
+    program = shapes ? &shapeProgram : &plainProgram;
+    program->Use();
+    glUniformMatrix4fv(program->Location("uMatrix"), 1, GL_FALSE, &matrix[0][0]);
+    glUniform1i(program->Location("uTexture"), 0);
 }
 
 void GlQuadBatch::SetTexture(GLuint texture) {
@@ -56,7 +64,7 @@ void GlQuadBatch::AddQuad(const Vertex& a, const Vertex& b, const Vertex& c, con
 
 void GlQuadBatch::Flush() {
     if (pending.empty()) return;
-    program.Use();
+    program->Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, currentTexture);
     glBindVertexArray(vao);

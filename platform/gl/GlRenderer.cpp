@@ -352,16 +352,21 @@ void GlRenderer::DrawUiModel(const engine::UiMesh& model) {
     currentMaterial = nullptr;
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(placement));
     const GlMeshCache::Entry& entry = meshes.Get(mesh);
+    // A black tint is a silhouette (a locked car): flat black, whatever the paint, its vertex
+    // colours or its reflections would add.
+    const bool silhouette = std::max({model.color.r, model.color.g, model.color.b}) < 0.01f;
+    static const GlShaderVariants::Key flatKey = GlShaderVariants::KeyOf({"LIGHTING_UNLIT", "USE_COLOR"});
     for (size_t slot = 0; slot < model.model.materials.size() && slot < entry.subMeshes.size(); ++slot) {
         const engine::Material* material = model.model.materials[slot].get();
         const GlMeshCache::Range& range = entry.subMeshes[slot];
         if (!material || range.count == 0) continue;
-        GlShaderProgram* program = variants.Get(GlShaderVariants::KeyOf(material->keywords()));
+        GlShaderProgram* program = variants.Get(silhouette ? flatKey : GlShaderVariants::KeyOf(material->keywords()));
         if (!program) continue;
         UseProgram(*program, frame);
-        UseMaterial(*material);
-        // The tint (black for a locked car) over the material's own colour.
-        const engine::Color tinted = material->color() * model.color;
+        if (!silhouette) UseMaterial(*material);
+        // The tint over the material's own colour.
+        const engine::Color tinted =
+            silhouette ? engine::Color(0.0f, 0.0f, 0.0f, model.color.a) : material->color() * model.color;
         glUniform4fv(program->Location("uColor"), 1, &tinted[0]);
         const engine::Color shine =
             (material->HasProperty("_SpecColor") ? material->GetColor("_SpecColor") : engine::Color(0.3f)) * model.color;

@@ -208,6 +208,128 @@ void main() {
 )";
 }
 
+std::string_view GlShaderSources::ShapeVertex() {
+    return R"(precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aShape;
+layout(location = 4) in float aKind;
+uniform mat4 uMatrix;
+out vec4 vColor;
+out vec2 vUv;
+out vec4 vShape;
+out float vKind;
+out vec2 vPoint;
+void main() {
+    vColor = aColor;
+    vUv = aUv;
+    vShape = aShape;
+    vKind = aKind;
+    // Pixels from the shape's centre: the quad spans the shape and its margin.
+    vPoint = (aUv - 0.5) * 2.0 * (aShape.xy + aShape.w);
+    gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+}
+
+std::string_view GlShaderSources::ShapeFragment() {
+    return R"(precision highp float;
+in vec4 vColor;
+in vec2 vUv;
+in vec4 vShape;
+in float vKind;
+in vec2 vPoint;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+
+float Box(vec2 p, vec2 extent, float r) {
+    vec2 q = abs(p) - extent + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+float Capsule(vec2 p, vec2 a, vec2 b, float r) {
+    vec2 pa = p - a, ba = b - a;
+    return length(pa - ba * clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0)) - r;
+}
+float Triangle(vec2 p, vec2 a, vec2 b, vec2 c) {
+    vec2 e0 = b - a, e1 = c - b, e2 = a - c, v0 = p - a, v1 = p - b, v2 = p - c;
+    vec2 q0 = v0 - e0 * clamp(dot(v0, e0) / dot(e0, e0), 0.0, 1.0);
+    vec2 q1 = v1 - e1 * clamp(dot(v1, e1) / dot(e1, e1), 0.0, 1.0);
+    vec2 q2 = v2 - e2 * clamp(dot(v2, e2) / dot(e2, e2), 0.0, 1.0);
+    float s = sign(e0.x * e2.y - e0.y * e2.x);
+    vec2 d = min(min(vec2(dot(q0, q0), s * (v0.x * e0.y - v0.y * e0.x)), vec2(dot(q1, q1), s * (v1.x * e1.y - v1.y * e1.x))),
+                 vec2(dot(q2, q2), s * (v2.x * e2.y - v2.y * e2.x)));
+    return -sqrt(d.x) * sign(d.y);
+}
+// Icons in units of the shape's smaller half side (-1..1), negative inside.
+float Icon(int icon, vec2 q) {
+    if (icon == 0) return length(q) - 1.0;                        // disc
+    if (icon == 1) return abs(length(q) - 0.84) - 0.14;           // ring
+    if (icon == 2) return Triangle(q, vec2(-0.5, -0.75), vec2(-0.5, 0.75), vec2(0.8, 0.0)) - 0.06; // play
+    if (icon == 3) return max(length(q) - 1.0, -(abs(length(q) - 0.72) - 0.07)); // coin: a disc with a groove
+    if (icon == 4) {                                              // sound: a speaker and two waves
+        float body = Box(q - vec2(-0.55, 0.0), vec2(0.2, 0.25), 0.05);
+        float cone = Triangle(q, vec2(-0.45, 0.0), vec2(-0.05, 0.62), vec2(-0.05, -0.62));
+        vec2 w = q - vec2(-0.1, 0.0);
+        float open = Box(w - vec2(0.65, 0.0), vec2(0.6, 0.9), 0.0);
+        float wave1 = max(abs(length(w) - 0.42) - 0.08, max(open, -w.x + abs(w.y) * 0.9));
+        float wave2 = max(abs(length(w) - 0.78) - 0.08, max(open, -w.x + abs(w.y) * 0.9));
+        return min(min(body, cone), min(wave1, wave2));
+    }
+    if (icon == 5) {                                              // vibration: a phone between shakes
+        float phone = abs(Box(q, vec2(0.34, 0.62), 0.12)) - 0.07;
+        float screen = Box(q - vec2(0.0, -0.46), vec2(0.08, 0.04), 0.04);
+        vec2 a = vec2(abs(q.x), q.y);
+        float near = Box(a - vec2(0.6, 0.0), vec2(0.05, 0.3), 0.05);
+        float far = Box(a - vec2(0.82, 0.0), vec2(0.05, 0.17), 0.05);
+        return min(min(phone, screen), min(near, far));
+    }
+    if (icon == 6) {                                              // garage: a roof over a slatted door
+        float body = Box(q - vec2(0.0, -0.3), vec2(0.72, 0.5), 0.06);
+        float roof = Triangle(q, vec2(-0.98, 0.12), vec2(0.98, 0.12), vec2(0.0, 0.88)) - 0.04;
+        float door = Box(q - vec2(0.0, -0.5), vec2(0.42, 0.34), 0.04);
+        float slats = max(Box(q - vec2(0.0, -0.5), vec2(0.34, 0.26), 0.0), (abs(fract((q.y + 0.5) * 4.0) - 0.5) - 0.2) * 0.25);
+        return min(min(roof, max(body, -door)), slats);
+    }
+    // hand: a pointing finger, the folded fingers, the palm and the thumb
+    float finger = Capsule(q, vec2(-0.12, -0.05), vec2(-0.12, 0.8), 0.16);
+    float folded = min(Capsule(q, vec2(0.12, -0.1), vec2(0.14, 0.05), 0.15),
+                       min(Capsule(q, vec2(0.36, -0.16), vec2(0.38, -0.02), 0.14), Capsule(q, vec2(0.56, -0.24), vec2(0.57, -0.12), 0.12)));
+    float palm = Box(q - vec2(0.2, -0.5), vec2(0.42, 0.36), 0.22);
+    float thumb = Capsule(q, vec2(-0.12, -0.45), vec2(-0.5, -0.12), 0.13);
+    return min(min(finger, folded), min(palm, thumb));
+}
+
+void main() {
+    vec4 base = vColor * texture(uTexture, vUv);
+    int kind = int(vKind + 0.5);
+    if (kind == 0) {
+        fragColor = base;
+        return;
+    }
+    if (kind == 2) {
+        // A soft shadow: full under the shape, fading out over the margin.
+        float d = Box(vPoint, vShape.xy, vShape.z);
+        fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(-vShape.w * 0.6, vShape.w, d)));
+        return;
+    }
+    if (kind == 1) {
+        float d = Box(vPoint, vShape.xy, vShape.z);
+        fragColor = vec4(base.rgb, base.a * clamp(0.5 - d, 0.0, 1.0));
+        return;
+    }
+    // Icons: the shape in its colour with a dark rim, so they read over any sky.
+    float unit = min(vShape.x, vShape.y);
+    float d = Icon(kind - 10, vPoint / unit) * unit;
+    float inside = clamp(0.5 - d, 0.0, 1.0);
+    float rim = clamp(0.5 - (d - vShape.w), 0.0, 1.0) * vShape.z;
+    vec4 rimColor = vec4(0.05, 0.06, 0.1, rim * vColor.a);
+    fragColor = mix(rimColor, base, inside);
+    fragColor.a = max(inside * base.a, rimColor.a);
+}
+)";
+}
+
 std::string_view GlShaderSources::GradientVertex() {
     return R"(precision highp float;
 out float vHeight;

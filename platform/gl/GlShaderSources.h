@@ -23,6 +23,9 @@ public:
     // Coloured, optionally textured quads: sprites, 3D text, particles and the UI.
     static std::string_view QuadVertex();
     static std::string_view QuadFragment();
+    // The UI's quads: the same vertices, shaped per pixel (rounded corners, shadows, icons).
+    static std::string_view ShapeVertex();
+    static std::string_view ShapeFragment();
     // A full-screen two-colour gradient from gl_VertexID alone.
     static std::string_view GradientVertex();
     static std::string_view GradientFragment();

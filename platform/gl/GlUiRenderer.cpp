@@ -32,6 +32,21 @@ engine::Vector3 At(const std::array<engine::Vector3, 4>& c, float u, float v) {
     return point;
 }
 
+using Shape = GlQuadBatch::Shape;
+using Kind = GlQuadBatch::ShapeKind;
+
+// A held button sinks onto its shadow by this many canvas units.
+constexpr float pressDepth = 5.0f;
+constexpr float shadowDrop = 9.0f;
+constexpr float shadowBlur = 20.0f;
+constexpr float iconRim = 3.0f;
+
+bool HeldDown(const engine::Image& image) {
+    const auto* button = image.entity().GetComponent<engine::Button>();
+    return button && button->enabled() && button->interactable && button->isPressed() &&
+           (!button->targetGraphic.Get() || button->targetGraphic.Get() == &image);
+}
+
 } // namespace
 
 engine::Color GlUiRenderer::ColorOf(const engine::Graphic& graphic) {
@@ -49,7 +64,7 @@ void GlUiRenderer::Draw(const engine::World& world, int screenWidth, int screenH
     glDisable(GL_CULL_FACE);
     GlBlendState::AlphaBlended().Apply();
     const engine::Matrix4 pixels = glm::ortho(0.0f, static_cast<float>(screenWidth), 0.0f, static_cast<float>(screenHeight));
-    batch.Begin(pixels);
+    batch.Begin(pixels, true);
     for (const engine::Graphic* graphic : graphics) {
         if (!graphic->rectTransform()) continue;
         if (const auto* image = dynamic_cast<const engine::Image*>(graphic)) DrawImage(*image, ColorOf(*image));
@@ -60,7 +75,7 @@ void GlUiRenderer::Draw(const engine::World& world, int screenWidth, int screenH
             glDisable(GL_DEPTH_TEST);
             glDisable(GL_CULL_FACE);
             GlBlendState::AlphaBlended().Apply();
-            batch.Begin(pixels);
+            batch.Begin(pixels, true);
         }
     }
     batch.End();
@@ -76,11 +91,20 @@ void GlUiRenderer::DrawImage(const engine::Image& image, const engine::Color& co
         uvMin = sprite.rect.min() / size;
         uvMax = sprite.rect.max() / size;
     }
-    batch.SetTexture(textures.Get(sprite.texture));
     float fill = image.type == engine::ImageType::filled ? image.fillAmount() : 1.0f;
     if (fill <= 0.0f) return;
+    Shape shape;
+    const bool shaped = !sprite.texture && (image.cornerRadius > 0.0f || image.icon != engine::ImageIcon::none);
+    if (shaped) shape = ShapeFor(image, corners);
+    if (shaped && image.shadow && color.a > 0.0f) DrawShadow(image, corners, shape, color.a);
+    if (shaped && HeldDown(image)) {
+        const float drop = pressDepth * ScaleOf(image);
+        for (engine::Vector3& corner : corners) corner.y -= drop;
+    }
+    if (shape.size.w > 0.0f) Grow(corners, shape.size.w);
+    batch.SetTexture(textures.Get(sprite.texture));
     if (image.type == engine::ImageType::filled && image.fillMethod == engine::FillMethod::radial360 && fill < 1.0f)
-        return DrawRadial(image, corners, color, uvMin, uvMax);
+        return DrawRadial(image, corners, color, uvMin, uvMax, shape);
     engine::Vector2 low(0.0f), high(1.0f);
     bool fromFar = image.fillOrigin == 1;
     if (image.type == engine::ImageType::filled && image.fillMethod == engine::FillMethod::horizontal) {
@@ -91,13 +115,62 @@ void GlUiRenderer::DrawImage(const engine::Image& image, const engine::Color& co
         high.y = fromFar ? 1.0f : fill;
     }
     auto vertex = [&](float u, float v) {
-        return GlQuadBatch::Vertex{At(corners, u, v), color, glm::mix(uvMin, uvMax, engine::Vector2(u, v))};
+        return GlQuadBatch::Vertex{At(corners, u, v), color, glm::mix(uvMin, uvMax, engine::Vector2(u, v)), shape};
     };
     batch.AddQuad(vertex(low.x, low.y), vertex(low.x, high.y), vertex(high.x, high.y), vertex(high.x, low.y));
 }
 
+float GlUiRenderer::ScaleOf(const engine::Graphic& graphic) {
+    const engine::Canvas* canvas = graphic.rectTransform()->canvas();
+    return canvas ? canvas->scaleFactor() : 1.0f;
+}
+
+// The rectangle's half size in pixels, from its (possibly turned or scaled) corners.
+GlQuadBatch::Shape GlUiRenderer::ShapeFor(const engine::Image& image, const Corners& corners) {
+    const float halfWidth = 0.5f * glm::length(engine::Vector2(corners[3] - corners[0]));
+    const float halfHeight = 0.5f * glm::length(engine::Vector2(corners[1] - corners[0]));
+    const float scale = ScaleOf(image);
+    Shape shape;
+    if (image.icon != engine::ImageIcon::none) {
+        shape.size = {halfWidth, halfHeight, 1.0f, iconRim * scale};
+        shape.kind = static_cast<float>(static_cast<int>(Kind::icon) + static_cast<int>(image.icon));
+    } else {
+        shape.size = {halfWidth, halfHeight, std::min(image.cornerRadius * scale, std::min(halfWidth, halfHeight)), 0.0f};
+        shape.kind = static_cast<float>(Kind::rounded);
+    }
+    return shape;
+}
+
+// Moves the corners outwards along the rectangle's own sides by margin pixels.
+void GlUiRenderer::Grow(Corners& corners, float margin) {
+    const engine::Vector3 across = corners[3] - corners[0], up = corners[1] - corners[0];
+    const engine::Vector3 x = glm::length(across) > 0.0f ? glm::normalize(across) * margin : engine::Vector3(margin, 0, 0);
+    const engine::Vector3 y = glm::length(up) > 0.0f ? glm::normalize(up) * margin : engine::Vector3(0, margin, 0);
+    corners[0] += -x - y;
+    corners[1] += -x + y;
+    corners[2] += x + y;
+    corners[3] += x - y;
+}
+
+void GlUiRenderer::DrawShadow(const engine::Image& image, const Corners& face, const Shape& faceShape, float alpha) {
+    const float scale = ScaleOf(image);
+    const bool held = HeldDown(image);
+    Corners corners = face;
+    const float drop = (held ? shadowDrop * 0.35f : shadowDrop) * scale;
+    for (engine::Vector3& corner : corners) corner.y -= drop;
+    Shape shape = faceShape;
+    if (image.icon != engine::ImageIcon::none) shape.size.z = std::min(shape.size.x, shape.size.y); // round
+    shape.size.w = (held ? shadowBlur * 0.6f : shadowBlur) * scale;
+    shape.kind = static_cast<float>(Kind::shadow);
+    Grow(corners, shape.size.w);
+    const engine::Color shade(0.0f, 0.0f, 0.05f, 0.32f * alpha);
+    batch.SetTexture(textures.Get(nullptr));
+    auto vertex = [&](float u, float v) { return GlQuadBatch::Vertex{At(corners, u, v), shade, {u, v}, shape}; };
+    batch.AddQuad(vertex(0, 0), vertex(0, 1), vertex(1, 1), vertex(1, 0));
+}
+
 void GlUiRenderer::DrawRadial(const engine::Image& image, const Corners& corners, const engine::Color& color,
-                              const engine::Vector2& uvMin, const engine::Vector2& uvMax) {
+                              const engine::Vector2& uvMin, const engine::Vector2& uvMax, const Shape& shape) {
     // Angles clockwise from straight up; origins bottom, right, top, left.
     static constexpr float starts[4] = {180.0f, 90.0f, 0.0f, 270.0f};
     const float start = starts[std::clamp(image.fillOrigin, 0, 3)];
@@ -105,7 +178,7 @@ void GlUiRenderer::DrawRadial(const engine::Image& image, const Corners& corners
     const float sweep = 360.0f * image.fillAmount();
     const float step = 360.0f / radialSegments;
     auto vertex = [&](engine::Vector2 at) {
-        return GlQuadBatch::Vertex{At(corners, at.x, at.y), color, glm::mix(uvMin, uvMax, at)};
+        return GlQuadBatch::Vertex{At(corners, at.x, at.y), color, glm::mix(uvMin, uvMax, at), shape};
     };
     // On the rectangle's edge in the direction of angle, as fractions of its size.
     auto edge = [&](float angle) {
@@ -131,6 +204,21 @@ void GlUiRenderer::DrawText(const engine::Text& text, const engine::Color& color
     block.anchor = text.alignment;
     block.alignment = GlTextLayout::AlignmentOf(text.alignment);
     block.lineSpacing = text.lineSpacing;
+    if (text.outline.a > 0.0f && color.a > 0.0f) {
+        // Eight copies around the text in the outline's colour, then the text over them.
+        const float width = text.outlineWidth * scale;
+        const engine::Rect box = block.box;
+        block.color = text.outline;
+        block.color.a *= color.a;
+        static constexpr float around[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+        for (const auto& step : around) {
+            block.box = box;
+            block.box.x += step[0] * width;
+            block.box.y += step[1] * width;
+            layout.Emit(*atlas, block, engine::Matrix4(1.0f), batch);
+        }
+        block.box = box;
+    }
     block.color = color;
     layout.Emit(*atlas, block, engine::Matrix4(1.0f), batch);
 }

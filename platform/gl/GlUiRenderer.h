@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentsOfType.h"
 #include "engine/math/MathTypes.h"
+#include "platform/gl/GlQuadBatch.h"
 #include "platform/gl/GlTextLayout.h"
 
 #include <array>
@@ -20,12 +21,13 @@ class World;
 namespace platform {
 
 class GlGlyphAtlasCache;
-class GlQuadBatch;
 class GlTextureCache;
 
 // The UI over the scene: every graphic in UiDrawOrder, in screen pixels from its RectTransform.
-// Images are tinted quads (or their filled part: horizontal, vertical, radial360); texts are laid
-// out in their rectangle with glyphs rendered at the canvas's pixel size.
+// Images are tinted quads (or their filled part: horizontal, vertical, radial360); a plain image can
+// be shaped by the quad shader (rounded corners, a soft shadow that shrinks under a held button, an
+// icon). Texts are laid out in their rectangle with glyphs rendered at the canvas's pixel size, with
+// an outline when the text asks for one.
 class GlUiRenderer {
 public:
     GlUiRenderer(GlQuadBatch& batch, GlTextureCache& textures, GlGlyphAtlasCache& atlases)
@@ -45,7 +47,11 @@ private:
 
     void DrawImage(const engine::Image& image, const engine::Color& color);
     void DrawRadial(const engine::Image& image, const Corners& corners, const engine::Color& color,
-                    const engine::Vector2& uvMin, const engine::Vector2& uvMax);
+                    const engine::Vector2& uvMin, const engine::Vector2& uvMax, const GlQuadBatch::Shape& shape);
+    void DrawShadow(const engine::Image& image, const Corners& face, const GlQuadBatch::Shape& faceShape, float alpha);
+    static GlQuadBatch::Shape ShapeFor(const engine::Image& image, const Corners& corners);
+    static void Grow(Corners& corners, float margin);
+    static float ScaleOf(const engine::Graphic& graphic);
     void DrawText(const engine::Text& text, const engine::Color& color);
     static engine::Color ColorOf(const engine::Graphic& graphic);
 

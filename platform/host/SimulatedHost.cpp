@@ -6,6 +6,7 @@
 #include "engine/ui/UiInput.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace platform {
 
@@ -58,8 +59,31 @@ bool SimulatedHost::QueryBool(const std::string& method) {
         answer = options.windowed; // headless there is no dialog to show: the game quits by itself
     else if (method == "getVideoFlag" || method == "getIntersFlag" || method == "getBigNativeFlag")
         answer = Readiness(method);
+    if (answer && method == "getIntersFlag") {
+        if (const std::string refusal = CapRefusal(); !refusal.empty()) {
+            log.Write({{"query", method}, {"answer", false}, {"refused", refusal}});
+            return false;
+        }
+    }
     log.Write({{"query", method}, {"answer", answer}});
     return answer;
+}
+
+std::string SimulatedHost::CapRefusal() const {
+    const double now = world.clock().timeAsDouble();
+    char reason[96] = "";
+    if (now < options.interstitialQuietSeconds)
+        std::snprintf(reason, sizeof reason, "frequency cap: %.1f s of play, none before %.0f s", now,
+                      options.interstitialQuietSeconds);
+    else if (lastInterstitial >= 0.0 && now - lastInterstitial < options.interstitialGapSeconds)
+        std::snprintf(reason, sizeof reason, "frequency cap: %.1f s since the last, at most one per %.0f s",
+                      now - lastInterstitial, options.interstitialGapSeconds);
+    return reason;
+}
+
+void SimulatedHost::CountInterstitial() {
+    ++interstitials;
+    lastInterstitial = world.clock().timeAsDouble();
 }
 
 std::string SimulatedHost::QueryString(const std::string& method) {
@@ -101,13 +125,13 @@ void SimulatedHost::BeforeUpdate(engine::World&) {
     for (Pending what : opening) {
         if (what == Pending::video) StartVideo();
         if (!hostOverlay) {
-            if (what == Pending::interstitial) ++interstitials;
+            if (what == Pending::interstitial) CountInterstitial();
             if (what == Pending::exitDialog) world.RequestQuit();
             continue;
         }
         // An interstitial never covers a running video; one already up just stays.
         if (what == Pending::interstitial && !hostOverlay->videoShown() && !hostOverlay->interstitialShown()) {
-            ++interstitials;
+            CountInterstitial();
             hostOverlay->ShowInterstitial(true);
             interstitialEnds = world.clock().realtimeAsDouble() + options.interstitialSeconds;
         }

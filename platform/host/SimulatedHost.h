@@ -39,6 +39,10 @@ public:
         double interstitialSeconds = 2.5;  // window: how long an interstitial stays
         double headlessVideoSeconds = 2.0; // headless: game time until a video is answered
         double moreGamesSeconds = 2.0;     // window: how long the more-games note stays
+        // The frequency cap, as ad networks keep one: no interstitial in the first seconds of play,
+        // then at most one per gap (game time).
+        double interstitialQuietSeconds = 120.0;
+        double interstitialGapSeconds = 60.0;
     };
 
     SimulatedHost(engine::World& world, Options options);
@@ -70,6 +74,9 @@ private:
     enum class Pending { none, video, interstitial, exitDialog, moreGames };
 
     bool Readiness(const std::string& method);
+    // Why the cap refuses an interstitial now, or empty when it allows one.
+    std::string CapRefusal() const;
+    void CountInterstitial();
     void Answer(const std::string& text);
     void StartVideo();
     void EndVideo(bool watched);
@@ -95,6 +102,7 @@ private:
     bool focusLost = false;
     int videos = 0;
     int interstitials = 0;
+    double lastInterstitial = -1.0; // game time of the last one shown; below 0 before the first
 };
 
 } // namespace platform

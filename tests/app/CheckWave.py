@@ -5,9 +5,12 @@ with loud moments at more than one place (one launch after another, not a single
 OpenAL Soft's wave writer uses the extensible header, which Python's `wave` module reads only from
 3.12 on, so the RIFF chunks are read here with struct; samples must be 16-bit PCM.
 
-Usage: CheckWave.py FILE.wav MIN_SECONDS [--describe] [--max-dbfs DB]
+Usage: CheckWave.py FILE.wav MIN_SECONDS [--describe] [--max-dbfs DB] [--loop SECONDS]
   --describe prints the loudness per second; --max-dbfs fails a peak at or above DB decibels of full
-  scale (-1 asks for headroom: overlapping sounds must not add up to clipping).
+  scale (-1 asks for headroom: overlapping sounds must not add up to clipping); --loop checks a
+  music loop of that length: no second of the recording is silent (below -60 dBFS), and at each
+  point where the loop starts again (counted from the first sound) the sample-to-sample jump is no
+  larger than the largest one elsewhere.
 """
 
 import array
@@ -82,6 +85,35 @@ def Check(path, minSeconds, maxDbfs=None):
     return failures, summary
 
 
+def CheckLoop(path, loopSeconds):
+    """(failures, summary line) for a music loop's recording."""
+    rate, samples = ReadWave(path)
+    failures = []
+    silent = [i for i, peak in enumerate(PeaksPerSecond(rate, samples)[:-1]) if peak < 32767 * 0.001]
+    if silent:
+        failures.append(f"{len(silent)} silent seconds, the first at {silent[0]} s")
+    first = next((i for i, v in enumerate(samples) if v != 0), None)
+    if first is None:
+        return ["the recording is silent"], "silent"
+    jumps = [abs(samples[i + 1] - samples[i]) for i in range(len(samples) - 1)]
+    window = rate // 100  # the mixer's start may lag the clip's by a few milliseconds
+    seams, elsewhere = [], 0
+    at = first + int(loopSeconds * rate)
+    inside = set()
+    while at + window < len(jumps):
+        seams.append(max(jumps[at - window:at + window]))
+        inside.update(range(at - window, at + window))
+        at += int(loopSeconds * rate)
+    elsewhere = max((j for i, j in enumerate(jumps) if i not in inside), default=0)
+    if not seams:
+        failures.append(f"the recording ends before the loop comes round ({loopSeconds} s)")
+    elif max(seams) > elsewhere:
+        failures.append(f"a step at the loop point: a jump of {max(seams)}, elsewhere at most {elsewhere}")
+    summary = f"{len(seams)} loop points, largest jump there {max(seams, default=0)}, elsewhere {elsewhere}; " \
+              f"{len(silent)} silent seconds"
+    return failures, summary
+
+
 def main(argv):
     args = argv[1:]
     describe = "--describe" in args
@@ -95,6 +127,14 @@ def main(argv):
             return 2
         maxDbfs = float(args[at + 1])
         del args[at:at + 2]
+    loop = None
+    if "--loop" in args:
+        at = args.index("--loop")
+        if at + 1 >= len(args):
+            print(__doc__, file=sys.stderr)
+            return 2
+        loop = float(args[at + 1])
+        del args[at:at + 2]
     if len(args) != 2:
         print(__doc__, file=sys.stderr)
         return 2
@@ -103,6 +143,10 @@ def main(argv):
         if describe:
             print(PeaksPerSecond(*ReadWave(argv[1])))
         failures, summary = Check(argv[1], float(argv[2]), maxDbfs)
+        if loop is not None:
+            loopFailures, loopSummary = CheckLoop(argv[1], loop)
+            failures += loopFailures
+            summary += "; " + loopSummary
     except (OSError, WaveError, ValueError) as error:
         print(f"CheckWave: {argv[1]}: {error}", file=sys.stderr)
         return 1

@@ -1,5 +1,5 @@
 # A headless bot run with the simulated host: the host log holds the banner request and the
-# interstitials after wins, answers injected by hand reach the game (bad ones logged, the run
+# interstitials asked for after wins (refused by the host's cap this early in play), answers injected by hand reach the game (bad ones logged, the run
 # goes on), and the analytics file holds each level's start and win.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -19,15 +19,13 @@ foreach(key videos interstitials)
   endif()
 endforeach()
 string(JSON interstitials GET "${summary}" interstitials)
-if(interstitials LESS 1)
-  message(FATAL_ERROR "expected an interstitial after the first win: ${summary}")
+if(NOT interstitials EQUAL 0)
+  message(FATAL_ERROR "expected no interstitial in the first two minutes: ${summary}")
 endif()
 
 file(STRINGS "${WORK}/host.jsonl" host)
 foreach(expected
     "{\"send\":4,\"msg\":\"0\"}"
-    "{\"send\":3,\"msg\":\"\"}"
-    "{\"query\":\"getIntersFlag\",\"answer\":true}"
     "{\"deliver\":\"{\\\"type\\\":7,\"}"
     "{\"deliver\":\"{\\\"type\\\":7,\\\"msg\\\":\\\"1\\\"}\"}")
   list(FIND host "${expected}" at)
@@ -35,6 +33,10 @@ foreach(expected
     message(FATAL_ERROR "the host log has no line ${expected}:\n${host}")
   endif()
 endforeach()
+string(FIND "${host}" "{\"query\":\"getIntersFlag\",\"answer\":false,\"refused\":\"frequency cap: " at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the host log shows no refused interstitial:\n${host}")
+endif()
 foreach(expected "Host answer ignored: host answer is not JSON" "inject.txt:3: expected SECONDS JSON-TEXT")
   string(FIND "${err}" "${expected}" at)
   if(at EQUAL -1)

@@ -2,6 +2,8 @@
 # end up in a WAV file, which must last at least MIN_SECONDS and not be silent (CheckWave.py). The
 # window is SDL's offscreen one (sound opens only with a window); no display is needed.
 #   BOT_ARGS     the run's options after --bot (a ;-list), e.g. "--seconds;10"
+#   NO_BOT       if ON, nobody plays: the run stays on the menus (BOT_ARGS still apply)
+#   LOOP         if set, the music loop's length: no silent second, no step where it comes round
 #   MIN_SECONDS  the shortest recording accepted
 #   MAX_DBFS     if set, the peak must stay below it (headroom: sounds that play together)
 #   CRASHES      if ON, the run must have crashed a car (its sounds are what is checked)
@@ -15,12 +17,16 @@ file(MAKE_DIRECTORY "${WORK}")
 set(wave "${WORK}/out.wav")
 # Keys as in OpenAL Soft's alsoftrc.sample: the driver list and the wave writer's file.
 file(WRITE "${WORK}/alsoft.conf" "[general]\ndrivers=wave\nsample-type=int16\n[wave]\nfile=${wave}\n")
+set(player --bot)
+if(NO_BOT)
+  set(player "")
+endif()
 # ALSOFT_DRIVERS would override the config's list, and scripts/test sets it to null: set it here.
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env ALSOFT_CONF=${WORK}/alsoft.conf ALSOFT_DRIVERS=wave
           SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-          "${TARVIK}" --bot ${BOT_ARGS} --data-dir "${WORK}"
-  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+          "${TARVIK}" ${player} ${BOT_ARGS} --data-dir "${WORK}"
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 80)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "tarvik exited with ${status}\n${out}\n${err}")
 endif()
@@ -33,6 +39,9 @@ endif()
 set(limits "")
 if(DEFINED MAX_DBFS)
   set(limits --max-dbfs ${MAX_DBFS})
+endif()
+if(DEFINED LOOP)
+  list(APPEND limits --loop ${LOOP})
 endif()
 execute_process(COMMAND "${found_python3}" "${CMAKE_CURRENT_LIST_DIR}/CheckWave.py" "${wave}" ${MIN_SECONDS} ${limits}
                 RESULT_VARIABLE status OUTPUT_VARIABLE checked ERROR_VARIABLE problems TIMEOUT 60)

@@ -315,5 +315,25 @@ TEST(ToneSynthTest, MixIgnoresLayersItCannotPlay) {
               ToneSynth::Mix("alone", {{tone}}, 0.5f)->samples());
 }
 
+// A loop's tail carries on from its start, so played over and over it has no seam and no fades.
+TEST(ToneSynthTest, ALoopWrapsItsTailToTheStartWithoutASeam) {
+    using Synth = ToneSynth;
+    const auto note = Synth::Tone("", 441.0f, 0.5f);
+    const auto loop = Synth::Loop("loop", {{note, 0.0f}, {note, 0.75f, 0.5f}}, 1.0f, 0.8f);
+    ASSERT_EQ(loop->samples().size(), 44100u);
+    EXPECT_EQ(loop->name(), "loop");
+    const std::vector<float>& s = loop->samples();
+    float peak = 0.0f, jump = 0.0f;
+    for (size_t i = 0; i < s.size(); ++i) {
+        peak = std::max(peak, std::abs(s[i]));
+        if (i > 0) jump = std::max(jump, std::abs(s[i] - s[i - 1]));
+    }
+    EXPECT_NEAR(peak, 0.8f, 1e-4f);
+    // The second note starts at 0.75 s and lasts 0.5 s: its last 0.25 s sound at the start again.
+    EXPECT_GT(std::abs(s[static_cast<size_t>(0.1 * 44100)]), 0.0f);
+    EXPECT_LE(std::abs(s.front() - s.back()), jump) << "the loop point is no step";
+    EXPECT_TRUE(Synth::Loop("", {{note}}, 0.0f)->samples().empty());
+}
+
 } // namespace
 } // namespace engine

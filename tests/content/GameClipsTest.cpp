@@ -93,5 +93,22 @@ TEST(GameClipsTest, ClipsMoveTheWayTheirEventsDo) {
     }
 }
 
+// The music: eight bars of 96 beats a minute, never silent for long, headroom kept, no seam.
+TEST(GameClipsTest, TheMusicIsATwentySecondLoopWithoutASeam) {
+    const auto music = GameClips::Music();
+    ASSERT_TRUE(music && music->hasSamples());
+    EXPECT_EQ(music.get(), GameClips::Music().get()) << "made once";
+    const std::vector<float>& s = music->samples();
+    EXPECT_NEAR(static_cast<double>(s.size()) / music->sampleRate(), 20.0, 1e-3);
+    EXPECT_LE(Peak(s, 0, s.size()), 0.9f + 1e-4f);
+    float jump = 0.0f;
+    for (size_t i = 1; i < s.size(); ++i) jump = std::max(jump, std::abs(s[i] - s[i - 1]));
+    EXPECT_LE(std::abs(s.front() - s.back()), jump);
+    // Every half second holds sound: the pad carries the gaps of the tune.
+    const size_t half = static_cast<size_t>(music->sampleRate() / 2);
+    for (size_t from = 0; from + half <= s.size(); from += half)
+        EXPECT_GT(Peak(s, from, from + half), 0.05f) << "at " << from / half * 0.5 << " s";
+}
+
 } // namespace
 } // namespace content

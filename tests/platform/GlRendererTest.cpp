@@ -193,6 +193,59 @@ TEST_F(GlRendererTest, UiModelsDrawInsideTheirRectangleTintedByTheirColour) {
     EXPECT_GE(renderer->stats().drawCalls, 2);
 }
 
+// Plain images shaped by the UI shader: a rounded card leaves its corners to what lies below, a
+// shadow darkens under it; a ring leaves its middle open; a silhouette is black even for a
+// material that ignores the tint.
+TEST_F(GlRendererTest, TheUiShaderRoundsCornersCastsShadowsDrawsIconsAndBlackensSilhouettes) {
+    auto& eye = world->CreateEntity("camera");
+    auto& camera = eye.AddComponent<engine::Camera>();
+    camera.isMain = true;
+    camera.backgroundColor = background;
+    auto& canvasEntity = world->CreateEntity("canvas");
+    canvasEntity.AddComponent<engine::Canvas>().referenceResolution = {frameWidth, frameHeight};
+    auto image = [&](const char* name, engine::Vector2 size, engine::Vector2 at) -> engine::Image& {
+        auto& entity = world->CreateEntity(name, &canvasEntity.transform());
+        auto& rect = entity.AddComponent<engine::RectTransform>();
+        rect.SetSizeDelta(size);
+        rect.SetAnchoredPosition(at);
+        auto& picture = entity.AddComponent<engine::Image>();
+        picture.color = {1.0f, 1.0f, 1.0f, 1.0f};
+        return picture;
+    };
+    engine::Image& card = image("card", {80.0f, 60.0f}, {-60.0f, 20.0f});
+    card.cornerRadius = 20.0f;
+    card.shadow = true;
+    engine::Image& ring = image("ring", {60.0f, 60.0f}, {60.0f, 20.0f});
+    ring.icon = engine::ImageIcon::ring;
+    auto& car = world->CreateEntity("locked", &canvasEntity.transform());
+    auto& carRect = car.AddComponent<engine::RectTransform>();
+    carRect.SetSizeDelta({40.0f, 40.0f});
+    carRect.SetAnchoredPosition({0.0f, -50.0f});
+    auto shiny = std::make_shared<engine::Material>("shiny");
+    shiny->EnableKeyword("LIGHTING_UNLIT"); // white, and no colour keyword to take a tint
+    auto& mesh = car.AddComponent<engine::UiMesh>();
+    mesh.model = {engine::MeshBuilder::Box(engine::Vector3(3.0f)), {shiny}};
+    mesh.color = {0.0f, 0.0f, 0.0f, 1.0f};
+    RenderAndRead();
+
+    const int cx = frameWidth / 2 - 60, cy = frameHeight / 2 + 20;
+    const Pixel middle = At(cx, cy);
+    EXPECT_GT(middle.r + middle.g + middle.b, 700) << "the card's face";
+    EXPECT_FALSE(IsBackground(At(cx - 38, cy + 10))) << "its straight side";
+    const Pixel corner = At(cx - 39, cy + 29);
+    EXPECT_LT(corner.r + corner.g + corner.b, 600) << "its rounded corner is not white";
+    const Pixel under = At(cx, cy - 36);
+    EXPECT_LT(under.g, 150) << "the shadow darkens the background below the card";
+    EXPECT_GT(under.g, 60) << "but softly";
+
+    const Pixel ringMiddle = At(frameWidth / 2 + 60, cy), ringBand = At(frameWidth / 2 + 60 + 25, cy);
+    EXPECT_TRUE(IsBackground(ringMiddle)) << "the ring is open in the middle";
+    EXPECT_GT(ringBand.r, 200) << "and drawn in its band";
+
+    const Pixel locked = At(frameWidth / 2, frameHeight / 2 - 50);
+    EXPECT_LT(locked.r + locked.g + locked.b, 15) << "a silhouette is black";
+}
+
 TEST_F(GlRendererTest, BackgroundGradientFromTheCameraEntity) {
     BuildScene();
     auto* camera = world->FindObjectOfType<engine::Camera>();

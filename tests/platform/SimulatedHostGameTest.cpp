@@ -1,7 +1,6 @@
-#include "content/Content.h"
+#include "content/MainScene.h"
 #include "engine/core/World.h"
 #include "engine/host/HostDispatchSystem.h"
-#include "engine/settings/MemorySettingsStore.h"
 #include "engine/ui/UiInput.h"
 #include "game/core/BoardManager.h"
 #include "game/core/GameManager.h"
@@ -22,14 +21,13 @@ using Board = Tarvik::BoardManager::Board;
 class SimulatedHostGameTest : public ::testing::Test {
 protected:
     void Build(SimulatedHost::Ads ads) {
-        world.services().Own<engine::SettingsStore>(std::make_unique<engine::MemorySettingsStore>());
-        SimulatedHost::Options options;
-        options.ads = ads;
-        host = &SimulatedHost::Install(world, options);
-        engine::UiInput::Install(world);
-        engine::HostDispatchSystem::Install(world);
-        content::RegisterContent(world);
-        world.scenes().LoadScene(content::mainSceneName);
+        content::LoadMainScene(world, [this, ads](engine::World& w) {
+            SimulatedHost::Options options;
+            options.ads = ads;
+            host = &SimulatedHost::Install(w, options);
+            engine::UiInput::Install(w);
+            engine::HostDispatchSystem::Install(w);
+        });
         game = Tarvik::GameManager::Instance();
         auto* levels = Tarvik::LevelManager::Instance();
         for (int i = 0; i < 600 && (levels->loadingLevel || !levels->isLevelLoaded); ++i) Step();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include <sys/stat.h>
@@ -230,6 +231,52 @@ TEST_F(SimulatedHostTest, InAWindowAVideoHoldsTheTouchAndAnswersOneWhenWatchedOr
     Step();
     EXPECT_TRUE(world.input().GetMouseButton(0)) << "the game has the touch back";
     EXPECT_FALSE(world.input().pointerClaimed());
+}
+
+// The host's frequency cap: nothing in the first two minutes, then one a minute; each refusal is
+// logged with its reason, and the cap holds for both options that have ads to show.
+TEST_F(SimulatedHostTest, TheFrequencyCapRefusesEarlyAndCloseInterstitials) {
+    for (Ads ads : {Ads::ready, Ads::alternate}) {
+        SCOPED_TRACE(ads == Ads::ready ? "ready" : "alternate");
+        tarvik_test::TempFolder folder;
+        engine::World own;
+        SimulatedHost& subject = SimulatedHost::Install(own, Options(ads));
+        ASSERT_TRUE(subject.LogTo(folder.Path() / "host.jsonl"));
+        double now = 0.0;
+        // Asks the way the game's bridge does (the flag twice) and shows one when allowed.
+        auto ask = [&](double at) {
+            while (now < at) {
+                own.Step(frameTime);
+                now += frameTime;
+            }
+            // alternate answers true every other frame: look for a frame that would show one
+            bool ready = subject.QueryBool("getIntersFlag");
+            if (!ready && ads == Ads::alternate) {
+                own.Step(frameTime);
+                now += frameTime;
+                ready = subject.QueryBool("getIntersFlag");
+            }
+            if (ready) subject.Send(3, "");
+            own.Step(frameTime);
+            now += frameTime;
+            return ready;
+        };
+        EXPECT_FALSE(ask(1.0));
+        EXPECT_FALSE(ask(119.0)) << "none in the first two minutes";
+        EXPECT_TRUE(ask(121.0));
+        EXPECT_FALSE(ask(150.0)) << "at most one a minute";
+        EXPECT_FALSE(ask(180.0));
+        EXPECT_TRUE(ask(182.0));
+        EXPECT_EQ(subject.interstitialsShown(), 2);
+        const std::vector<std::string> lines = ReadLines(folder.Path() / "host.jsonl");
+        int refusals = 0;
+        for (const std::string& line : lines)
+            if (line.find(R"("refused":"frequency cap: )") != std::string::npos) ++refusals;
+        EXPECT_EQ(refusals, 4) << "one line per refused ask";
+        EXPECT_NE(std::find(lines.begin(), lines.end(),
+                            R"({"query":"getIntersFlag","answer":false,"refused":"frequency cap: 1.0 s of play, none before 120 s"})"),
+                  lines.end());
+    }
 }
 
 TEST_F(SimulatedHostTest, InAWindowTheHostRunsTheExitDialogAndClosesInterstitialsItself) {

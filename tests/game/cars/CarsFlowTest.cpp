@@ -1,5 +1,6 @@
 #include "tests/game/core/MainSceneWorld.h"
 
+#include "content/MainScene.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/device/DateSource.h"
@@ -173,9 +174,7 @@ TEST_F(CarsFlowTest, ATenPlaceLotSendsSevenCarsOutAThirdOfASecondApartAndMovesTh
 class CrashTest : public CarsFlowTest {
 protected:
     // Today's daily bonus was seen already: the main menu takes the first tap.
-    CrashTest() : CarsFlowTest(5) {
-        engine::SettingsStore::In(world).SetString("dbr", engine::DateSource::In(world).LocalDateText());
-    }
+    CrashTest() : CarsFlowTest(5) { content::SkipStartUpPopups(world); }
 };
 
 TEST_F(CrashTest, ACarDrivenIntoAnEnabledTrainEndsTheRunAndAContinueGivesThePlaceBack) {

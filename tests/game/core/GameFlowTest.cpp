@@ -1,5 +1,6 @@
 #include "tests/game/core/MainSceneWorld.h"
 
+#include "content/MainScene.h"
 #include "engine/host/ScriptedHost.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -73,10 +74,9 @@ TEST_F(GameFlowTest, LoadEventsComeInOrderAndTheNextLevelStartsByItself) {
 TEST(GameStopTest, AWonLevelIsSavedAtTheWinSoAStopOnTheResultScreenStartsTheNextLevel) {
     constexpr double frameTime = 1.0 / 60.0;
     const auto start = [](engine::World& world, int savedLevel) {
-        world.services().Own<engine::SettingsStore>(std::make_unique<engine::MemorySettingsStore>());
-        engine::SettingsStore::In(world).SetInt(LevelManager::levelKey, savedLevel);
-        content::RegisterContent(world);
-        world.scenes().LoadScene(content::mainSceneName);
+        content::LoadMainScene(world, [savedLevel](engine::World& w) {
+            engine::SettingsStore::In(w).SetInt(LevelManager::levelKey, savedLevel);
+        });
         for (int i = 0; i < 600 && !LevelManager::Instance()->isLevelLoaded; ++i) world.Step(frameTime);
     };
     int saved = -1;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "content/Content.h"
+#include "content/MainScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/settings/MemorySettingsStore.h"
+#include "engine/settings/SettingsStore.h"
 #include "game/core/BoardManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
@@ -22,11 +22,12 @@ class MainSceneWorld : public ::testing::Test {
 protected:
     static constexpr double frameTime = 1.0 / 60.0;
 
-    explicit MainSceneWorld(int savedLevel = 0) {
-        world.services().Own<engine::SettingsStore>(std::make_unique<engine::MemorySettingsStore>());
-        if (savedLevel != 0) engine::SettingsStore::In(world).SetInt(LevelManager::levelKey, savedLevel);
-        content::RegisterContent(world);
-        world.scenes().LoadScene(content::mainSceneName);
+    // `beforeLoad` puts in what the scene's managers should find as they wake (a host, saved values).
+    explicit MainSceneWorld(int savedLevel = 0, const content::BeforeLoad& beforeLoad = {}) {
+        content::LoadMainScene(world, [&](engine::World& w) {
+            if (savedLevel != 0) engine::SettingsStore::In(w).SetInt(LevelManager::levelKey, savedLevel);
+            if (beforeLoad) beforeLoad(w);
+        });
         game = GameManager::Instance();
         boards = BoardManager::Instance();
         levels = LevelManager::Instance();

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/host/AnalyticsSink.h"
 #include "engine/host/HostDispatchSystem.h"
 #include "engine/host/ScriptedHost.h"
-#include "engine/settings/MemorySettingsStore.h"
 #include "game/core/BoardManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/host/SDK.h"
+#include "tests/game/core/MainSceneWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -29,32 +28,24 @@ public:
     std::vector<std::string> lines;
 };
 
+// The host and the sink a HostSceneWorld installs: a base of their own, built before the world
+// and gone after it, so they outlive the scene.
+struct HostSceneParts {
+    engine::ScriptedHost host;
+    RecordingAnalytics analytics;
+};
+
 // The real main scene with a scripted host app (installed before the scene wakes, so the
 // receiver listens to it) and a recording analytics sink. Fixed 1/60 s frames.
-class HostSceneWorld : public ::testing::Test {
+class HostSceneWorld : protected HostSceneParts, public MainSceneWorld {
 protected:
-    static constexpr double frameTime = 1.0 / 60.0;
+    HostSceneWorld()
+        : MainSceneWorld(0, [this](engine::World& w) {
+              w.services().Set<engine::HostBridge>(&host);
+              w.services().Set<engine::AnalyticsSink>(&analytics);
+              engine::HostDispatchSystem::Install(w);
+          }) {}
 
-    HostSceneWorld() {
-        world.services().Own<engine::SettingsStore>(std::make_unique<engine::MemorySettingsStore>());
-        world.services().Set<engine::HostBridge>(&host);
-        world.services().Set<engine::AnalyticsSink>(&analytics);
-        engine::HostDispatchSystem::Install(world);
-        content::RegisterContent(world);
-        world.scenes().LoadScene(content::mainSceneName);
-        game = GameManager::Instance();
-        boards = BoardManager::Instance();
-        levels = LevelManager::Instance();
-    }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Step(frameTime);
-    }
-    void StepSeconds(double seconds) { Step(static_cast<int>(seconds * 60.0 + 0.5)); }
-    void FinishLoad() {
-        for (int i = 0; i < 600 && (levels->loadingLevel || !levels->isLevelLoaded); ++i) Step();
-        StepSeconds(0.5);
-    }
     // A run on the first platform: the main menu, once the launcher's start-up has shown it, tapped
     // in its middle.
     void StartRun() {
@@ -70,13 +61,6 @@ protected:
         game->GameOver();
         Step();
     }
-
-    engine::ScriptedHost host; // declared before the world: it outlives the scene
-    RecordingAnalytics analytics;
-    engine::World world;
-    GameManager* game = nullptr;
-    BoardManager* boards = nullptr;
-    LevelManager* levels = nullptr;
 };
 
 } // namespace Tarvik::testing

@@ -1,5 +1,6 @@
 #include "tests/game/host/HostSceneWorld.h"
 
+#include "content/MainScene.h"
 #include "engine/core/Entity.h"
 #include "engine/device/DateSource.h"
 #include "game/core/ScenePrefabsManager.h"
@@ -66,8 +67,7 @@ TEST_F(HostSeamsTest, AWinReportsLevelEndAndAsksForAnInterstitial) {
 TEST_F(HostSeamsTest, LevelStartIsReportedOncePerRunAContinueIsTheSameRun) {
     engine::SettingsStore::In(world).SetInt(LevelManager::levelKey, 4);
     // The daily bonus and the rate-me popup would hold the main menu from this level on.
-    engine::SettingsStore::In(world).SetInt("csr", 0);
-    engine::SettingsStore::In(world).SetString("dbr", engine::DateSource::In(world).LocalDateText());
+    content::SkipStartUpPopups(world);
     levels->ReloadLevel();
     StartRun();
     EXPECT_EQ(analytics.lines, (Lines{R"({"event":"level_start","params":{"level_number":5}})"}));

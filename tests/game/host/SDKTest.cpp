@@ -1,5 +1,6 @@
 #include "tests/game/host/HostSceneWorld.h"
 
+#include "content/MainScene.h"
 #include "engine/host/HostSend.h"
 #include "game/host/HostMessageReceiver.h"
 
@@ -147,11 +148,8 @@ TEST_F(SDKTest, TheChannelStringPicksTheChannelAndItsTwoElements) {
         engine::ScriptedHost channelHost;
         channelHost.SetString("reqeustChannelValue", c.channel);
         engine::World channelWorld;
-        channelWorld.services().Own<engine::SettingsStore>(std::make_unique<engine::MemorySettingsStore>());
-        channelWorld.services().Set<engine::HostBridge>(&channelHost);
-        content::RegisterContent(channelWorld);
         engine::LogCapture log;
-        channelWorld.scenes().LoadScene(content::mainSceneName);
+        content::LoadMainScene(channelWorld, [&channelHost](engine::World& w) { w.services().Set<engine::HostBridge>(&channelHost); });
         channelWorld.Step(frameTime);
         SDK* channelSdk = channelWorld.FindObjectOfType<SDK>();
         ASSERT_NE(channelSdk, nullptr);

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInput.h"
+#include "game/autoplay/Finger.h"
 #include "game/scoring/CurrencyManager.h"
 #include "game/ui/DailyBonusManager.h"
 #include "game/ui/RateMeController.h"
@@ -50,10 +51,11 @@ protected:
     void Tap(const std::string& name) {
         engine::Button* button = ButtonNamed(name);
         ASSERT_NE(button, nullptr) << name;
-        const engine::Vector2 at = button->entity().GetComponent<engine::RectTransform>()->ScreenRect().center();
-        Press(at.x, at.y);
+        Finger finger;
+        const engine::Vector2 at = Finger::CentreOf(*button->entity().GetComponent<engine::RectTransform>());
+        finger.Tap(world, at);
         Step();
-        world.input().ReportPointer(false, at);
+        finger.Tap(world, at);
         Step(2);
     }
     void TapSlot(int car) { Tap("Slot" + std::to_string(car)); }

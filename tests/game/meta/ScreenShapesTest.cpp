@@ -118,7 +118,7 @@ TEST_F(ScreenShapesTest, ASwipeStartingOnAnOwnedCarLeavesItsSwitch) {
     StepSeconds(0.5);
     GuiSwitch& toggle = *shop->shopSwitches[0];
     ASSERT_TRUE(toggle.switchEnabled);
-    const engine::Vector2 start = ButtonNamed("Slot0")->entity().GetComponent<engine::RectTransform>()->ScreenRect().center();
+    const engine::Vector2 start = Finger::CentreOf(*ButtonNamed("Slot0")->entity().GetComponent<engine::RectTransform>());
     Press(start.x, start.y);
     Step();
     for (int step = 1; step <= 10; ++step) {

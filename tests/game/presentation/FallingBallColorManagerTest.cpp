@@ -4,6 +4,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/settings/MemorySettingsStore.h"
 #include "game/presentation/FallingBallColorManager.h"
 #include "game/presentation/GradientMaskController.h"
 

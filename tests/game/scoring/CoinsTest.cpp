@@ -1,5 +1,6 @@
 #include "tests/game/core/MainSceneWorld.h"
 
+#include "content/MainScene.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -215,10 +216,7 @@ TEST(CoinLayoutTest, LoadedLevelsFollowTheShareAndTheCoinKinds) {
     for (int level : {0, 7, 12, 25, 33, 44}) {
         SCOPED_TRACE(level);
         engine::World world;
-        world.services().Own<engine::SettingsStore>(std::make_unique<engine::MemorySettingsStore>());
-        engine::SettingsStore::In(world).SetInt(LevelManager::levelKey, level);
-        content::RegisterContent(world);
-        world.scenes().LoadScene(content::mainSceneName);
+        content::LoadMainScene(world, [level](engine::World& w) { engine::SettingsStore::In(w).SetInt(LevelManager::levelKey, level); });
         LevelManager* levels = world.FindObjectOfType<LevelManager>();
         for (int i = 0; i < 600 && !levels->isLevelLoaded; ++i) world.Step(1.0 / 60.0);
         ASSERT_TRUE(levels->isLevelLoaded);

@@ -1,5 +1,6 @@
 #include "tests/game/core/MainSceneWorld.h"
 
+#include "content/MainScene.h"
 #include "engine/settings/MemorySettingsStore.h"
 #include "engine/ui/Text.h"
 #include "game/scoring/CoinsDisplay.h"
@@ -132,10 +133,7 @@ TEST_F(CurrencyTest, NearMissesRaiseNothingAndRunCountersResetAsTheirEventsSay) 
 
 TEST_F(CurrencyTest, ASecondStartOfTheGameReadsTheSavedTotal) {
     engine::World again;
-    again.services().Own<engine::SettingsStore>(std::make_unique<engine::MemorySettingsStore>());
-    engine::SettingsStore::In(again).SetInt(CurrencyManager::coinsKey, 460);
-    content::RegisterContent(again);
-    again.scenes().LoadScene(content::mainSceneName);
+    content::LoadMainScene(again, [](engine::World& w) { engine::SettingsStore::In(w).SetInt(CurrencyManager::coinsKey, 460); });
     again.Step(frameTime);
     CurrencyManager* other = again.FindObjectOfType<CurrencyManager>();
     ASSERT_NE(other, nullptr);

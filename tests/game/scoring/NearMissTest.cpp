@@ -110,6 +110,21 @@ TEST_F(NearMissTest, ACarReportsNearMissesAndItsCrashCancelsThem) {
     car.OnCollisionEnter(*solid);
     StepSeconds(0.2);
     EXPECT_EQ(currency->currentMisses, 1) << "the crash took the second one back";
+    EXPECT_FALSE(caption->entity().activeSelf()) << "and the crashed car's first caption left the screen";
+}
+
+// Only the crashed car's own caption goes: another car's near miss stays on screen.
+TEST_F(NearMissTest, ACrashTakesOnlyItsOwnCarsCaptionOffTheScreen) {
+    int car = 0, other = 0;
+    nearMiss->ShowNearMiss(&other);
+    StepSeconds(0.12);
+    nearMiss->WithdrawNearMiss(&car);
+    EXPECT_TRUE(caption->entity().activeSelf());
+    nearMiss->ShowNearMiss(&car);
+    StepSeconds(0.3);
+    nearMiss->WithdrawNearMiss(&car);
+    EXPECT_FALSE(caption->entity().activeSelf());
+    EXPECT_EQ(currency->currentMisses, 2) << "counted misses stand";
 }
 
 TEST_F(NearMissTest, TheComboNeverGrowsAndItsIndicatorStaysHidden) {

@@ -1,5 +1,6 @@
 #include "tests/game/core/MainSceneWorld.h"
 
+#include "content/Content.h"
 #include "content/scoring/RivalLabels.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"

@@ -44,6 +44,11 @@ TEST_F(ContinueGameControllerTest, TheOfferCountsDownTenSecondsOfRealTimeAndTheW
     game->GameOver();
     world.clock().SetTimeScale(0.0f); // the countdown does not care
     Step();
+    // The panels wait while the crash is seen behind the dimmer.
+    ASSERT_GT(popup->crashBeat, 0.0f);
+    EXPECT_FALSE(popup->continueButton->show);
+    EXPECT_FALSE(popup->statsPanel->show);
+    StepSeconds(popup->crashBeat);
 
     EXPECT_TRUE(popup->continueButton->show);
     EXPECT_TRUE(popup->timerCircle->show);
@@ -77,11 +82,12 @@ TEST_F(ContinueGameControllerTest, TheOfferCountsDownTenSecondsOfRealTimeAndTheW
 TEST_F(ContinueGameControllerTest, WithoutAVideoTheStatsShowAndTheWayOutComesAfterASecond) {
     FinishLoad();
     StartRun();
-    currency->currentMisses = 2;
-    currency->currentCoins = 17;
     const int queriesBefore = host->CountQueries("getVideoFlag");
     game->GameOver();
-    Step();
+    StepSeconds(popup->crashBeat - 0.05); // a car still driving may pick up a coin meanwhile
+    currency->currentMisses = 2;
+    currency->currentCoins = 17;
+    StepSeconds(0.1);
 
     EXPECT_FALSE(popup->continueButton->show);
     EXPECT_FALSE(popup->timerCircle->show);
@@ -109,6 +115,7 @@ TEST_F(ContinueGameControllerTest, ContinuePressedWithNoVideoReadyLeavesTheWayOn
     SetVideoReady(true);
     StartRun();
     game->GameOver();
+    StepSeconds(popup->crashBeat); // the panels come in after the crash has been seen
     Step();
     StepSeconds(1.0);
     ASSERT_TRUE(IsUp(popup->continueButton.Get()));
@@ -140,6 +147,7 @@ TEST_F(ContinueGameControllerTest, TheCountdownHoldsWhileAHostWindowCoversTheGam
     SetVideoReady(true);
     StartRun();
     game->GameOver();
+    StepSeconds(popup->crashBeat);
     Step();
     StepSeconds(1.0);
     const float covered = Ring();

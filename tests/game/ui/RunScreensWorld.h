@@ -1,11 +1,13 @@
 #pragma once
 
+#include "content/MainScene.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/device/DateSource.h"
 #include "engine/host/ScriptedHost.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInput.h"
+#include "game/autoplay/Finger.h"
 #include "game/cars/CarsCannon.h"
 #include "game/host/SDK.h"
 #include "game/scoring/CurrencyManager.h"
@@ -27,9 +29,7 @@ protected:
     explicit RunScreensWorld(int savedLevel = 0) : MainSceneWorld(savedLevel) {
         engine::UiInput::Install(world);
         // Today's daily bonus is taken and the rate-me popup answered: the run's own boards stay up.
-        engine::SettingsStore& store = engine::SettingsStore::In(world);
-        store.SetString("dbr", engine::DateSource::In(world).LocalDateText());
-        store.SetInt("csr", 0);
+        content::SkipStartUpPopups(world);
         host = &static_cast<engine::ScriptedHost&>(
             world.services().Own<engine::HostBridge>(std::make_unique<engine::ScriptedHost>()));
         popup = ContinueGameController::Instance();
@@ -50,10 +50,11 @@ protected:
     }
 
     void PressOnScreen(const GuiRectAnim& anim) {
-        const engine::Vector2 at = anim.trans->ScreenRect().center();
-        world.input().ReportPointer(true, at);
+        Finger finger;
+        const engine::Vector2 at = Finger::CentreOf(*anim.trans);
+        finger.Tap(world, at);
         Step();
-        world.input().ReportPointer(false, at);
+        finger.Tap(world, at);
         Step();
     }
 
