@@ -79,9 +79,10 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
         ->check(OptionChecks::NumberFrom(0.0, maxSeconds, "seconds"));
     std::string quality;
     auto* qualityOption = cli.add_option("--quality", quality,
-                                         "Drawing quality: high (every material feature, smoothed edges) or low "
+                                         "Drawing quality: auto (the default: the best the frame time allows, "
+                                         "measured), high (every material feature, smoothed edges) or low "
                                          "(features trimmed to smaller budgets, no edge smoothing); saved")
-                              ->check(CLI::IsMember({"low", "high"}));
+                              ->check(CLI::IsMember({"auto", "low", "high"}));
     std::string record, replay;
     cli.add_option("--record", record, "Write what comes from outside (frame times, touches, host answers...) to FILE");
     cli.add_option("--replay", replay, "Play FILE back headless and check it reaches the recorded state");

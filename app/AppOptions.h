@@ -20,7 +20,7 @@ struct AppOptions {
     int levelsToWin = 0;              // with --bot: stop after this many won levels (0: play on)
     bool reckless = false;            // with --bot: launch without watching the trains
     double linger = 0.0;              // with --bot: seconds on a won level before the next
-    std::optional<std::string> quality; // "low" or "high"; saved as "quality" (unset: the saved one, else high)
+    std::optional<std::string> quality; // "auto", "low" or "high"; saved as "quality" (unset: the saved one, else auto)
     double botMistakes = 0.0;         // with --bot: chance per platform of one unsafe launch
     std::optional<int> startLevel;    // saved as the level before the first load
     bool dataDirGiven = false;        // --data-dir was on the command line

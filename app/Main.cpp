@@ -12,8 +12,6 @@
 #include "platform/host/SimulatedHost.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "engine/settings/DataFolderLock.h"
-#include "engine/settings/SettingsStore.h"
-#include "game/presentation/ShaderLodSetup.h"
 
 #include <chrono>
 #include <cstdio>
@@ -49,8 +47,6 @@ int main(int argc, char** argv) {
             engine::Log::Error("No window could be opened; run with --headless for a run without one");
             status = 1;
         } else {
-            const bool high = engine::SettingsStore::In(game.world()).GetString(Tarvik::ShaderLodSetup::qualityKey, "high") != "low";
-            frontEnd.SetSamples(high ? 4 : 0);
             std::optional<app::CrashShot> crashShot;
             if (options.crashShot) crashShot.emplace(*options.crashShot);
             frontEnd.Run(game.world(), options.seconds, [&](double us) {

@@ -8,6 +8,7 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/presentation/QualityManager.h"
 #include "game/presentation/ShaderLodSetup.h"
 #include "platform/gl/GlRasteriserThreads.h"
 #include "platform/gl/GlRenderer.h"
@@ -94,6 +95,9 @@ struct RenderRun {
     std::vector<double> drawCalls;
     double transitEndedAt = -1.0;
     platform::RenderStats last;
+    int startStep = 0; // automatic quality: where the run began (the stored step)
+    int finalStep = 0; // where it ended
+    int changes = 0;   // how often it moved
 };
 
 // How one quality is drawn: the materials' budgets and the samples per pixel that go with it.
@@ -114,6 +118,7 @@ void PlayAndDraw(BenchWindow& window, platform::GlRenderer& renderer, const Qual
         engine::SettingsStore::In(w).SetInt(Tarvik::LevelManager::levelKey, 40);
         content::SkipStartUpPopups(w);
         engine::SettingsStore::In(w).SetString(Tarvik::ShaderLodSetup::qualityKey, quality.name);
+        engine::SettingsStore::In(w).SetInt(Tarvik::QualityManager::stepKey, run.startStep);
         w.services().Set<engine::Font>(&renderer.font());
         bot = &Tarvik::AutoPlayer::Install(w);
     });
@@ -137,6 +142,10 @@ void PlayAndDraw(BenchWindow& window, platform::GlRenderer& renderer, const Qual
     }
     run.transitEndedAt = transit.endedAt;
     run.last = renderer.stats();
+    if (const auto* chooser = world.FindObjectOfType<Tarvik::QualityManager>()) {
+        run.finalStep = chooser->step();
+        run.changes = chooser->changes();
+    }
     world.services().Set<engine::Font>(nullptr);
 }
 
@@ -155,12 +164,24 @@ void Report(const RenderRun& run, const std::string& suffix) {
     Figure("draw_calls" + suffix, Percentile(run.drawCalls, 0.5), "calls");
 }
 
+// Automatic quality's figures; its first run, from a fresh save, is the untimed warm-up.
+void ReportAutomatic(const RenderRun& first, const RenderRun& run) {
+    std::printf("# render_auto: the first run, from a fresh save, went from step 0 to step %d in %d changes "
+                "(median %.3f ms, p99 %.3f ms); this one started there\n",
+                first.finalStep, first.changes, Percentile(first.frameMs, 0.5), Percentile(first.frameMs, 0.99));
+    Report(run, "_auto");
+    Figure("auto_step", run.finalStep, "step");
+    Figure("auto_changes", run.changes, "changes");
+}
+
 } // namespace
 
 // What drawing a frame of level 40 costs through the GL renderer in a 540×960 window, from the
 // start through the first move to the next platform, the bot playing: at low quality (trimmed
 // material features, no smoothing), at high quality's materials without smoothing, then at high
-// quality (the target), and on a software rasteriser at high quality smoothed by multisampling.
+// quality (the target), at automatic quality, and on a software rasteriser at high quality smoothed
+// by multisampling. Automatic quality starts where it settled in the untimed first run, as the game's
+// next start begins at the step its last one reached.
 void RunRenderSuite() {
     BenchWindow window;
     const std::string failure = window.Open();
@@ -181,17 +202,22 @@ void RunRenderSuite() {
     const Quality qualities[] = {{"low", 0, "_low", false},
                                  {"high", 0, "_high_1x", false},
                                  {"high", 4, "", false},
+                                 {"auto", 4, "_auto", false},
                                  {"high", 4, "_high_msaa", true}};
+    const Quality& automatic = qualities[3];
     // One run untimed first: the driver compiles its shader variants and warms its caches there,
-    // which would otherwise weigh on whichever quality came first.
+    // which would otherwise weigh on whichever quality came first. It runs at automatic quality from
+    // a fresh save, which starts at high quality and passes through every step it needs.
     RenderRun warmUp;
-    PlayAndDraw(window, renderer, qualities[2], warmUp);
+    PlayAndDraw(window, renderer, automatic, warmUp);
     for (const Quality& quality : qualities) {
         if (quality.multisampled && chosen == platform::GlRenderer::Smoothing::multisample) continue;
         RenderRun run;
+        if (&quality == &automatic) run.startStep = warmUp.finalStep;
         PlayAndDraw(window, renderer, quality, run);
         renderer.SetSmoothing(chosen);
-        Report(run, quality.suffix);
+        if (&quality == &automatic) ReportAutomatic(warmUp, run);
+        else Report(run, quality.suffix);
     }
 }
 

@@ -39,6 +39,7 @@
 #include "game/presentation/FallingBallCamera.h"
 #include "game/presentation/FallingBallColorManager.h"
 #include "game/presentation/GradientMaskController.h"
+#include "game/presentation/QualityManager.h"
 #include "game/presentation/ShaderLodSetup.h"
 #include "game/presentation/FallingBallSfxManager.h"
 #include "game/presentation/MusicPlayer.h"
@@ -148,6 +149,8 @@ Tarvik::GuiRectAnim& BuildPraiseCaption(engine::World& world, engine::Transform&
     anim.myDirection = Tarvik::GuiRectAnim::AnimDirection::left;
     anim.useOppositeExitDirection = true;
     anim.hideImmediatelyAtAwake = true;
+    // Off while parked: its last words stay on it, and a wider window would bring its spot into view.
+    anim.disableObjectOnHide = true;
     anim.speed = 3.0f;
     return anim;
 }
@@ -159,6 +162,7 @@ void Build(engine::World& world, engine::Scene&) {
     engine::Transform& camera = BuildCamera(world, colors);
     BuildDimmer(world, colors);
     world.CreateEntity("ShaderLodSetup").AddComponent<Tarvik::ShaderLodSetup>();
+    world.CreateEntity("QualityManager").AddComponent<Tarvik::QualityManager>();
     // The state controller first: the level manager reaches it as it wakes.
     auto& game = world.CreateEntity("GameManager").AddComponent<Tarvik::GameManager>();
     auto& boards = world.CreateEntity("BoardManager").AddComponent<Tarvik::BoardManager>();

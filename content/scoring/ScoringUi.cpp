@@ -123,7 +123,11 @@ void BonusBanner(engine::World& world, engine::Transform& gameplay) {
 
 void Build(engine::World& world, Tarvik::BoardAnim& mainMenu, Tarvik::BoardAnim& gameplay) {
     CoinTotal(world, mainMenu, {330.0f, 880.0f});
-    CoinTotal(world, gameplay, {330.0f, 560.0f});
+    engine::RectTransform& runWallet = CoinTotal(world, gameplay, {330.0f, 560.0f});
+    // Kept at its distance from the right edge as well: a wide window puts it beside the near-miss
+    // caption's flight up the middle instead of across it.
+    runWallet.SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
+    runWallet.SetAnchoredPosition({330.0f - 540.0f, 560.0f - 960.0f});
     Points(world, gameplay);
     Combo(world, gameplay.transform());
     BonusBanner(world, gameplay.transform());

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/DeviceEventListener.h"
+#include "engine/render/RenderQuality.h"
 
 namespace engine {
 
@@ -24,6 +25,7 @@ void DeviceEvents::Apply(World& world, const DeviceEvent& event) {
         world.screen().height = event.height;
         break;
     case Kind::quit: world.RequestQuit(); break;
+    case Kind::drawn: RenderQuality::Of(world).Report(event.drawMs, event.step); break;
     }
 }
 

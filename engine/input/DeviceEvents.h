@@ -17,6 +17,9 @@ public:
     static DeviceEvent Resized(int width, int height) {
         return {DeviceEvent::Kind::resized, glm::vec2(0.0f), width, height};
     }
+    static DeviceEvent Drawn(float drawMs, int step) {
+        return {DeviceEvent::Kind::drawn, glm::vec2(0.0f), 0, 0, drawMs, step};
+    }
 };
 
 } // namespace engine

@@ -25,7 +25,7 @@ constexpr KindName kindNames[] = {
     {Kind::pointerDown, "down"}, {Kind::pointerUp, "up"},   {Kind::pointerMove, "move"},
     {Kind::backDown, "back"},    {Kind::backUp, "back_up"}, {Kind::focusGained, "focus"},
     {Kind::focusLost, "blur"},   {Kind::paused, "pause"},   {Kind::resumed, "resume"},
-    {Kind::resized, "size"},     {Kind::quit, "quit"},
+    {Kind::resized, "size"},     {Kind::quit, "quit"},      {Kind::drawn, "draw"},
 };
 
 const char* NameOf(Kind kind) {
@@ -123,6 +123,15 @@ bool ParseEvent(const In& item, DeviceEvent& event, std::string& why) {
         }
         event.width = item[1].get<int>();
         event.height = item[2].get<int>();
+    } else if (event.kind == Kind::drawn) {
+        double ms = 0;
+        if (item.size() != 3 || !FiniteNumber(item[1], ms) || ms < 0.0 || ms > 1e6 ||
+            !item[2].is_number_integer() || item[2].get<long long>() < 0 || item[2].get<long long>() > 100) {
+            why = "a draw event needs a time from 0 to 1000000 ms and a step from 0 to 100";
+            return false;
+        }
+        event.drawMs = static_cast<float>(ms);
+        event.step = item[2].get<int>();
     } else if (item.size() != 1) {
         why = "the event \"" + name + "\" takes no values";
         return false;
@@ -279,6 +288,9 @@ std::string ReplayFile::FrameLine(const ReplayFrame& frame, double previousDelta
             } else if (event.kind == Kind::resized) {
                 item.push_back(event.width);
                 item.push_back(event.height);
+            } else if (event.kind == Kind::drawn) {
+                item.push_back(event.drawMs);
+                item.push_back(event.step);
             }
             events.push_back(item);
         }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/settings/SettingsStore.h"
+#include "game/presentation/QualityManager.h"
 
 #include <charconv>
 #include <limits>
@@ -38,9 +39,18 @@ constexpr IntRule intRules[] = {
     {"vibrationEnabled", false, 0, 1, 0},
     {"sis", true, 0, 1, 0, true},
     {"c", true, 0, 1, 0, true},
+    // Unusable: start again from the best step; automatic quality finds its way down in seconds.
+    {QualityManager::stepKey, false, 0, QualityManager::lowestStep, 0},
 };
 
-constexpr const char* stringKeys[] = {"dbr"};
+// A stored text; when `allowed` is given (ending in null) it must be one of them.
+struct TextRule {
+    const char* key;
+    const char* const* allowed;
+};
+
+constexpr const char* qualities[] = {"auto", "high", "low", nullptr};
+constexpr TextRule textRules[] = {{"dbr", nullptr}, {QualityManager::qualityKey, qualities}};
 
 bool Matches(const IntRule& rule, std::string_view key) {
     if (!rule.numbered) return key == rule.key;
@@ -95,12 +105,22 @@ std::optional<Fix> CheckInt(const std::string& key, const IntRule& rule,
                name + " is " + shown + ", expected " + Range(rule) + "; using the default"};
 }
 
-std::optional<Fix> CheckString(const std::string& key, const engine::SettingsData::Value& held) {
-    const int* number = std::get_if<int>(&held);
-    if (!number) return std::nullopt;
+std::optional<Fix> CheckString(const std::string& key, const TextRule& rule,
+                               const engine::SettingsData::Value& held) {
+    const std::string name = "Stored value \"" + key + "\"";
+    if (const int* number = std::get_if<int>(&held))
+        return Fix{key, std::nullopt,
+                   name + " is the number " + std::to_string(*number) + ", expected a text; using the default"};
+    if (!rule.allowed) return std::nullopt;
+    const std::string& text = std::get<std::string>(held);
+    std::string expected;
+    for (const char* const* allowed = rule.allowed; *allowed; ++allowed) {
+        if (text == *allowed) return std::nullopt;
+        expected += (expected.empty() ? "" : allowed[1] ? ", " : " or ") + std::string(*allowed);
+    }
     return Fix{key, std::nullopt,
-               "Stored value \"" + key + "\" is the number " + std::to_string(*number) +
-                   ", expected a text; using the default"};
+               name + " is the text \"" + text.substr(0, 40) + (text.size() > 40 ? "…" : "") + "\", expected " +
+                   expected + "; using the default"};
 }
 
 // A value that was neither an int nor a text: a car's flags take the nearer of 0 and 1 (true and
@@ -113,7 +133,7 @@ Fix CheckUnusable(const engine::SettingsData::Unusable& bad) {
         return Fix{bad.key, sound, name + ", expected " + Range(*rule) + "; using " + std::to_string(sound)};
     }
     bool isText = false;
-    for (const char* stringKey : stringKeys) isText = isText || bad.key == stringKey;
+    for (const TextRule& text : textRules) isText = isText || bad.key == text.key;
     const std::string expected = rule ? Range(*rule) : isText ? "a text" : "an integer or a text";
     return Fix{bad.key, std::nullopt, name + ", expected " + expected + "; using the default"};
 }
@@ -125,8 +145,8 @@ int StoredValuesCheck::Repair(engine::SettingsStore& store) {
     for (const auto& [key, held] : store.Entries()) {
         std::optional<Fix> fix;
         if (const IntRule* rule = RuleFor(key)) fix = CheckInt(key, *rule, held);
-        for (const char* stringKey : stringKeys)
-            if (key == stringKey) fix = CheckString(key, held);
+        for (const TextRule& rule : textRules)
+            if (key == rule.key) fix = CheckString(key, rule, held);
         if (fix) fixes.push_back(std::move(*fix));
     }
     for (const engine::SettingsData::Unusable& bad : store.UnusableValues()) fixes.push_back(CheckUnusable(bad));

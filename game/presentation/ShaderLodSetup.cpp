@@ -15,7 +15,7 @@ namespace Tarvik {
 
 bool ShaderLodSetup::HighQuality() {
     engine::World* world = engine::World::CurrentOrNull();
-    return !world || engine::SettingsStore::In(*world).GetString(qualityKey, "high") != "low";
+    return !world || QualityManager::HighMaterials(engine::SettingsStore::In(*world));
 }
 
 void ShaderLodSetup::ApplyToScene(bool highQuality) {

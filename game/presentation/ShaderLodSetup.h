@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/presentation/QualityManager.h"
 
 #include <string>
 
@@ -12,11 +13,11 @@ class LevelManager;
 // Puts every universal-shader material of the loaded scenes through the feature manager with the
 // budget of the chosen quality: at start for the main scene and after each level load for the
 // level's. A material carries its budgets as "_LodLimitHigh" and "_LodLimitLow"; the one chosen is
-// written to "_LodLimit" before the manager reads it. Quality is the settings store's "quality"
-// ("high" unless it says "low"). A material's "_QueueOverride" replaces the blend set-up's render queue.
+// written to "_LodLimit" before the manager reads it; which one follows the quality (QualityManager).
+// A material's "_QueueOverride" replaces the blend set-up's render queue.
 class ShaderLodSetup : public engine::Component {
 public:
-    static constexpr const char* qualityKey = "quality";
+    static constexpr const char* qualityKey = QualityManager::qualityKey;
 
     static bool HighQuality();
     // Every material of every renderer slot, each once.

@@ -30,19 +30,31 @@ void BonusEffectController::Start() {
     for (int i = 0; i < transform().childCount(); ++i) {
         engine::Transform* part = transform().GetChild(i);
         childs.emplace_back(part);
-        engine::Vector3 right = part->localPosition();
-        engine::Vector3 left = right;
-        const float reach = ParkingReach(*part);
-        right.x = reach;
-        left.x = -reach;
-        posR.push_back(right);
-        posL.push_back(left);
-        part->SetLocalPosition(left);
+        posR.push_back(part->localPosition());
+        posL.push_back(part->localPosition());
     }
+    Park();
     SetEnabled(false);
 }
 
+void BonusEffectController::Park() {
+    for (size_t i = 0; i < childs.size(); ++i) {
+        engine::Transform* part = childs[i].Get();
+        if (!part) continue;
+        const float reach = ParkingReach(*part);
+        posR[i].x = reach;
+        posL[i].x = -reach;
+        part->SetLocalPosition(posL[i]);
+        // Switched off while parked: a window made wider later would bring the spot into view.
+        part->entity().SetActive(false);
+    }
+}
+
 void BonusEffectController::Show() {
+    // The window may have changed shape since the parts were parked.
+    Park();
+    for (const auto& part : childs)
+        if (part) part->entity().SetActive(true);
     factor = 0.0f;
     SetEnabled(true);
 }
@@ -55,7 +67,11 @@ void BonusEffectController::Update() {
         const float t = i < anims.size() ? std::clamp(anims[i].Evaluate(factor), 0.0f, 1.0f) : 0.0f;
         part->SetLocalPosition(posL[i] + (posR[i] - posL[i]) * t);
     }
-    if (factor > 1.0f) SetEnabled(false);
+    if (factor > 1.0f) {
+        for (const auto& part : childs)
+            if (part) part->entity().SetActive(false);
+        SetEnabled(false);
+    }
 }
 
 } // namespace Tarvik

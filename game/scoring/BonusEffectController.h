@@ -11,7 +11,7 @@
 namespace Tarvik {
 
 // A banner whose parts sweep across the screen from left to right, each along its own curve.
-// Nothing in the game flow shows it yet, so it waits off screen.
+// Nothing in the game flow shows it yet, so it waits off screen, switched off.
 class BonusEffectController : public engine::Component {
 public:
     static BonusEffectController* Instance();
@@ -28,6 +28,8 @@ public:
     void Show();
 
 private:
+    // Places every part at its left spot, clear of the canvas as it is now, and switches it off.
+    void Park();
     float ParkingReach(const engine::Transform& part) const;
 };
 

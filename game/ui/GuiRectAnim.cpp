@@ -31,6 +31,7 @@ bool GuiRectAnim::Setup() {
     awaked = true;
     trans = entity().GetComponent<engine::RectTransform>();
     layoutReference = AnchorPoint();
+    layoutCanvasSize = CanvasSize();
     showPosLocal = transform().localPosition();
     hidePos = showPosLocal + engine::Vector3(hideOrDeltaPos, 0.0f);
     bool sliding = false;
@@ -61,8 +62,10 @@ engine::Vector2 GuiRectAnim::AnchorPoint() const {
 void GuiRectAnim::FollowAnchor() {
     const engine::Vector2 reference = AnchorPoint();
     const engine::Vector2 moved = reference - layoutReference;
-    if (glm::length(moved) < 0.01f) return;
+    const engine::Vector2 canvasSize = CanvasSize();
+    if (glm::length(moved) < 0.01f && glm::length(canvasSize - layoutCanvasSize) < 0.01f) return;
     layoutReference = reference;
+    layoutCanvasSize = canvasSize;
     const engine::Vector3 shift(moved, 0.0f);
     showPosLocal += shift;
     hidePosLocal += shift;
@@ -234,6 +237,9 @@ void GuiRectAnim::SetRelatedShown(bool shown) {
 
 void GuiRectAnim::PlaceAt(const engine::Vector3& localPosition) {
     transform().SetLocalPosition(localPosition);
+    // The layout takes the new spot against the anchors as they are now, not at whatever shape
+    // the window has by the time something next reads it.
+    if (const engine::RectTransform* rect = trans.Get()) rect->anchoredPosition();
 }
 
 } // namespace Tarvik

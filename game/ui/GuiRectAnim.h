@@ -78,11 +78,13 @@ private:
     void SetRelatedShown(bool shown);
     void PlaceAt(const engine::Vector3& localPosition);
     // After the window changed shape the element's anchor point moved: the stored positions move
-    // with it, so a top label slides back to the top and not to where the top used to be.
+    // with it, so a top label slides back to the top and not to where the top used to be. A parked
+    // element is parked again clear of the canvas as it is now.
     void FollowAnchor();
     engine::Vector2 AnchorPoint() const;
 
     engine::Vector2 layoutReference{0.0f};
+    engine::Vector2 layoutCanvasSize{0.0f};
 };
 
 } // namespace Tarvik

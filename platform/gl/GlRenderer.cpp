@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
@@ -56,6 +57,7 @@ bool GlRenderer::Init() {
     // Without the pass, smoothing falls back to samples.
     const bool edgePassBuilt = edgeSmoothing.Init(version);
     smoothingKind = edgePassBuilt && IsSoftwareRasteriser() ? Smoothing::edgePass : Smoothing::multisample;
+    frameTimer.Init(IsSoftwareRasteriser());
     // Without the font the scene still draws; texts are left out.
     ttfFont.Open();
     return ready;
@@ -67,10 +69,20 @@ void GlRenderer::Render(engine::World& world, int drawableWidth, int drawableHei
     meshDraws = triangles = backgroundDraws = staticBatchDraws = instancedDraws = uiModelDraws = 0;
     batchDrawsAtStart = batch.drawCalls();
     if (!ready || width <= 0 || height <= 0) return;
-    const bool smoothed = samples > 1 && smoothingKind == Smoothing::edgePass && edgeSmoothing.Begin(width, height);
-    // Samples where the pass is not the way, or its target could not be made.
-    const bool multisampled = !smoothed && multisample.Begin(width, height, samples);
-    glViewport(0, 0, width, height);
+    engine::RenderQuality& quality = engine::RenderQuality::Of(world);
+    const bool timed = quality.timed;
+    const int firstUsesBefore = FirstUses();
+    if (timed) frameTimer.Begin(world, quality.step);
+    const bool scaled = sceneTarget.Begin(width, height, quality.sceneScale);
+    const int sceneWidth = scaled ? sceneTarget.width() : width;
+    const int sceneHeight = scaled ? sceneTarget.height() : height;
+    const int smoothingSamples = quality.smoothEdges ? samples : 0;
+    const bool smoothed = smoothingSamples > 1 && smoothingKind == Smoothing::edgePass &&
+                          edgeSmoothing.Begin(sceneWidth, sceneHeight);
+    // Samples where the pass is not the way, or its target could not be made; never into the
+    // smaller target, which is single-sampled.
+    const bool multisampled = !scaled && !smoothed && multisample.Begin(width, height, smoothingSamples);
+    glViewport(0, 0, sceneWidth, sceneHeight);
     drawList.Gather(world);
     const engine::Camera* camera = drawList.mainCamera();
     engine::Color clear = camera ? camera->backgroundColor : engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
@@ -89,9 +101,14 @@ void GlRenderer::Render(engine::World& world, int drawableWidth, int drawableHei
             ++backgroundDraws;
         }
     }
+    if (scaled) {
+        sceneTarget.Present(width, height);
+        glViewport(0, 0, width, height);
+    }
     uiPixelScale = world.screen().width > 0 ? static_cast<float>(width) / static_cast<float>(world.screen().width) : 1.0f;
     ui.Draw(world, world.screen().width, world.screen().height);
     if (multisampled) multisample.Resolve();
+    if (timed) frameTimer.End(world, FirstUses() == firstUsesBefore);
     batchDraws = batch.drawCalls() - batchDrawsAtStart;
     meshes.Prune();
 }
@@ -384,6 +401,10 @@ void GlRenderer::DrawUiModel(const engine::UiMesh& model) {
     currentMaterial = nullptr;
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
+}
+
+int GlRenderer::FirstUses() const {
+    return variants.compiledCount() + meshes.uploadCount() - meshes.inPlaceCount();
 }
 
 bool GlRenderer::IsSoftwareRasteriser() {

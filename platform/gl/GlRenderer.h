@@ -4,12 +4,14 @@
 #include "platform/gl/GlBlendState.h"
 #include "platform/gl/GlDrawList.h"
 #include "platform/gl/GlEdgeSmoothing.h"
+#include "platform/gl/GlFrameTimer.h"
 #include "platform/gl/GlGlyphAtlasCache.h"
 #include "platform/gl/GlInstanceBuffer.h"
 #include "platform/gl/GlInstanceGroups.h"
 #include "platform/gl/GlMeshCache.h"
 #include "platform/gl/GlMultisampleTarget.h"
 #include "platform/gl/GlQuadBatch.h"
+#include "platform/gl/GlSceneTarget.h"
 #include "platform/gl/GlShaderVariants.h"
 #include "platform/gl/GlTextureCache.h"
 #include "platform/gl/GlUiRenderer.h"
@@ -48,6 +50,10 @@ struct RenderStats {
 //
 // Gradient sprites (a sprite renderer whose material has "_ColorTop" and "_ColorBot") are drawn over
 // the whole scene, blended, under the UI: the background dimmer.
+//
+// How much a frame may cost comes from the world's RenderQuality: smoothing on or off, and the 3D
+// scene drawn into a smaller target scaled up to the window (the UI stays at full resolution). Each
+// frame's drawing time goes back there (GlFrameTimer).
 //
 // Lighting: one white directional light from above, in front of the scene, plus
 // RenderSettings' ambient light and linear fog. Faces are culled as Mesh.h winds them (clockwise
@@ -102,6 +108,8 @@ private:
     // Opaque drawing with the depth test, nothing bound: how the scene's draws expect to start.
     void ResetSceneState();
     static void SetCulling(const engine::Material& material);
+    // Shader variants compiled and meshes uploaded (not rewritten in place) so far: work done once.
+    int FirstUses() const;
     static bool IsSoftwareRasteriser();
 
     SdlTtfFont ttfFont;
@@ -118,6 +126,8 @@ private:
     GlInstanceBuffer instances;
     GlMultisampleTarget multisample;
     GlEdgeSmoothing edgeSmoothing;
+    GlSceneTarget sceneTarget;
+    GlFrameTimer frameTimer;
     int samples = 4;
     Smoothing smoothingKind = Smoothing::multisample;
 

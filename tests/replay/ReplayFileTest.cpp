@@ -19,7 +19,8 @@ TEST(ReplayFile, FramesSurviveTheirLinesExactly) {
     frame.unscaledDeltaTime = 0.016254065123456789;
     frame.events = {{DeviceEvent::Kind::pointerDown, {12.5f, 900.25f}, 0, 0},
                     {DeviceEvent::Kind::resized, {0.0f, 0.0f}, 540, 960},
-                    {DeviceEvent::Kind::backDown, {0.0f, 0.0f}, 0, 0}};
+                    {DeviceEvent::Kind::backDown, {0.0f, 0.0f}, 0, 0},
+                    {DeviceEvent::Kind::drawn, {0.0f, 0.0f}, 0, 0, 13.0517f, 2}};
     frame.hostAnswers = {R"({"type":7,"msg":"1"})"};
     frame.queries = {{false, true, {}}, {true, false, "test"}};
     frame.dates = {"2026-12-24"};
@@ -39,10 +40,12 @@ TEST(ReplayFile, FramesSurviveTheirLinesExactly) {
     ASSERT_EQ(file.FrameCount(), 2u);
     const ReplayFrame read = file.Frame(0);
     EXPECT_EQ(read.unscaledDeltaTime, frame.unscaledDeltaTime);
-    ASSERT_EQ(read.events.size(), 3u);
+    ASSERT_EQ(read.events.size(), 4u);
     EXPECT_EQ(read.events[0].position, frame.events[0].position);
     EXPECT_EQ(read.events[1].width, 540);
     EXPECT_EQ(read.events[2].kind, DeviceEvent::Kind::backDown);
+    EXPECT_EQ(read.events[3].drawMs, 13.0517f) << "a drawing time comes back to the last bit";
+    EXPECT_EQ(read.events[3].step, 2);
     EXPECT_EQ(read.hostAnswers, frame.hostAnswers);
     EXPECT_EQ(read.queries, frame.queries);
     EXPECT_EQ(read.dates, frame.dates);
@@ -117,6 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"PointerWithoutPlace", header + "\n{\"dt\":0.1,\"in\":[[\"down\",1]]}\n" + end + "\n",
                     "finite x and y"},
         DamagedCase{"HugeWindow", header + "\n{\"dt\":0.1,\"in\":[[\"size\",0,5]]}\n" + end + "\n", "width"},
+        DamagedCase{"NegativeDrawingTime", header + "\n{\"dt\":0.1,\"in\":[[\"draw\",-2,0]]}\n" + end + "\n",
+                    "a draw event"},
+        DamagedCase{"DrawingTimeWithoutStep", header + "\n{\"dt\":0.1,\"in\":[[\"draw\",8.5]]}\n" + end + "\n",
+                    "a draw event"},
         DamagedCase{"BadQuery", header + "\n{\"dt\":0.1,\"ask\":[3]}\n" + end + "\n", "query answer"},
         DamagedCase{"BadDigest", header + "\n{\"dt\":0.1,\"sum\":\"xyz\"}\n" + end + "\n", "16 hex"},
         DamagedCase{"UnknownField", header + "\n{\"dt\":0.1,\"zz\":1}\n" + end + "\n", "unknown field"},

@@ -2,9 +2,14 @@
 
 #include "engine/host/ScriptedHost.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/cars/CarsCannon.h"
 #include "game/host/SDK.h"
+#include "game/scoring/NearMissAnimManager.h"
 #include "game/ui/BoardAnim.h"
+#include "game/ui/GuiRectAnim.h"
 #include "game/ui/GuiSwitch.h"
 
 #include <string>
@@ -211,6 +216,92 @@ TEST_F(ScreenShapesTest, TheDailyBonusOverTheResultScreenCoversItsPanelsAndClear
         const engine::Rect claim = rectOf(Board::dailyBonus, "GetPanel/GetButton");
         EXPECT_TRUE(apart(claim, rectOf(Board::resultScreen, "NextButton")));
         EXPECT_TRUE(apart(claim, card));
+        boards->ShowBoard(Board::mainMenu);
+        StepSeconds(1.0);
+    }
+}
+
+// A window turned from portrait to landscape and back, and made taller: on every board each thing
+// drawn lies on the screen whole or wholly off it, as a fresh start at that shape puts it (no
+// banner parked at the old shape's edge, no panel sliding to where the top used to be).
+TEST_F(ScreenShapesTest, AfterAResizeEveryBoardLiesOnTheScreenWhole) {
+    world.screen() = {540, 960};
+    FinishLoad();
+    StepSeconds(2.0);
+    // The praise of a cleared platform came and went: its words stay on it where it waits.
+    auto* cannon = world.FindObjectOfType<CarsCannon>();
+    ASSERT_NE(cannon->wowTxtAnim, nullptr);
+    cannon->wowTxtText->text = cannon->wowTxts[0];
+    cannon->wowTxtAnim->Show();
+    StepSeconds(1.0);
+    cannon->wowTxtAnim->Hide();
+    StepSeconds(1.0);
+    auto straddlers = [&] {
+        const float width = static_cast<float>(world.screen().width), height = static_cast<float>(world.screen().height);
+        std::vector<engine::Graphic*> graphics;
+        world.FindObjectsOfType(graphics);
+        std::string found;
+        for (engine::Graphic* graphic : graphics) {
+            if (!graphic->entity().activeInHierarchy() || !graphic->enabled() || graphic->color.a < 0.02f) continue;
+            if (const auto* text = dynamic_cast<engine::Text*>(graphic); text && text->text.empty()) continue;
+            const engine::RectTransform* rect = graphic->rectTransform();
+            if (!rect) continue;
+            const engine::Rect box = rect->ScreenRect();
+            const bool inside = box.x >= -1.0f && box.y >= -1.0f && box.x + box.width <= width + 1.0f &&
+                                box.y + box.height <= height + 1.0f;
+            const bool off = box.x >= width || box.y >= height || box.x + box.width <= 0.0f || box.y + box.height <= 0.0f;
+            if (!inside && !off) found += " " + graphic->entity().name();
+        }
+        return found;
+    };
+    const Shape shapes[] = {{"16:9", 960, 540}, {"9:16", 540, 960}, {"19.5:9", 540, 1170}, {"16:9", 960, 540}, {"9:16", 540, 960}};
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        world.screen() = {shape.width, shape.height};
+        StepSeconds(1.0);
+        EXPECT_EQ(straddlers(), "") << "the main menu as it was";
+        EXPECT_FALSE(cannon->wowTxtAnim->entity().activeInHierarchy()) << "the praise waits unseen";
+        for (Board board : {Board::gameplay, Board::continueGamePopup, Board::resultScreen, Board::dailyBonus, Board::shop}) {
+            SCOPED_TRACE(static_cast<int>(board));
+            if (board == Board::shop)
+                shop->Show();
+            else
+                boards->ShowBoard(board);
+            StepSeconds(2.5);
+            EXPECT_EQ(straddlers(), "");
+        }
+        shop->Hide();
+        boards->ShowBoard(Board::mainMenu);
+        StepSeconds(2.5);
+    }
+}
+
+// In windows wider than a phone the near-miss caption flies up the middle clear of the run's wallet.
+TEST_F(ScreenShapesTest, TheNearMissCaptionKeepsClearOfTheWalletInWideWindows) {
+    FinishLoad();
+    StepSeconds(2.0);
+    engine::Transform& gameplay = boards->boards[static_cast<size_t>(Board::gameplay)]->transform();
+    for (const Shape& shape : {Shape{"16:9", 960, 540}, Shape{"1:1", 1200, 1200}}) {
+        SCOPED_TRACE(shape.name);
+        world.screen() = {shape.width, shape.height};
+        boards->ShowBoard(Board::gameplay);
+        StepSeconds(1.0);
+        const engine::Rect wallet = gameplay.Find("CoinsValue")->entity().GetComponent<engine::RectTransform>()->ScreenRect();
+        NearMissAnimManager::Instance()->ShowNearMiss();
+        int seen = 0;
+        for (int frame = 0; frame < 300; ++frame) {
+            Step();
+            for (int i = 0; i < gameplay.childCount(); ++i) {
+                engine::Entity& child = gameplay.GetChild(i)->entity();
+                if (child.name().rfind("NearMissTxt", 0) != 0 || !child.activeSelf()) continue;
+                ++seen;
+                const engine::Rect caption = child.GetComponent<engine::RectTransform>()->ScreenRect();
+                const bool apart = caption.x + caption.width <= wallet.x || wallet.x + wallet.width <= caption.x ||
+                                   caption.y + caption.height <= wallet.y || wallet.y + wallet.height <= caption.y;
+                ASSERT_TRUE(apart) << "frame " << frame;
+            }
+        }
+        EXPECT_GT(seen, 0);
         boards->ShowBoard(Board::mainMenu);
         StepSeconds(1.0);
     }
