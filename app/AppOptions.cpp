@@ -4,8 +4,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -71,14 +69,14 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
         ->check(OptionChecks::WholeBetween(1, intMax));
     cli.add_option("--bot-mistakes", options.botMistakes,
                    "With --bot: chance R (0 to 1) per platform of one deliberately unsafe launch")
-        ->check(CLI::Range(0.0, 1.0));
+        ->check(OptionChecks::NumberFrom(0.0, 1.0, ""));
     int startLevel = 0;
     auto* levelOption =
         cli.add_option("--level", startLevel, "Start at level N (0-based; saved as the level reached)")
             ->check(OptionChecks::WholeBetween(0, intMax));
     cli.add_flag("--reckless", options.reckless, "With --bot: launch without watching the trains, so cars crash");
     cli.add_option("--linger", options.linger, "With --bot: wait S seconds on a won level (the win view) before the next")
-        ->check(CLI::NonNegativeNumber);
+        ->check(OptionChecks::NumberFrom(0.0, maxSeconds, "seconds"));
     std::string quality;
     auto* qualityOption = cli.add_option("--quality", quality,
                                          "Drawing quality: auto (the default: the best the frame time allows, "
@@ -91,17 +89,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     AddHostOptions(cli, options);
     std::string date;
     auto* dateOption = cli.add_option("--date", date, "Play as if today were yyyy-MM-dd (default: the local date)")
-                           ->check([](const std::string& text) {
-                               int y = 0, m = 0, d = 0;
-                               char tail = 0;
-                               const bool parsed = text.size() == 10 &&
-                                                   std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) == 3;
-                               const std::chrono::year_month_day day{std::chrono::year(y),
-                                                                     std::chrono::month(static_cast<unsigned>(m)),
-                                                                     std::chrono::day(static_cast<unsigned>(d))};
-                               return parsed && m > 0 && d > 0 && day.ok() ? std::string()
-                                                                           : std::string("expected a date yyyy-MM-dd");
-                           });
+                           ->check(OptionChecks::Date());
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -119,7 +107,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     options.dataDirGiven = !dataDir.empty();
     if (*dateOption) {
         std::array<int, 3> day{};
-        std::sscanf(date.c_str(), "%4d-%2d-%2d", &day[0], &day[1], &day[2]);
+        OptionChecks::ParseDate(date, day[0], day[1], day[2]);
         options.date = day;
     }
     options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);

@@ -81,4 +81,8 @@ bool Game::SaveSettings() {
     return engine::SettingsStore::In(*gameWorld).Save();
 }
 
+bool Game::OutputsWritten() const {
+    return (!analyticsFile || analyticsFile->writtenAll()) && simulatedHost->logWrittenAll();
+}
+
 } // namespace app

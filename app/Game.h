@@ -32,6 +32,8 @@ public:
     // Saves the settings; called on quit (pausing and every frame that changed a value save through
     // the world). False when the save failed.
     bool SaveSettings();
+    // False when the analytics file or the host log lost a line (or could not be created).
+    bool OutputsWritten() const;
     // The automatic player, with --bot; null otherwise.
     Tarvik::AutoPlayer* bot() { return autoPlayer; }
     // The host app the game talks to (simulated on the desktop).

@@ -11,6 +11,7 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "platform/host/SimulatedHost.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "engine/settings/DataFolderLock.h"
 
 #include <chrono>
 #include <cstdio>
@@ -23,8 +24,14 @@ int main(int argc, char** argv) {
     // Before the window opens, so the video layer leaves these signals to us.
     app::ShutdownSignals::Install();
 
+    // One game per data folder, taken before the folder is read; a replay's folder is its own and
+    // is known once the file is read.
+    engine::DataFolderLock folderLock;
+    const bool replay = !options.replay.empty();
+    if (!replay && folderLock.Acquire(options.dataDir) == engine::DataFolderLock::Outcome::taken) return 1;
     app::ReplaySession session;
     if (!session.Prepare(options, argc, argv)) return 2;
+    if (replay && folderLock.Acquire(options.dataDir) == engine::DataFolderLock::Outcome::taken) return 1;
     app::Game game(options, [&](engine::World& world) { session.Install(world); });
     if (!session.Ready()) return 1;
     app::RunStats stats;
@@ -51,7 +58,9 @@ int main(int argc, char** argv) {
                 }
                 if (crashShot) crashShot->AfterStep(game.world());
                 if (app::ShutdownSignals::Received()) game.world().RequestQuit();
-            }, [&] { return game.host().holdsTheGame(); });
+            }, [&] { return game.host().holdsTheGame(); }, [&] {
+                if (app::ShutdownSignals::Received()) game.world().RequestQuit();
+            });
             if (!options.screenshot.empty() && !frontEnd.SaveScreenshot(options.screenshot)) status = 1;
         }
     }
@@ -63,6 +72,8 @@ int main(int argc, char** argv) {
     const bool saved = game.SaveSettings();
     stats.SetSaved(saved);
     if (!saved && status == 0) status = 1;
+    // Lines lost from the analytics or host log are a failed run too.
+    if (!game.OutputsWritten() && status == 0) status = 1;
     if (Tarvik::AutoPlayer* bot = game.bot()) {
         stats.SetHostCounts(game.host().videosShown(), game.host().interstitialsShown());
         const double wall =

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -56,6 +57,19 @@ CLI::Validator OptionChecks::NumberAbove(double lowest, double highest, const st
         "");
 }
 
+CLI::Validator OptionChecks::NumberFrom(double lowest, double highest, const std::string& unit) {
+    const std::string expected = "expected a number" + (unit.empty() ? std::string() : " of " + unit) + " from " +
+                                 Shown(lowest) + " to " + Shown(highest);
+    return CLI::Validator(
+        [=](std::string& text) {
+            double value = 0.0;
+            if (!ParseWhole(text, value) || !std::isfinite(value) || value < lowest || value > highest)
+                return expected;
+            return std::string();
+        },
+        "");
+}
+
 CLI::Validator OptionChecks::WholeBetween(long long lowest, long long highest) {
     const std::string expected =
         "expected a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest);
@@ -88,6 +102,33 @@ bool OptionChecks::ParseWindowSize(std::string_view text, int& width, int& heigh
     if (w < 1 || h < 1 || w > maxWindowSide || h > maxWindowSide) return false;
     width = w;
     height = h;
+    return true;
+}
+
+CLI::Validator OptionChecks::Date() {
+    return CLI::Validator(
+        [](std::string& text) {
+            int year = 0, month = 0, day = 0;
+            return ParseDate(text, year, month, day) ? std::string()
+                                                     : std::string("expected a date yyyy-MM-dd from 0001-01-01 to 9999-12-31");
+        },
+        "");
+}
+
+bool OptionChecks::ParseDate(std::string_view text, int& year, int& month, int& day) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    int y = 0, m = 0, d = 0;
+    if (!ParseWhole(text.substr(0, 4), y) || !ParseWhole(text.substr(5, 2), m) || !ParseWhole(text.substr(8, 2), d))
+        return false;
+    // The calendar the game reads knows the years 1 to 9999; month and day are checked before the
+    // conversion, which holds unspecified values beyond 255.
+    if (y < 1 || m < 1 || m > 12 || d < 1 || d > 31) return false;
+    const std::chrono::year_month_day date{std::chrono::year(y), std::chrono::month(static_cast<unsigned>(m)),
+                                           std::chrono::day(static_cast<unsigned>(d))};
+    if (!date.ok()) return false;
+    year = y;
+    month = m;
+    day = d;
     return true;
 }
 

@@ -13,11 +13,16 @@ class OptionChecks {
 public:
     // A decimal number with lowest < value <= highest.
     static CLI::Validator NumberAbove(double lowest, double highest, const std::string& unit);
+    // A decimal number with lowest <= value <= highest (nan and infinities are refused).
+    static CLI::Validator NumberFrom(double lowest, double highest, const std::string& unit);
     // A whole number with lowest <= value <= highest.
     static CLI::Validator WholeBetween(long long lowest, long long highest);
     // "WIDTHxHEIGHT" with each side from 1 to maxWindowSide pixels.
     static CLI::Validator WindowSize();
     static bool ParseWindowSize(std::string_view text, int& width, int& height);
+    // "yyyy-MM-dd", a day of the years 1 to 9999 that exists.
+    static CLI::Validator Date();
+    static bool ParseDate(std::string_view text, int& year, int& month, int& day);
 
     static constexpr int maxWindowSide = 16384;
 };

@@ -5,6 +5,8 @@
 #include "app/RunStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/core/BoundedFile.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/replay/ReplayFile.h"
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/replay/ReplayRecorder.h"
@@ -51,12 +53,13 @@ std::vector<std::string> ReplayArgs(const std::vector<std::string>& recorded) {
     return kept;
 }
 
-std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// The settings file as the recorded run will find it: none when there is no regular file of a
+// readable size there (the game then starts from defaults too).
+std::optional<std::string> ReadSettings(const std::filesystem::path& file) {
+    std::string text;
+    if (engine::BoundedFile::Read(file, engine::BoundedJson::maxBytes, text).outcome != engine::BoundedFile::Outcome::read)
+        return std::nullopt;
+    return text;
 }
 
 std::filesystem::path NewTemporaryFolder() {
@@ -82,28 +85,23 @@ bool ReplaySession::Prepare(AppOptions& options, int argc, char** argv) {
     recording = true;
     recordFile = options.record;
     args.assign(argv + 1, argv + argc);
-    startSettings = ReadWhole(options.dataDir / settingsName);
+    startSettings = ReadSettings(options.dataDir / settingsName);
     return true;
 }
 
 bool ReplaySession::LoadReplay(AppOptions& options) {
     const std::filesystem::path file = options.replay;
     std::error_code error;
-    const auto size = std::filesystem::file_size(file, error);
-    if (error) {
-        engine::Log::Error("Cannot read the replay file " + file.string() + ": " + error.message());
+    std::string text;
+    const engine::BoundedFile::Result read = engine::BoundedFile::Read(file, engine::ReplayFile::maxFileBytes, text);
+    if (read.outcome != engine::BoundedFile::Outcome::read) {
+        engine::Log::Error("Cannot read the replay file " + file.string() + ": " + read.reason);
         return false;
     }
-    if (size > engine::ReplayFile::maxFileBytes) {
-        engine::Log::Error("The replay file " + file.string() + " is larger than any recording (" +
-                           std::to_string(size) + " bytes)");
-        return false;
-    }
-    const std::optional<std::string> text = ReadWhole(file);
     replayFile = std::make_unique<engine::ReplayFile>();
     std::string why;
-    if (!text || !engine::ReplayFile::Parse(*text, gameVersion, *replayFile, why)) {
-        engine::Log::Error("Cannot replay " + file.string() + ": " + (text ? why : "unreadable"));
+    if (!engine::ReplayFile::Parse(std::move(text), gameVersion, *replayFile, why)) {
+        engine::Log::Error("Cannot replay " + file.string() + ": " + why);
         return false;
     }
 
@@ -140,10 +138,10 @@ bool ReplaySession::LoadReplay(AppOptions& options) {
     }
     if (!replayFile->complete)
         engine::Log::Error("The replay file " + file.string() + " ends after " +
-                           std::to_string(replayFile->frames.size()) +
+                           std::to_string(replayFile->FrameCount()) +
                            " frames without its end line: the recorded run did not finish (it crashed or was "
                            "killed); replaying the frames it holds");
-    engine::Log::Info("Replaying " + std::to_string(replayFile->frames.size()) + " frames; settings in " +
+    engine::Log::Info("Replaying " + std::to_string(replayFile->FrameCount()) + " frames; settings in " +
                       dataDir.string());
     // The host's windows (ads, dialogs) take touches in a window: a replay of a window run keeps
     // that host, unseen, so the same touches reach the game.

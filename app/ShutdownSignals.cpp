@@ -9,7 +9,16 @@ namespace {
 
 volatile std::sig_atomic_t received = 0;
 
-void Note(int signal) { received = signal; }
+// A second stop signal, of whatever kind, ends the process at once: a stuck game can still be
+// interrupted. Only async-signal-safe calls here.
+void Note(int signal) {
+    if (received != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    received = signal;
+}
 
 } // namespace
 
@@ -17,8 +26,8 @@ void ShutdownSignals::Install() {
     struct sigaction action = {};
     action.sa_handler = &Note;
     sigemptyset(&action.sa_mask);
-    // Back to the default after the first one: a stuck game can still be interrupted.
-    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    // No SA_RESTART: a wait in a system call returns at the signal, so the game sees it at once.
+    action.sa_flags = 0;
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 

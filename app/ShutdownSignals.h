@@ -3,7 +3,7 @@
 namespace app {
 
 // SIGINT, SIGTERM and SIGHUP ask the game to stop at the end of the current frame, so it saves and
-// prints its summary like any other exit. A second signal of the kind ends the process at once.
+// prints its summary like any other exit. A second one, of any of the three kinds, ends the process at once.
 class ShutdownSignals {
 public:
     static void Install();

@@ -2,6 +2,8 @@
 
 #include "content/Palette.h"
 #include "content/SceneKit.h"
+#include "engine/core/BoundedFile.h"
+#include "engine/core/Log.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -10,8 +12,6 @@
 #include "game/scoring/MultiplayerManager.h"
 
 #include <array>
-#include <fstream>
-#include <sstream>
 
 #ifndef TARVIK_CONTENT_DIR
 #define TARVIK_CONTENT_DIR "content"
@@ -89,12 +89,13 @@ std::string NamesFilePath() {
 }
 
 std::optional<std::string> ReadText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) return std::nullopt;
-    return text.str();
+    std::string text;
+    const engine::BoundedFile::Result read = engine::BoundedFile::Read(path, maxNamesBytes, text);
+    if (read.outcome != engine::BoundedFile::Outcome::read) {
+        engine::Log::Error("The rival names file " + path + " is not read: " + read.reason);
+        return std::nullopt;
+    }
+    return text;
 }
 
 void Build(engine::World& world, const std::string& namesFile) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,8 @@ namespace content::RivalLabels {
 constexpr const char* labelPath = "Prefabs/RivalLabel";
 // The rival names, one per line, UTF-8, beside the game's other content.
 constexpr const char* namesFileName = "text/rival_names.txt";
+// A few hundred short names fill it; anything larger is not a names file.
+constexpr std::size_t maxNamesBytes = 64 * 1024;
 
 // A rival's label: a "RivalLabel" root (label) → "Name" (3D text), "Flag" (sprite), "Plate".
 engine::Entity& BuildLabel(engine::World& world, engine::Transform* parent);

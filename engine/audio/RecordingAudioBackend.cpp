@@ -35,7 +35,7 @@ void RecordingAudioBackend::Play(int voice, const AudioClip& clip, float volume,
     v->startedAt = Now();
     v->offset = 0.0;
     World* world = World::CurrentOrNull();
-    double time = world ? world->clock().unscaledTime() : static_cast<double>(playCount);
+    double time = world ? world->clock().unscaledTimeAsDouble() : static_cast<double>(playCount);
     ++playCount;
     // Long headless runs keep the latest plays only; dropping half at once keeps the cost per play flat.
     if (played.size() >= historyLimit) played.erase(played.begin(), played.begin() + historyLimit / 2);

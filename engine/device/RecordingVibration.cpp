@@ -11,7 +11,7 @@ void RecordingVibration::Cancel() {
 
 void RecordingVibration::Vibrate(int milliseconds, int amplitude) {
     World* world = World::CurrentOrNull();
-    double time = world ? world->clock().unscaledTime() : static_cast<double>(pulses.size());
+    double time = world ? world->clock().unscaledTimeAsDouble() : static_cast<double>(pulses.size());
     if (pulses.size() >= historyLimit) pulses.erase(pulses.begin(), pulses.begin() + historyLimit / 2);
     pulses.push_back({milliseconds, amplitude, time, cancelledSincePulse});
     cancelledSincePulse = false;

@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdio>
 
 namespace engine {
@@ -151,8 +153,9 @@ bool ParseFrame(const In& line, double& lastDelta, ReplayFrame& frame, std::stri
         const std::string& key = it.key();
         const In& value = it.value();
         if (key == "dt") {
-            if (!FiniteNumber(value, lastDelta) || lastDelta < 0.0 || lastDelta > 3600.0) {
-                why = "\"dt\" is not a frame length from 0 to 3600 s";
+            // A hidden window (a paused app) makes one frame as long as the pause: days, perhaps.
+            if (!FiniteNumber(value, lastDelta) || lastDelta < 0.0 || lastDelta > ReplayFile::maxFrameSeconds) {
+                why = "\"dt\" is not a frame length from 0 to 10000000 s";
                 return false;
             }
         } else if (key == "in") {
@@ -315,13 +318,32 @@ std::string ReplayFile::EndLine(std::size_t frameCount, std::uint64_t digest) {
     return Json{{"end", frameCount}, {"sum", DigestText(digest)}}.dump();
 }
 
-bool ReplayFile::Parse(std::string_view text, std::string_view expectedGameVersion, ReplayFile& out,
+ReplayFrame ReplayFile::Frame(std::size_t index) const {
+    const std::size_t start = frameStarts[index];
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    // The line was read once already; it reads the same again.
+    std::string ignored;
+    const In line = BoundedJson::Parse(std::string_view(text).substr(start, end - start), ignored, maxLineBytes);
+    auto change = std::upper_bound(deltaChanges.begin(), deltaChanges.end(), index,
+                                   [](std::size_t frame, const DeltaChange& at) { return frame < at.frame; });
+    double delta = change == deltaChanges.begin() ? 0.0 : std::prev(change)->seconds;
+    ReplayFrame frame;
+    ParseFrame(line, delta, frame, ignored);
+    return frame;
+}
+
+bool ReplayFile::Parse(std::string textIn, std::string_view expectedGameVersion, ReplayFile& out,
                        std::string& error) {
     out = ReplayFile{};
-    if (text.size() > maxFileBytes) {
+    if (textIn.size() > maxFileBytes) {
         error = "the replay file is larger than " + std::to_string(maxFileBytes >> 20) + " MB";
         return false;
     }
+    out.text = std::move(textIn);
+    const std::string_view text = out.text;
+    // One place per line at most, reserved at once: a growing list would hold up to twice that.
+    out.frameStarts.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     size_t lineNumber = 0;
     size_t at = 0;
     bool ended = false;
@@ -331,11 +353,13 @@ bool ReplayFile::Parse(std::string_view text, std::string_view expectedGameVersi
         size_t end = text.find('\n', at);
         const bool lastLineUnfinished = end == std::string_view::npos;
         if (lastLineUnfinished) end = text.size();
+        const size_t lineStart = at;
         const std::string_view lineText = text.substr(at, end - at);
         at = end + 1;
         ++lineNumber;
         auto fail = [&](const std::string& why) {
             error = "replay line " + std::to_string(lineNumber) + ": " + why;
+            out = ReplayFile{};
             return false;
         };
         if (lineText.empty()) continue;
@@ -355,23 +379,30 @@ bool ReplayFile::Parse(std::string_view text, std::string_view expectedGameVersi
         if (!line.is_object()) return fail("not a JSON object");
         if (line.contains("end")) {
             const In& count = line["end"];
-            if (!count.is_number_unsigned() || count.get<std::uint64_t>() != out.frames.size())
+            if (!count.is_number_unsigned() || count.get<std::uint64_t>() != out.frameStarts.size())
                 return fail("the end line counts " + count.dump().substr(0, 24) + " frames, the file holds " +
-                            std::to_string(out.frames.size()) + " (the file is damaged)");
+                            std::to_string(out.frameStarts.size()) + " (the file is damaged)");
             if (!line.contains("sum") || !ParseHex(line["sum"], out.finalDigest))
                 return fail("the end line has no digest");
             ended = true;
             continue;
         }
         ReplayFrame frame;
+        const double deltaBefore = lastDelta;
         if (!ParseFrame(line, lastDelta, frame, why)) return fail(why);
-        out.frames.push_back(std::move(frame));
+        const auto index = static_cast<std::uint32_t>(out.frameStarts.size());
+        if (out.frameStarts.empty() || lastDelta != deltaBefore) out.deltaChanges.push_back({index, lastDelta});
+        out.frameStarts.push_back(static_cast<std::uint32_t>(lineStart));
+        for (HostQueryAnswer& answer : frame.queries) out.queries.push_back(std::move(answer));
+        for (std::string& date : frame.dates) out.dates.push_back(std::move(date));
     }
     if (!haveHeader) {
         error = "the replay file is empty";
+        out = ReplayFile{};
         return false;
     }
     out.complete = ended;
+    out.deltaChanges.shrink_to_fit();
     return true;
 }
 

@@ -34,18 +34,27 @@ struct ReplayFrame {
 // the settings file as it was at the start), one line per frame, and an end line with the
 // frame count and the final digest. A file without its end line was cut off (the recorded run
 // died, which is what a crash report looks like): it reads as incomplete, its frames still play.
+// Every line is checked when the file is read, but a frame is kept as its line's place in the
+// text and read again when it is played: a long replay costs little more than its own size.
 class ReplayFile {
 public:
     static constexpr int formatVersion = 1;
     static constexpr std::size_t maxFileBytes = 256u << 20;
     static constexpr std::size_t maxLineBytes = 1u << 20;
+    static constexpr double maxFrameSeconds = 1e7; // a frame after a pause of up to 115 days
 
     std::string gameVersion;
     std::vector<std::string> args;       // the recorded command line without the program name
     std::optional<std::string> settings; // the settings file's bytes at the start; none: no file
-    std::vector<ReplayFrame> frames;
     std::uint64_t finalDigest = 0;
     bool complete = false; // the end line was there (finalDigest holds)
+    // Every frame's query answers and dates, in the order asked (the replay serves them so).
+    std::vector<HostQueryAnswer> queries;
+    std::vector<std::string> dates;
+
+    std::size_t FrameCount() const { return frameStarts.size(); }
+    // The frame as recorded; index below FrameCount().
+    ReplayFrame Frame(std::size_t index) const;
 
     static std::string HeaderLine(std::string_view gameVersion, const std::vector<std::string>& args,
                                   const std::optional<std::string>& settings);
@@ -55,8 +64,19 @@ public:
 
     // Reads a whole file. A file from another format or game version, or a damaged one, gives
     // false and a one-line reason naming the line.
-    static bool Parse(std::string_view text, std::string_view expectedGameVersion, ReplayFile& out,
+    // The file keeps the text.
+    static bool Parse(std::string text, std::string_view expectedGameVersion, ReplayFile& out,
                       std::string& error);
+
+private:
+    struct DeltaChange {
+        std::uint32_t frame; // from this frame on
+        double seconds;
+    };
+
+    std::string text;
+    std::vector<std::uint32_t> frameStarts; // where each frame's line starts in text
+    std::vector<DeltaChange> deltaChanges;  // frame lengths, where they change
 };
 
 // A state digest as the file writes it: 16 lower-case hex digits.

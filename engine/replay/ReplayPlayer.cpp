@@ -19,24 +19,25 @@ ReplayPlayer& ReplayPlayer::Install(World& world, ReplayFile file) {
     world.AddFrameSystem(player.host);
     player.dates = &world.services().Own<DateSource>(std::make_unique<ReplayDateSource>());
     // Queries and dates are served in the order they were asked, whatever frame they fell in.
-    for (const ReplayFrame& frame : player.file.frames) {
-        for (const HostQueryAnswer& answer : frame.queries) player.host->Queue(answer);
-        for (const std::string& date : frame.dates) player.dates->Queue(date);
-    }
+    for (const HostQueryAnswer& answer : player.file.queries) player.host->Queue(answer);
+    for (const std::string& date : player.file.dates) player.dates->Queue(date);
+    player.file.queries = {};
+    player.file.dates = {};
     world.AddFrameSystem(&player);
     return player;
 }
 
 double ReplayPlayer::BeginFrame(World& world) {
-    const ReplayFrame& frame = file.frames[next];
-    for (const DeviceEvent& event : frame.events) DeviceEvents::Apply(world, event);
-    for (const std::string& answer : frame.hostAnswers) host->Deliver(answer);
-    return frame.unscaledDeltaTime;
+    playing = file.Frame(next);
+    for (const DeviceEvent& event : playing.events) DeviceEvents::Apply(world, event);
+    for (const std::string& answer : playing.hostAnswers) host->Deliver(answer);
+    return playing.unscaledDeltaTime;
 }
 
 void ReplayPlayer::AfterLateUpdate(World& world) {
-    if (next >= file.frames.size()) return;
-    const ReplayFrame& frame = file.frames[next++];
+    if (next >= file.FrameCount()) return;
+    const ReplayFrame& frame = playing;
+    ++next;
     if (frame.digest && firstProblem.empty()) {
         const std::uint64_t now = StateDigest::Of(world);
         if (now != *frame.digest)
@@ -50,9 +51,9 @@ void ReplayPlayer::AfterLateUpdate(World& world) {
 }
 
 bool ReplayPlayer::Finish(World& world) {
-    if (firstProblem.empty() && next < file.frames.size())
+    if (firstProblem.empty() && next < file.FrameCount())
         Diverged("the game stopped after " + std::to_string(next) + " of " +
-                 std::to_string(file.frames.size()) + " recorded frames");
+                 std::to_string(file.FrameCount()) + " recorded frames");
     if (firstProblem.empty() && file.complete && StateDigest::Of(world) != file.finalDigest)
         Diverged("the final state differs from the recording");
     return firstProblem.empty();

@@ -21,14 +21,14 @@ public:
     // Installs the replay host and date source (before the scenes are built) and the player.
     static ReplayPlayer& Install(World& world, ReplayFile file);
 
-    bool Finished() const { return next >= file.frames.size(); }
+    bool Finished() const { return next >= file.FrameCount(); }
     // Reports the next frame's events and answers; returns its real length.
     double BeginFrame(World& world);
     void AfterLateUpdate(World& world) override;
     // Compares the final digest and collects what the host and date saw. True when all matched.
     bool Finish(World& world);
 
-    std::size_t frameCount() const { return file.frames.size(); }
+    std::size_t frameCount() const { return file.FrameCount(); }
     bool complete() const { return file.complete; }
     // Empty while the replay follows its recording.
     const std::string& problem() const { return firstProblem; }
@@ -41,6 +41,7 @@ private:
     ReplayHost* host = nullptr;
     ReplayDateSource* dates = nullptr;
     std::size_t next = 0; // the frame BeginFrame reports next
+    ReplayFrame playing;  // the frame being played, read from the file as it comes
     std::string firstProblem;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/settings/FileSettingsStore.h"
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/settings/AtomicFileWriter.h"
@@ -13,28 +14,11 @@
 
 namespace engine {
 
-namespace {
-
-// Empty when the whole file was read into text, otherwise why not. Reading stops one byte past the
-// bound, so a huge file costs no more than a small one to reject.
-std::string ReadWhole(const std::filesystem::path& file, std::string& text) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::fopen(file.c_str(), "rb"), &std::fclose);
-    if (!stream) return "cannot open it: " + std::generic_category().message(errno);
-    char buffer[4096];
-    std::size_t count;
-    while (text.size() <= BoundedJson::maxBytes &&
-           (count = std::fread(buffer, 1, sizeof buffer, stream.get())) > 0)
-        text.append(buffer, count);
-    if (std::ferror(stream.get())) return "cannot read it: " + std::generic_category().message(errno);
-    if (text.size() > BoundedJson::maxBytes)
-        return "larger than the limit of " + std::to_string(BoundedJson::maxBytes) + " bytes";
-    return {};
-}
-
-} // namespace
 
 FileSettingsStore::FileSettingsStore(std::filesystem::path file) : path(std::move(file)) {
     try {
+        // Left by a save cut short; one game per folder, so none of them is being written now.
+        AtomicFileWriter::RemoveStaleTemps(path);
         Load();
     } catch (const std::exception& exception) {
         SetAside(exception.what());
@@ -42,16 +26,19 @@ FileSettingsStore::FileSettingsStore(std::filesystem::path file) : path(std::mov
 }
 
 void FileSettingsStore::Load() {
-    std::error_code ignored;
-    if (std::filesystem::status(path, ignored).type() == std::filesystem::file_type::not_found) {
+    std::string text;
+    // Only a regular file is read: a FIFO or device in its place is refused at once, not waited on.
+    BoundedFile::Result read = BoundedFile::Read(path, BoundedJson::maxBytes, text);
+    if (read.outcome == BoundedFile::Outcome::missing) {
         Log::Info("Settings file " + path.string() + " not found; starting from defaults");
         return;
     }
-    std::string text;
-    std::string reason = ReadWhole(path, text);
-    if (reason.empty()) {
+    std::string reason = std::move(read.reason);
+    if (read.outcome == BoundedFile::Outcome::read) {
         SettingsJson::ReadResult result = SettingsJson::Read(text);
         if (result.error.empty()) {
+            for (const std::string& warning : result.warnings)
+                Log::Error("Settings file " + path.string() + ": " + warning);
             Data() = std::move(result.data);
             readText = std::move(text);
             return;

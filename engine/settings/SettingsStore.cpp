@@ -39,6 +39,13 @@ void SettingsStore::DeleteKey(const std::string& key) {
     ++valuesRevision;
 }
 
+void SettingsStore::ForgetUnusable() {
+    if (data.UnusableValues().empty()) return;
+    data.ForgetUnusable();
+    changed = true;
+    ++valuesRevision;
+}
+
 void SettingsStore::DeleteAll() {
     if (data.Empty()) return;
     data.Clear();

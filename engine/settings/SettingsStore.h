@@ -30,6 +30,11 @@ public:
     const SettingsData::Value* Find(const std::string& key) const;
     const SettingsData::Map& Entries() const { return data.Entries(); }
 
+    // Values read under a key that were neither an int nor a string; ForgetUnusable drops them
+    // (they are not written back) once the caller has dealt with them.
+    const std::vector<SettingsData::Unusable>& UnusableValues() const { return data.UnusableValues(); }
+    void ForgetUnusable();
+
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();

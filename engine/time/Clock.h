@@ -25,6 +25,7 @@ public:
     float unscaledDeltaTime() const { return static_cast<float>(unscaledDt); }
     float realtimeSinceStartup() const { return static_cast<float>(realNow); }
     double timeAsDouble() const { return gameTime; }
+    double unscaledTimeAsDouble() const { return unscaledNow; }
     double realtimeAsDouble() const { return realNow; }
     double unscaledDeltaTimeAsDouble() const { return unscaledDt; }
     uint64_t frameCount() const { return frames; }

@@ -161,7 +161,7 @@ void AutoPlayer::Play(engine::World& world) {
     const bool canLaunch = game->gameIsRunning && cannon->allowInput() && !game->transitionToAnotherPlatform;
     // A fresh press inside the shot interval would queue a launch for later, whatever the trains
     // do by then: press only when the launch would be at once, then hold while it stays safe.
-    const float nextFrame = world.clock().time() + world.clock().deltaTime();
+    const double nextFrame = world.clock().timeAsDouble() + world.clock().deltaTime();
     const bool pressWouldWait = !finger.IsDown() && cannon->nextShowTime >= nextFrame;
     mistakes.Roll(LevelManager::currentLevelChunkID);
     // The trains are judged only when a press now would launch: most frames of a level it could not.

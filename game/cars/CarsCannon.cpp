@@ -286,14 +286,14 @@ void CarsCannon::Update() {
     if (input.GetMouseButtonDown(0)) waitForNewPress = false;
     if (!inputAllowed || !game->gameIsRunning || waitForNewPress) return;
 
-    const float now = world().clock().time();
+    const double now = world().clock().timeAsDouble();
     if (input.GetMouseButtonDown(0)) {
         if (nextShowTime < now) {
             ShootCar();
         } else {
             CancelInvoke("ShootCar");
             Invoke(
-                "ShootCar", [this] { ShootCar(); }, nextShowTime - now);
+                "ShootCar", [this] { ShootCar(); }, static_cast<float>(nextShowTime - now));
         }
         return;
     }
@@ -308,7 +308,7 @@ void CarsCannon::Update() {
 }
 
 void CarsCannon::ShootCar() {
-    nextShowTime = world().clock().time() + shotInterval;
+    nextShowTime = world().clock().timeAsDouble() + shotInterval;
     const int chunk = LevelManager::currentLevelChunkID;
     Platform* platform = PlatformAt(chunk);
     Parking* parking = platform ? platform->parking.Get() : nullptr;

@@ -45,7 +45,9 @@ public:
     float maxEndTransitDelay = 1.5f;
     mutable engine::Ref<ScenePrefabsManager> currentScenePrefabsManager; // found again when stale
     bool bypasFirst = true;
-    float nextShowTime = 0.0f;
+    // Game time in double precision: a float past about 10^6 s (an app left open for days) cannot
+    // tell the 0.15 s of the shot interval apart, and the cadence would fall to its rounding steps.
+    double nextShowTime = 0.0;
     float shootCarPitch = 1.0f;
     int parkedCars = 0;
     int crashedCars = 0;

@@ -123,6 +123,21 @@ std::optional<Fix> CheckString(const std::string& key, const TextRule& rule,
                    expected + "; using the default"};
 }
 
+// A value that was neither an int nor a text: a car's flags take the nearer of 0 and 1 (true and
+// 1.5 keep the car), anything else is dropped for the game's default.
+Fix CheckUnusable(const engine::SettingsData::Unusable& bad) {
+    const std::string name = "Stored value \"" + bad.key + "\" is " + bad.what;
+    const IntRule* rule = RuleFor(bad.key);
+    if (rule && rule->nearest && bad.number) {
+        const int sound = *bad.number >= 0.5 ? rule->max : rule->min;
+        return Fix{bad.key, sound, name + ", expected " + Range(*rule) + "; using " + std::to_string(sound)};
+    }
+    bool isText = false;
+    for (const TextRule& text : textRules) isText = isText || bad.key == text.key;
+    const std::string expected = rule ? Range(*rule) : isText ? "a text" : "an integer or a text";
+    return Fix{bad.key, std::nullopt, name + ", expected " + expected + "; using the default"};
+}
+
 } // namespace
 
 int StoredValuesCheck::Repair(engine::SettingsStore& store) {
@@ -134,6 +149,7 @@ int StoredValuesCheck::Repair(engine::SettingsStore& store) {
             if (key == rule.key) fix = CheckString(key, rule, held);
         if (fix) fixes.push_back(std::move(*fix));
     }
+    for (const engine::SettingsData::Unusable& bad : store.UnusableValues()) fixes.push_back(CheckUnusable(bad));
     if (fixes.empty()) return 0;
 
     const std::string copy = store.KeepCopyAside();
@@ -144,6 +160,7 @@ int StoredValuesCheck::Repair(engine::SettingsStore& store) {
         else
             store.DeleteKey(fix.key);
     }
+    store.ForgetUnusable();
     if (!copy.empty()) engine::Log::Error("The settings as they were read are kept in " + copy);
     return static_cast<int>(fixes.size());
 }

@@ -6,6 +6,8 @@
 #include "game/core/InstanceLookup.h"
 #include "game/core/LevelManager.h"
 
+#include <limits>
+
 namespace Tarvik {
 
 CurrencyManager* CurrencyManager::Instance() {
@@ -36,10 +38,17 @@ void CurrencyManager::OnDestroy() {
     }
 }
 
+int CurrencyManager::SaturatingAdd(int total, int value) {
+    if (value > 0 && total > std::numeric_limits<int>::max() - value) return std::numeric_limits<int>::max();
+    if (value < 0 && total < std::numeric_limits<int>::min() - value) return std::numeric_limits<int>::min();
+    return total + value;
+}
+
+// A full wallet stays full: wrapping negative would be saved and then "repaired" to nothing.
 void CurrencyManager::AddCoin(int value, bool inGameplay) {
-    coinsValue += value;
+    coinsValue = SaturatingAdd(coinsValue, value);
     if (inGameplay) {
-        currentCoins += value;
+        currentCoins = SaturatingAdd(currentCoins, value);
         // Picked-up coins are the player's whatever stops the game: the store gets them now and the
         // frame's save writes them, without a flush per coin.
         SaveCoins();

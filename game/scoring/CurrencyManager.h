@@ -27,11 +27,14 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+    // Saturates at the largest int: a pickup, a reward or doubled coins never overflow the wallet.
     void AddCoin(int value, bool inGameplay);
     void SpendCoint(int value);
     void AddNearMiss(int value);
     void ResetCoinsInCurrentGame();
     void SaveCoins();
+    // total + value, held at the ends of int instead of overflowing.
+    static int SaturatingAdd(int total, int value);
 
 private:
     engine::Ref<LevelManager> joinedLevels;

@@ -60,6 +60,19 @@ std::string DailyBonusManager::StoredDate() {
     return neverShown;
 }
 
+// yyyy-MM-dd texts sort as their days do. A clock set back is not a new day: the next reward waits
+// for the first day after the last one shown, so winding the date back and forth gains nothing.
+bool DailyBonusManager::IsNewDay(const std::string& lastShown, const std::string& today) {
+    if (lastShown == today) return false;
+    if (lastShown == neverShown || !IsDateText(today) || today > lastShown) return true;
+    if (!loggedClockBack) {
+        loggedClockBack = true;
+        engine::Log::Error("[Kelvo] the date " + today + " is before the last daily bonus shown (" + lastShown +
+                           "); the next one comes on a later day");
+    }
+    return false;
+}
+
 bool DailyBonusManager::TryToShowDailyBonus() {
     const BoardManager* boards = BoardManager::Instance();
     if (boards && boards->CurrentBoardIs(Board::rateMePopup)) return false;
@@ -69,7 +82,7 @@ bool DailyBonusManager::TryToShowDailyBonus() {
     if (LevelManager::currentLevelID() == 0 && !(game && game->gameWin)) return false;
     InitDailyBonus();
     const std::string today = engine::DateSource::In(world()).LocalDateText();
-    if (StoredDate() == today) return false;
+    if (!IsNewDay(StoredDate(), today)) return false;
     engine::SettingsStore::Current().SetString(dateKey, today);
     engine::SettingsStore::Current().Save();
     ShowDailyBonus();

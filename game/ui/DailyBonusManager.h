@@ -13,7 +13,8 @@ namespace Tarvik {
 
 // The daily bonus: a fixed sequence of rewards (coins, a car, or both), one offered per calendar
 // day the game is played, until the sequence is used up. The day counts as used when the board
-// shows. Stored: "dbri" (rewards claimed, the index of the next one) and "dbr" (the last day shown).
+// shows; a date before the last one shown is not a new day. Stored: "dbri" (rewards claimed, the
+// index of the next one) and "dbr" (the last day shown).
 class DailyBonusManager : public engine::Component {
 public:
     static constexpr const char* indexKey = "dbri";
@@ -42,9 +43,12 @@ public:
     // "dbr" as stored, or the never-shown text when it is neither that nor a yyyy-MM-dd date (logged).
     std::string StoredDate();
     static bool IsDateText(const std::string& text);
+    // Whether today comes after the day last shown; a date before it is logged once.
+    bool IsNewDay(const std::string& lastShown, const std::string& today);
 
 private:
     void ShowDailyBonus();
+    bool loggedClockBack = false;
     engine::Routine GetAnimCor(int claimed);
 };
 

@@ -10,6 +10,7 @@ class AnalyticsFile : public engine::AnalyticsSink {
 public:
     bool Open(const std::filesystem::path& file) { return lines.Open(file); }
     void Report(const std::string& eventName, const nlohmann::ordered_json& params) override;
+    bool writtenAll() const { return lines.writtenAll(); }
 
 private:
     JsonLinesFile lines;

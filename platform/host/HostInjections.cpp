@@ -1,24 +1,23 @@
 #include "platform/host/HostInjections.h"
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace platform {
 
 bool HostInjections::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        engine::Log::Error("Cannot read the host answers in " + file.string());
+    std::string content;
+    const engine::BoundedFile::Result read = engine::BoundedFile::Read(file, maxFileBytes, content);
+    if (read.outcome != engine::BoundedFile::Outcome::read) {
+        engine::Log::Error("Cannot read the host answers in " + file.string() + ": " + read.reason);
         return false;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    Parse(content.str(), file.string());
+    Parse(content, file.string());
     return true;
 }
 

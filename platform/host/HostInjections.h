@@ -17,7 +17,10 @@ public:
         std::string text;
     };
 
-    // False (logged) when the file cannot be read.
+    // Answers are at most 4 KiB each; a file of hand-written lines beyond this is a mistake.
+    static constexpr std::size_t maxFileBytes = 1024 * 1024;
+
+    // False (logged) when the file cannot be read: missing, not a regular file, over maxFileBytes.
     bool Load(const std::filesystem::path& file);
     // Reads the lines of `content`; `source` names them in error messages.
     void Parse(const std::string& content, const std::string& source);

@@ -52,6 +52,8 @@ public:
 
     // Every message, in order, one JSON line each; false (logged) when the file cannot be written.
     bool LogTo(const std::filesystem::path& file) { return log.Open(file); }
+    // False once a line of the host log could not be written.
+    bool logWrittenAll() const { return log.writtenAll(); }
     // Host answers to deliver at given game times; false (logged) when the file cannot be read.
     bool InjectFrom(const std::filesystem::path& file) { return injections.Load(file); }
     // With a window: builds the overlays. Called once the game's scene is up.

@@ -54,9 +54,9 @@ void SdlEvents::Handle(const SDL_Event& event, engine::World& world) {
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             DeviceEvents::Apply(world, DeviceEvents::Resized(event.window.data1, event.window.data2));
-        } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_HIDDEN) {
             Pause(world, true);
-        } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+        } else if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
             Pause(world, false);
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             DeviceEvents::Apply(world, DeviceEvents::Simple(Kind::focusLost));

@@ -14,6 +14,8 @@ namespace platform {
 class SdlEvents {
 public:
     void Handle(const SDL_Event& event, engine::World& world);
+    // Minimised, hidden or sent to the background: the game neither steps nor draws.
+    bool Paused() const { return paused; }
 
 private:
     void Pause(engine::World& world, bool paused);

@@ -93,15 +93,25 @@ void SdlFrontEnd::SetSamples(int samples) {
 }
 
 void SdlFrontEnd::Run(engine::World& world, std::optional<double> seconds,
-                      const std::function<void(double)>& afterStep, const std::function<bool()>& standStill) {
+                      const std::function<void(double)>& afterStep, const std::function<bool()>& standStill,
+                      const std::function<void()>& whilePaused) {
     Begin(world);
     for (;;) {
         const unsigned long long frameStart = SDL_GetPerformanceCounter();
         if (!Frame(world, seconds, afterStep, standStill)) break;
+        // Hidden: a wait for events that uses no CPU instead of a frame's pace.
+        if (Paused()) {
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, 250)) events->Handle(event, world);
+            if (whilePaused) whilePaused();
+            continue;
+        }
         PaceFrame(world, frameStart);
     }
     End(world);
 }
+
+bool SdlFrontEnd::Paused() const { return events && events->Paused(); }
 
 void SdlFrontEnd::Begin(engine::World& world) {
     events = std::make_unique<SdlEvents>();
@@ -115,11 +125,14 @@ void SdlFrontEnd::Begin(engine::World& world) {
 
 bool SdlFrontEnd::Frame(engine::World& world, std::optional<double> seconds,
                         const std::function<void(double)>& afterStep, const std::function<bool()>& standStill) {
-    if (world.quitRequested() || (seconds && world.clock().unscaledTime() >= *seconds)) return false;
+    if (world.quitRequested() || (seconds && world.clock().unscaledTimeAsDouble() >= *seconds)) return false;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const unsigned long long frameStart = SDL_GetPerformanceCounter();
     SDL_Event event;
     while (SDL_PollEvent(&event)) events->Handle(event, world);
+    // Hidden, as a paused phone app: no step, no drawing. The frame after it is as long as the
+    // pause, which the clock clamps as after a stall.
+    if (events->Paused()) return true;
     const unsigned long long stepStart = SDL_GetPerformanceCounter();
     const bool still = standStill && standStill();
     world.Step(still ? 0.0 : static_cast<double>(frameStart - lastFrame) / frequency);

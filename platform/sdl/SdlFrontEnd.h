@@ -38,14 +38,19 @@ public:
     // afterStep, when given, hears how long each world step took (microseconds of wall time).
     // While standStill answers true the world is stepped with no time passing: input is read and
     // the frame drawn, but nothing moves.
+    // While the window is hidden nothing steps or draws; Run then waits for events and calls
+    // whilePaused at least four times a second.
     void Run(engine::World& world, std::optional<double> seconds,
-             const std::function<void(double)>& afterStep = {}, const std::function<bool()>& standStill = {});
+             const std::function<void(double)>& afterStep = {}, const std::function<bool()>& standStill = {},
+             const std::function<void()>& whilePaused = {});
     // The same loop a frame at a time, for hosts that call us once per frame (a browser):
     // Begin once, Frame until it returns false, then End.
     void Begin(engine::World& world);
     bool Frame(engine::World& world, std::optional<double> seconds, const std::function<void(double)>& afterStep = {},
                const std::function<bool()>& standStill = {});
     void End(engine::World& world);
+    // Minimised, hidden or in the background: Frame steps and draws nothing.
+    bool Paused() const;
     // Sets the window's size in pixels (a page sizes its canvas to the screen it has).
     void Resize(int width, int height);
     void WindowSize(int& width, int& height) const;

@@ -27,12 +27,27 @@ REFUSED = [
     (["--level", "3.5"], "--level: expected a whole number"),
     (["--levels", "0"], "--levels: expected a whole number from 1 to 2147483647"),
     (["--print-layout", "-5"], "--print-layout: expected a whole number from 0 to 2147483647"),
+    (["--bot-mistakes", "nan"], "--bot-mistakes: expected a number from 0 to 1"),
+    (["--bot-mistakes", "-0.1"], "--bot-mistakes: expected a number from 0 to 1"),
+    (["--bot-mistakes", "1.5"], "--bot-mistakes: expected a number from 0 to 1"),
+    (["--linger", "nan"], "--linger: expected a number of seconds from 0 to 1000000"),
+    (["--linger", "1e308"], "--linger: expected a number of seconds from 0 to 1000000"),
+    (["--linger", "inf"], "--linger: expected a number of seconds from 0 to 1000000"),
+    (["--linger", "-1"], "--linger: expected a number of seconds from 0 to 1000000"),
+    (["--date", "0000-01-01"], "--date: expected a date yyyy-MM-dd"),
+    (["--date", "2027-02-29"], "--date: expected a date yyyy-MM-dd"),
+    (["--date", "2027-1-01"], "--date: expected a date yyyy-MM-dd"),
+    (["--date", "+027-01-01"], "--date: expected a date yyyy-MM-dd"),
 ]
 
 TAKEN = [
     ["--seconds", "0.05"],
     ["--seconds", "0.05", "--level", "2147483647"],
     ["--seconds", "0.05", "--window", "1x16384"],
+    ["--seconds", "0.05", "--bot", "--bot-mistakes", "1", "--linger", "1000000"],
+    ["--seconds", "0.05", "--date", "0001-01-01"],
+    ["--seconds", "0.05", "--date", "9999-12-31"],
+    ["--seconds", "0.05", "--date", "2028-02-29"],
 ]
 
 

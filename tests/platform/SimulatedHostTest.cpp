@@ -3,6 +3,7 @@
 #include "engine/host/HostDispatchSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInput.h"
+#include "platform/host/HostInjections.h"
 #include "platform/host/SimulatedHost.h"
 #include "tests/settings/TempFolder.h"
 
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <fstream>
+
+#include <sys/stat.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -154,6 +157,39 @@ TEST_F(SimulatedHostTest, InjectedAnswersArriveAtTheirGameTimeAndBadLinesAreLogg
     StepSeconds(0.6);
     EXPECT_EQ(delivered.size(), 3u);
     EXPECT_FALSE(subject.InjectFrom(folder.Path() / "missing.txt"));
+}
+
+// The answers file is read whole, so it is bounded: no endless device, no FIFO that never ends, no
+// line of 50 MB.
+TEST_F(SimulatedHostTest, AnInjectionFileThatIsNotARegularFileOrTooLargeIsRefusedInOneLine) {
+    tarvik_test::TempFolder folder;
+    const auto huge = folder.Path() / "huge.txt";
+    std::ofstream(huge) << "1 " << std::string(platform::HostInjections::maxFileBytes, 'x') << "\n";
+    const auto fifo = folder.Path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    SimulatedHost& subject = Install(Options());
+    engine::LogCapture log;
+    EXPECT_FALSE(subject.InjectFrom(huge));
+    EXPECT_FALSE(subject.InjectFrom(fifo));
+    EXPECT_FALSE(subject.InjectFrom("/dev/zero"));
+    EXPECT_EQ(log.CountErrors(), 3);
+    EXPECT_TRUE(log.ContainsError("Cannot read the host answers in " + huge.string() +
+                                  ": larger than the limit of 1048576 bytes"));
+    EXPECT_TRUE(log.ContainsError("Cannot read the host answers in " + fifo.string() + ": not a regular file (a FIFO)"));
+    EXPECT_TRUE(log.ContainsError("Cannot read the host answers in /dev/zero: not a regular file (a character device)"));
+}
+
+// A full disk loses the log's lines: said once per run of failures, and the run reports it.
+TEST_F(SimulatedHostTest, AHostLogOnAFullDiskSaysSoOnceAndReportsTheLoss) {
+    SimulatedHost& subject = Install(Options());
+    engine::LogCapture log;
+    ASSERT_TRUE(subject.LogTo("/dev/full"));
+    EXPECT_TRUE(subject.logWrittenAll());
+    for (int i = 0; i < 5; ++i) subject.Send(4, "0");
+    EXPECT_FALSE(subject.logWrittenAll());
+    EXPECT_EQ(log.CountErrors(), 1);
+    EXPECT_TRUE(log.ContainsError("Cannot write to /dev/full (No space left on device); lines are lost until a write "
+                                  "succeeds again"));
 }
 
 TEST_F(SimulatedHostTest, InAWindowAVideoHoldsTheTouchAndAnswersOneWhenWatchedOrZeroWhenClosed) {

@@ -37,8 +37,8 @@ TEST(ReplayFile, FramesSurviveTheirLinesExactly) {
     ASSERT_TRUE(ReplayFile::Parse(text, "0.1", file, error)) << error;
     EXPECT_EQ(file.args, (std::vector<std::string>{"--bot", "--levels", "3"}));
     EXPECT_EQ(file.settings, std::string("\xff\x01", 2)); // not UTF-8: kept byte for byte
-    ASSERT_EQ(file.frames.size(), 2u);
-    const ReplayFrame& read = file.frames[0];
+    ASSERT_EQ(file.FrameCount(), 2u);
+    const ReplayFrame read = file.Frame(0);
     EXPECT_EQ(read.unscaledDeltaTime, frame.unscaledDeltaTime);
     ASSERT_EQ(read.events.size(), 4u);
     EXPECT_EQ(read.events[0].position, frame.events[0].position);
@@ -50,8 +50,20 @@ TEST(ReplayFile, FramesSurviveTheirLinesExactly) {
     EXPECT_EQ(read.queries, frame.queries);
     EXPECT_EQ(read.dates, frame.dates);
     EXPECT_EQ(read.digest, frame.digest);
-    EXPECT_EQ(file.frames[1].unscaledDeltaTime, frame.unscaledDeltaTime);
+    EXPECT_EQ(file.Frame(1).unscaledDeltaTime, frame.unscaledDeltaTime);
+    EXPECT_EQ(file.queries, frame.queries) << "every frame's answers, in the order asked";
+    EXPECT_EQ(file.dates, frame.dates);
     EXPECT_EQ(file.finalDigest, 42u);
+}
+
+// A hidden window's first frame after the pause is as long as the pause: a day of it still replays.
+TEST(ReplayFile, AFrameAfterALongPauseReads) {
+    ReplayFile file;
+    std::string error;
+    ASSERT_TRUE(ReplayFile::Parse(header + "\n{\"dt\":0.016}\n{\"dt\":86400.5}\n{\"end\":2,\"sum\":\"00000000000000ff\"}\n",
+                                  "0.1", file, error))
+        << error;
+    EXPECT_EQ(file.Frame(1).unscaledDeltaTime, 86400.5);
 }
 
 // A run that died leaves no end line, perhaps half a last line: what it holds still plays.
@@ -62,8 +74,8 @@ TEST(ReplayFile, ACutOffRecordingReadsAsIncomplete) {
         std::string error;
         ASSERT_TRUE(ReplayFile::Parse(header + "\n" + tail, "0.1", file, error)) << error;
         EXPECT_FALSE(file.complete);
-        ASSERT_EQ(file.frames.size(), 2u);
-        EXPECT_EQ(file.frames[1].unscaledDeltaTime, 0.02);
+        ASSERT_EQ(file.FrameCount(), 2u);
+        EXPECT_EQ(file.Frame(1).unscaledDeltaTime, 0.02);
     }
 }
 
@@ -102,6 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "counts 5 frames"},
         DamagedCase{"NoFirstLength", header + "\n{}\n" + end + "\n", "no \"dt\""},
         DamagedCase{"NegativeLength", header + "\n{\"dt\":-1}\n" + end + "\n", "\"dt\""},
+        DamagedCase{"LongerThan115Days", header + "\n{\"dt\":1e8}\n" + end + "\n", "from 0 to 10000000 s"},
         DamagedCase{"UnknownEvent", header + "\n{\"dt\":0.1,\"in\":[[\"jump\"]]}\n" + end + "\n",
                     "unknown input"},
         DamagedCase{"PointerWithoutPlace", header + "\n{\"dt\":0.1,\"in\":[[\"down\",1]]}\n" + end + "\n",

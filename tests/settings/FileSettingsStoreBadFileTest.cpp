@@ -29,16 +29,10 @@ const BadFile badFiles[] = {
     {"InvalidUtf8InAString", "{\"dbr\": \"\xff\xfe\"}", "not valid JSON"},
     {"TopLevelArray", "[1, 2, 3]", "found an array"},
     {"TopLevelString", "\"settings\"", "found a string"},
-    {"FloatValue", "{\"speed\": 1.5}", "\"speed\" is a floating-point number"},
-    {"WholeFloatValue", "{\"coinsValue\": 5.0}", "\"coinsValue\" is a floating-point number"},
+    // Only a nested value makes the file not ours; a value of another kind is a bad value of its key.
     // A good key first: a bad file must not load half-way.
-    {"BoolValue", "{\"coinsValue\": 10, \"sfxEnabled\": true}", "\"sfxEnabled\" is a boolean"},
-    {"NullValue", "{\"dbr\": null}", "\"dbr\" is null"},
-    {"ArrayValue", "{\"c\": [1]}", "\"c\" is an array"},
+    {"ArrayValue", "{\"coinsValue\": 10, \"c\": [1]}", "\"c\" is an array"},
     {"NestedObject", "{\"a\": {\"b\": 1}}", "\"a\" is an object"},
-    {"IntOverInt32", "{\"coinsValue\": 2147483648}", "does not fit in a 32-bit integer"},
-    {"IntUnderInt32", "{\"coinsValue\": -2147483649}", "does not fit in a 32-bit integer"},
-    {"IntOverInt64", "{\"coinsValue\": 18446744073709551615}", "does not fit in a 32-bit integer"},
     // The parser stops at a NUL: what follows must not be dropped silently at the next save.
     {"NulAndBytesAfterTheObject", std::string("{\"currentLevelID\": 9}\0garbage", 29), "NUL byte at offset 21"},
     {"TextAfterTheObject", "{\"currentLevelID\": 9} {\"currentLevelID\": 10}", "not valid JSON"},

@@ -8,6 +8,8 @@
 
 #include <climits>
 
+#include <sys/stat.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -82,6 +84,40 @@ TEST_F(FileSettingsStoreTest, SavingReplacesTheWholeFileAndLeavesNoTempFile) {
     EXPECT_FALSE(reread.HasKey("stale"));
     EXPECT_EQ(reread.GetString("a"), "now a string");
     EXPECT_EQ(capture.CountErrors(), 0);
+}
+
+// A link planted where a save writes its temp file must not carry the save into another file.
+TEST_F(FileSettingsStoreTest, ALinkPlantedAtTheTempNameLeavesItsTargetUntouched) {
+    const fs::path victim = folder.Path() / "victim.txt";
+    TempFolder::WriteBytes(victim, "precious");
+    fs::create_symlink(victim, file.string() + ".tmp");
+    for (int i = 0; i < 3; ++i) fs::create_symlink(victim, file.string() + ".tmp-" + std::to_string(i));
+    engine::FileSettingsStore store(file);
+    store.SetInt("currentLevelID", 3);
+    ASSERT_TRUE(store.Save());
+    store.SetInt("currentLevelID", 4);
+    ASSERT_TRUE(store.Save());
+
+    EXPECT_EQ(TempFolder::ReadBytes(victim), "precious");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    EXPECT_EQ(engine::FileSettingsStore(file).GetInt("currentLevelID"), 4);
+    for (const auto& entry : fs::directory_iterator(folder.Path()))
+        EXPECT_TRUE(entry.path() == file || entry.path() == victim) << "left behind: " << entry.path();
+}
+
+// A FIFO (or a device) in place of the save would block the start for good; it is refused at once
+// and moved aside like any unreadable file.
+TEST_F(FileSettingsStoreTest, AFifoAsTheSaveIsRefusedAtOnceAndMovedAside) {
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    engine::FileSettingsStore store(file);
+    EXPECT_FALSE(store.HasKey("currentLevelID"));
+    EXPECT_TRUE(capture.ContainsError("Settings file " + file.string() +
+                                      " is unreadable (not a regular file (a FIFO)); moved it to " + file.string() +
+                                      ".corrupt-1 and started from defaults"));
+    EXPECT_EQ(fs::status(file.string() + ".corrupt-1").type(), fs::file_type::fifo);
+    store.SetInt("currentLevelID", 1);
+    ASSERT_TRUE(store.Save());
+    EXPECT_TRUE(fs::is_regular_file(file));
 }
 
 TEST_F(FileSettingsStoreTest, AMissingFileIsAnEmptyStoreAndSaveCreatesItsFolders) {

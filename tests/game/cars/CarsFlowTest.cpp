@@ -279,6 +279,33 @@ TEST_F(CarsFlowTest, HoldingLaunchesEveryShotIntervalAndPressesWaitForIt) {
     EXPECT_GE(pulses.size(), launches.size());
 }
 
+// A browser tab or an idle phone can stay open for weeks: the cadence of a held touch must not
+// quantise with the game time's size.
+TEST_F(CarsFlowTest, HoldingKeepsTheShotIntervalAfterWeeksOfPlay) {
+    FinishLoad();
+    Lot().InitParking(Parking::ParkingType::_10);
+    DisarmTrains();
+    StartRun();
+    for (const double days : {49.0, 200.0}) {
+        // One long frame that the clock does not clamp, as if the game had run all that time.
+        const double before = world.clock().maximumDeltaTime;
+        world.clock().maximumDeltaTime = 1e9;
+        world.Step(days * 86400.0 - world.clock().timeAsDouble());
+        world.clock().maximumDeltaTime = before;
+        Step();
+        Lot().InitParking(Parking::ParkingType::_10);
+        const int start = cannon->parkedCars;
+        Hold();
+        StepSeconds(0.95);
+        Release();
+        Step();
+        // 0.95 s at 60 frames a second: a launch at once, then one every 10 frames (0.15 s is 9 frames
+        // and the next one launches), six in all; rounded to a float of the day's size, one or two.
+        EXPECT_EQ(cannon->parkedCars - start, 6) << days << " days";
+        StepSeconds(0.5);
+    }
+}
+
 TEST_F(CarsFlowTest, TheSecondLaunchOnATwoPlaceLotClosesInputUntilTheTransitEnds) {
     StartRun(); // first of the two places
     DisarmTrains();

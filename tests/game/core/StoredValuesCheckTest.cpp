@@ -101,4 +101,88 @@ TEST_P(StoredValuesCheckTest, RepairsWhatTheGameCannotUseLogsItAndKeepsTheFileAs
 INSTANTIATE_TEST_SUITE_P(Values, StoredValuesCheckTest, ::testing::ValuesIn(storedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A value of a kind the file format does not hold (true, null, 1.5, beyond 32 bits) is a bad value of
+// its key alone: the level, the wallet and the cars around it are kept.
+const StoredCase wrongKindCases[] = {
+    {"LevelTrue", "true", "currentLevelID", std::nullopt,
+     R"(Stored value "currentLevelID" is a boolean (true), expected at least 0; using the default)"},
+    {"LevelNull", "null", "currentLevelID", std::nullopt,
+     R"(Stored value "currentLevelID" is null, expected at least 0; using the default)"},
+    {"WalletFloat", "1.5", "coinsValue", std::nullopt,
+     R"(Stored value "coinsValue" is the number 1.5, expected at least 0; using the default)"},
+    {"WalletBeyond32Bits", "2147483648", "coinsValue", std::nullopt,
+     R"(Stored value "coinsValue" is the number 2147483648, beyond a 32-bit integer, expected at least 0; using the default)"},
+    {"WalletFarBelow", "-2147483649", "coinsValue", std::nullopt,
+     R"(Stored value "coinsValue" is the number -2147483649, beyond a 32-bit integer, expected at least 0; using the default)"},
+    {"SwitchTrue", "true", "sfxEnabled", std::nullopt,
+     R"(Stored value "sfxEnabled" is a boolean (true), expected 0 or 1; using the default)"},
+    // A car's flags take the nearer of 0 and 1: a damaged unlock never loses the car.
+    {"CarUnlockTrue", "true", "c7", 1, R"(Stored value "c7" is a boolean (true), expected 0 or 1; using 1)"},
+    {"CarUnlockFloat", "1.5", "c7", 1, R"(Stored value "c7" is the number 1.5, expected 0 or 1; using 1)"},
+    {"CarUnlockHuge", "18446744073709551615", "c7", 1,
+     R"(Stored value "c7" is the number 18446744073709551615, beyond a 32-bit integer, expected 0 or 1; using 1)"},
+    {"CarSwitchFalse", "false", "sis7", 0, R"(Stored value "sis7" is a boolean (false), expected 0 or 1; using 0)"},
+    {"CarSwitchNull", "null", "sis7", std::nullopt,
+     R"(Stored value "sis7" is null, expected 0 or 1; using the default)"},
+    {"DateFloat", "20261224.5", "dbr", std::nullopt,
+     R"(Stored value "dbr" is the number 20261224.5, expected a text; using the default)"},
+    {"UnknownKeyTrue", "true", "someday", std::nullopt,
+     R"(Stored value "someday" is a boolean (true), expected an integer or a text; using the default)"},
+};
+
+class StoredWrongKindTest : public StoredValuesCheckTest {};
+
+TEST_P(StoredWrongKindTest, RepairsThatKeyAloneAndKeepsTheRest) {
+    const StoredCase& c = GetParam();
+    using Value = engine::SettingsData::Value;
+    const std::pair<const char*, int> kept[] = {{"currentLevelID", 25}, {"coinsValue", 900}, {"c3", 1}, {"sis3", 1}};
+    std::string text = "{";
+    for (const auto& [key, held] : kept)
+        if (std::string(key) != c.key) text += "\"" + std::string(key) + "\": " + std::to_string(held) + ", ";
+    text += "\"" + std::string(c.key) + "\": " + c.file + "}";
+    TempFolder::WriteBytes(file, text);
+    engine::LogCapture capture;
+    engine::FileSettingsStore store(file);
+    EXPECT_EQ(capture.CountErrors(), 0) << "the file as a whole is readable";
+
+    EXPECT_EQ(Tarvik::StoredValuesCheck::Repair(store), 1);
+
+    const engine::SettingsData::Value* value = store.Find(c.key);
+    if (c.expected) {
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(*value, engine::SettingsData::Value(*c.expected));
+    } else {
+        EXPECT_EQ(value, nullptr);
+    }
+    for (const auto& [key, held] : kept)
+        if (std::string(key) != c.key) EXPECT_EQ(store.Find(key) ? *store.Find(key) : Value(-1), Value(held)) << key;
+    EXPECT_TRUE(capture.ContainsError(c.line));
+    const fs::path aside = file.string() + ".corrupt-1";
+    EXPECT_TRUE(capture.ContainsError("The settings as they were read are kept in " + aside.string()));
+    EXPECT_EQ(TempFolder::ReadBytes(aside), text);
+    EXPECT_TRUE(store.UnusableValues().empty());
+
+    // Saved, the bad value is gone and the next start has nothing to repair.
+    ASSERT_TRUE(store.Save());
+    engine::FileSettingsStore again(file);
+    EXPECT_EQ(Tarvik::StoredValuesCheck::Repair(again), 0);
+    EXPECT_EQ(again.GetInt("currentLevelID"), c.key == std::string("currentLevelID") ? 0 : 25);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StoredWrongKindTest, ::testing::ValuesIn(wrongKindCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A byte-order mark in front is dropped; a key given twice is logged and its last value used.
+TEST_F(StoredValuesCheckTest, AByteOrderMarkIsDroppedAndARepeatedKeyIsLogged) {
+    TempFolder::WriteBytes(file, "\xEF\xBB\xBF{\"currentLevelID\": 4, \"coinsValue\": 3, \"currentLevelID\": 9}");
+    engine::LogCapture capture;
+    engine::FileSettingsStore store(file);
+    EXPECT_EQ(store.GetInt("currentLevelID"), 9);
+    EXPECT_EQ(store.GetInt("coinsValue"), 3);
+    EXPECT_EQ(capture.CountErrors(), 1);
+    EXPECT_TRUE(capture.ContainsError("Settings file " + file.string() +
+                                      ": the key \"currentLevelID\" appears more than once; the last one is used"));
+    EXPECT_FALSE(fs::exists(file.string() + ".corrupt-1"));
+}
+
 } // namespace

@@ -79,6 +79,38 @@ TEST_F(DailyBonusTest, OnePerDayPlayedUntilTheSequenceIsUsedUp) {
         if (car > 0) EXPECT_TRUE(shop->IsUnlocked(car)) << car;
 }
 
+// The calendar is the device's and can be set back: a date before the last one shown is no new day.
+TEST_F(DailyBonusTest, ADateBeforeTheLastOneShownIsNotANewDay) {
+    StepSeconds(1.5);
+    ASSERT_TRUE(boards->CurrentBoardIs(Board::dailyBonus)) << "2027-01-01 shown at start-up";
+    Tap("GetButton");
+    StepSeconds(2.0);
+    ASSERT_EQ(Claimed(), 1);
+
+    struct Launch {
+        int year, month, day;
+        bool offered;
+    };
+    // Alternating two dates once collected every reward in as many launches.
+    const Launch launches[] = {
+        {2026, 12, 31, false}, {2027, 1, 1, false}, {2026, 12, 30, false}, {2027, 1, 2, true},
+        {2027, 1, 1, false},   {2027, 1, 2, false}, {2020, 6, 1, false},   {2027, 1, 3, true},
+        {2027, 2, 1, true},    {2027, 1, 31, false},
+    };
+    engine::LogCapture capture;
+    int expected = 1;
+    for (const Launch& launch : launches) {
+        dates->SetDate(launch.year, launch.month, launch.day);
+        EXPECT_EQ(ClaimToday(), launch.offered) << launch.year << "-" << launch.month << "-" << launch.day;
+        expected += launch.offered;
+        EXPECT_EQ(Claimed(), expected);
+    }
+    EXPECT_EQ(Store().GetString(DailyBonusManager::dateKey), "2027-02-01") << "the latest day shown is kept";
+    EXPECT_EQ(capture.CountErrors(), 1) << "a clock set back is logged once";
+    EXPECT_TRUE(capture.ContainsError(
+        "[Kelvo] the date 2026-12-31 is before the last daily bonus shown (2027-01-01); the next one comes on a later day"));
+}
+
 TEST_F(DailyBonusTest, NotOfferedOverTheRateMePopup) {
     StepSeconds(1.5);
     boards->ShowBoard(Board::rateMePopup);

@@ -6,6 +6,7 @@
 #include "game/scoring/CoinsDisplay.h"
 #include "game/scoring/CurrencyManager.h"
 
+#include <limits>
 #include <vector>
 
 namespace Tarvik::testing {
@@ -79,6 +80,32 @@ TEST_F(CurrencyTest, CoinsEarnedOutsideARunAreWrittenAndFlushedAtOnce) {
     EXPECT_EQ(Store().SaveCount(), savesBefore + 1) << "spending writes but does not flush";
     EXPECT_EQ(raised.back(), -95);
     for (const std::string& text : Displays()) EXPECT_EQ(text, "-95");
+}
+
+// A full wallet stays full: a pickup, a reward or doubled coins must not wrap it negative (which the
+// next start would "repair" to nothing).
+TEST_F(CurrencyTest, TheWalletSaturatesAtTheLargestValue) {
+    constexpr int most = std::numeric_limits<int>::max();
+    currency->coinsValue = most - 5;
+    currency->AddCoin(10, true); // a pickup in a run
+    EXPECT_EQ(currency->coinsValue, most);
+    EXPECT_EQ(currency->currentCoins, 10);
+    currency->AddCoin(1, true);
+    EXPECT_EQ(currency->coinsValue, most);
+    currency->AddCoin(500, false); // a daily reward, a video's coins, doubled coins
+    EXPECT_EQ(currency->coinsValue, most);
+    EXPECT_EQ(Saved(), most);
+    currency->currentCoins = most - 1;
+    currency->AddCoin(most, true);
+    EXPECT_EQ(currency->currentCoins, most) << "the run's own count saturates too";
+    EXPECT_EQ(raised.back(), most);
+
+    struct Sum {
+        int total, value, expected;
+    };
+    for (const Sum& sum : {Sum{most, most, most}, Sum{most - 1, 1, most}, Sum{-3, 5, 2}, Sum{0, -7, -7},
+                           Sum{std::numeric_limits<int>::min(), -1, std::numeric_limits<int>::min()}})
+        EXPECT_EQ(CurrencyManager::SaturatingAdd(sum.total, sum.value), sum.expected) << sum.total << " + " << sum.value;
 }
 
 TEST_F(CurrencyTest, NearMissesRaiseNothingAndRunCountersResetAsTheirEventsSay) {

@@ -6,10 +6,14 @@
 #include "engine/render/TextMesh.h"
 #include "game/scoring/MultiplayerLabel.h"
 #include "game/scoring/MultiplayerManager.h"
+#include "tests/settings/TempFolder.h"
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace Tarvik::testing {
 namespace {
@@ -68,8 +72,30 @@ TEST_F(RivalLabelsTest, ALabelsPlateReachesPastItsNameAndGoesWhenALevelLoads) {
 }
 
 TEST(RivalLabelsFileTest, AnUnreadableOrEmptyNamesFileIsLoggedAndGivesNoLabels) {
-    const std::string empty = ::testing::TempDir() + "/tarvik_empty_names.txt";
+    tarvik_test::TempFolder folder;
+    const std::string empty = (folder.Path() / "empty_names.txt").string();
     { std::ofstream(empty, std::ios::trunc); }
+    // A FIFO would block the open for good, /dev/zero never ends, a huge file is read whole: each is
+    // refused at once, naming why.
+    const std::string fifo = (folder.Path() / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = (folder.Path() / "huge.txt").string();
+    std::ofstream(huge) << std::string(content::RivalLabels::maxNamesBytes + 1, 'x');
+    const std::pair<std::string, std::string> refused[] = {
+        {fifo, "not a regular file (a FIFO)"},
+        {"/dev/zero", "not a regular file (a character device)"},
+        {huge, "larger than the limit of 65536 bytes"},
+    };
+    for (const auto& [path, why] : refused) {
+        engine::World world;
+        engine::LogCapture log;
+        content::RegisterContent(world);
+        content::RivalLabels::Build(world, path);
+        EXPECT_TRUE(log.ContainsError("The rival names file " + path + " is not read: " + why)) << path;
+        MultiplayerManager* manager = world.FindObjectOfType<MultiplayerManager>(true);
+        ASSERT_NE(manager, nullptr);
+        EXPECT_TRUE(manager->labels.empty()) << path;
+    }
     for (const std::string& path : {std::string("/nonexistent/tarvik/names.txt"), empty}) {
         SCOPED_TRACE(path);
         engine::World world;
