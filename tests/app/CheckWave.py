@@ -8,7 +8,7 @@ OpenAL Soft's wave writer uses the extensible header, which Python's `wave` modu
 Usage: CheckWave.py FILE.wav MIN_SECONDS [--describe] [--max-dbfs DB] [--loop SECONDS]
   --describe prints the loudness per second; --max-dbfs fails a peak at or above DB decibels of full
   scale (-1 asks for headroom: overlapping sounds must not add up to clipping); --loop checks a
-  music loop of that length: no second of the recording is silent (below -60 dBFS), and at each
+  music loop of that length: from the first sound on, no second is silent (below -60 dBFS), and at each
   point where the loop starts again (counted from the first sound) the sample-to-sample jump is no
   larger than the largest one elsewhere.
 """
@@ -89,12 +89,14 @@ def CheckLoop(path, loopSeconds):
     """(failures, summary line) for a music loop's recording."""
     rate, samples = ReadWave(path)
     failures = []
-    silent = [i for i, peak in enumerate(PeaksPerSecond(rate, samples)[:-1]) if peak < 32767 * 0.001]
-    if silent:
-        failures.append(f"{len(silent)} silent seconds, the first at {silent[0]} s")
     first = next((i for i, v in enumerate(samples) if v != 0), None)
     if first is None:
         return ["the recording is silent"], "silent"
+    # Seconds are counted from the first sound: on a loaded machine the game may take a moment to
+    # start while the device already writes, and that wait is not a gap in the music.
+    silent = [i for i, peak in enumerate(PeaksPerSecond(rate, samples[first:])[:-1]) if peak < 32767 * 0.001]
+    if silent:
+        failures.append(f"{len(silent)} silent seconds, the first at {silent[0]} s after the first sound")
     jumps = [abs(samples[i + 1] - samples[i]) for i in range(len(samples) - 1)]
     window = rate // 100  # the mixer's start may lag the clip's by a few milliseconds
     seams, elsewhere = [], 0
