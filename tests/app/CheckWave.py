@@ -89,12 +89,15 @@ def CheckLoop(path, loopSeconds):
     """(failures, summary line) for a music loop's recording."""
     rate, samples = ReadWave(path)
     failures = []
-    first = next((i for i, v in enumerate(samples) if v != 0), None)
+    quiet = 32767 * 0.001  # -60 dBFS
+    # The first sound is the first sample above the silence line: the device may write a stray
+    # least-significant bit at start-up, long before the music begins.
+    first = next((i for i, v in enumerate(samples) if abs(v) >= quiet), None)
     if first is None:
         return ["the recording is silent"], "silent"
     # Seconds are counted from the first sound: on a loaded machine the game may take a moment to
     # start while the device already writes, and that wait is not a gap in the music.
-    silent = [i for i, peak in enumerate(PeaksPerSecond(rate, samples[first:])[:-1]) if peak < 32767 * 0.001]
+    silent = [i for i, peak in enumerate(PeaksPerSecond(rate, samples[first:])[:-1]) if peak < quiet]
     if silent:
         failures.append(f"{len(silent)} silent seconds, the first at {silent[0]} s after the first sound")
     jumps = [abs(samples[i + 1] - samples[i]) for i in range(len(samples) - 1)]
