@@ -4,8 +4,8 @@
 #include "engine/core/World.h"
 #include "engine/device/DateSource.h"
 #include "engine/settings/MemorySettingsStore.h"
-#include "game/ui/DailyBonusManager.h"
-#include "game/ui/RateMeController.h"
+#include "game/meta/DailyBonusManager.h"
+#include "game/meta/RateMeController.h"
 
 #include <memory>
 

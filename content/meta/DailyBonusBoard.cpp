@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/BoardAnim.h"
-#include "game/ui/DailyBonusManager.h"
+#include "game/meta/DailyBonusManager.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/BoardAnim.h"
-#include "game/ui/RateMeController.h"
+#include "game/meta/RateMeController.h"
 
 namespace content::RateMeBoard {
 

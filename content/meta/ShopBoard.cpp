@@ -20,7 +20,7 @@
 #include "game/ui/ButtonShine.h"
 #include "game/ui/GuiSwitch.h"
 #include "game/ui/ScaleAnim.h"
-#include "game/ui/ShopManager.h"
+#include "game/meta/ShopManager.h"
 
 #include <cmath>
 #include <cstdint>

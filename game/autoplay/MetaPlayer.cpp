@@ -8,7 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/BoardManager.h"
 #include "game/scoring/CurrencyManager.h"
-#include "game/ui/ShopManager.h"
+#include "game/meta/ShopManager.h"
 
 #include <cmath>
 #include <vector>

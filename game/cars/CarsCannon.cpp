@@ -18,8 +18,8 @@
 #include "game/scoring/PlatformParticles.h"
 #include "game/track/Parking.h"
 #include "game/track/Szlaban.h"
-#include "game/ui/DailyBonusManager.h"
-#include "game/ui/ShopManager.h"
+#include "game/meta/DailyBonusManager.h"
+#include "game/meta/ShopManager.h"
 #include "game/ui/GuiRectAnim.h"
 
 #include <algorithm>

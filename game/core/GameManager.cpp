@@ -16,8 +16,8 @@
 #include "game/scoring/CurrencyManager.h"
 #include "game/track/Szlaban.h"
 #include "game/ui/ContinueGameController.h"
-#include "game/ui/RateMeController.h"
-#include "game/ui/ShopManager.h"
+#include "game/meta/RateMeController.h"
+#include "game/meta/ShopManager.h"
 
 #include <algorithm>
 

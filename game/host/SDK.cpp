@@ -7,7 +7,7 @@
 #include "game/host/HostMessageReceiver.h"
 #include "game/ui/ContinueGameController.h"
 #include "game/ui/ResultScreenController.h"
-#include "game/ui/ShopManager.h"
+#include "game/meta/ShopManager.h"
 
 namespace Tarvik {
 

@@ -10,7 +10,7 @@
 #include "game/presentation/FallingBallSfxManager.h"
 #include "game/scoring/CurrencyManager.h"
 #include "game/scoring/PointsManager.h"
-#include "game/ui/DailyBonusManager.h"
+#include "game/meta/DailyBonusManager.h"
 #include "game/ui/GuiRectAnim.h"
 #include "game/ui/ResultPageParticleController.h"
 

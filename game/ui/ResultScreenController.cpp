@@ -12,10 +12,10 @@
 #include "game/scoring/CurrencyManager.h"
 #include "game/scoring/PointsManager.h"
 #include "game/ui/GuiRectAnim.h"
-#include "game/ui/RateMeController.h"
+#include "game/meta/RateMeController.h"
 #include "game/ui/ResultPageParticleController.h"
 #include "game/ui/ResultScreenAnim.h"
-#include "game/ui/ShopManager.h"
+#include "game/meta/ShopManager.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "tests/game/meta/MetaWorld.h"
 
 #include "engine/host/ScriptedHost.h"
-#include "game/ui/RateMeController.h"
+#include "game/meta/RateMeController.h"
 
 #include <functional>
 

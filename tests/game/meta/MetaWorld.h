@@ -10,9 +10,9 @@
 #include "engine/ui/UiInput.h"
 #include "game/autoplay/Finger.h"
 #include "game/scoring/CurrencyManager.h"
-#include "game/ui/DailyBonusManager.h"
-#include "game/ui/RateMeController.h"
-#include "game/ui/ShopManager.h"
+#include "game/meta/DailyBonusManager.h"
+#include "game/meta/RateMeController.h"
+#include "game/meta/ShopManager.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "engine/ui/UiMesh.h"
 #include "game/scoring/PointsManager.h"
 #include "game/ui/ResultScreenAnim.h"
-#include "game/ui/ShopManager.h"
+#include "game/meta/ShopManager.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "game/ui/RateMeController.h"
+#include "game/meta/RateMeController.h"
 
 #include "engine/settings/SettingsStore.h"
 #include "game/core/InstanceLookup.h"

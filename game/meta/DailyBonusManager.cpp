@@ -1,4 +1,4 @@
-#include "game/ui/DailyBonusManager.h"
+#include "game/meta/DailyBonusManager.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -12,7 +12,7 @@
 #include "game/host/SDK.h"
 #include "game/presentation/FallingBallSfxManager.h"
 #include "game/scoring/CurrencyManager.h"
-#include "game/ui/ShopManager.h"
+#include "game/meta/ShopManager.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,7 +4,7 @@
 #include "game/core/BoardManager.h"
 #include "game/presentation/FallingBallSfxManager.h"
 #include "game/scoring/CurrencyManager.h"
-#include "game/ui/ShopManager.h"
+#include "game/meta/ShopManager.h"
 
 namespace Tarvik {
 

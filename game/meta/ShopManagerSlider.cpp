@@ -3,7 +3,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/BoardManager.h"
-#include "game/ui/ShopManager.h"
+#include "game/meta/ShopManager.h"
 
 #include <algorithm>
 #include <cmath>

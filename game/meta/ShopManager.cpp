@@ -1,4 +1,4 @@
-#include "game/ui/ShopManager.h"
+#include "game/meta/ShopManager.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
