@@ -1,6 +1,6 @@
 #include "content/looks/UiLook.h"
 
-#include "content/main/UiKit.h"
+#include "content/ui/UiKit.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 

@@ -1,8 +1,8 @@
 #include "content/main/ChannelButtons.h"
 
 #include "content/looks/UiLook.h"
-#include "content/main/BoardKit.h"
-#include "content/main/UiKit.h"
+#include "content/ui/BoardKit.h"
+#include "content/ui/UiKit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -28,10 +28,7 @@ engine::RectTransform& Badge(engine::World& world, Tarvik::BoardAnim& board, con
                              const std::string& label, const Vector2& at, const engine::Color& color) {
     engine::RectTransform& holder = UiKit::Rect(world, name + "Holder", board.transform(), {150.0f, 150.0f}, at);
     BoardKit::AnchorEdge(holder, +1, 960.0f - at.y); // stays in the top band on tall screens
-    auto& slide = holder.entity().AddComponent<Tarvik::GuiRectAnim>();
-    slide.myDirection = Tarvik::GuiRectAnim::AnimDirection::up;
-    slide.speed = 3.0f;
-    board.controllsAnims.push_back(&slide);
+    BoardKit::Panel(board, holder, Tarvik::GuiRectAnim::AnimDirection::up, true);
     engine::RectTransform& rect = UiKit::Stretch(world, name, holder.transform());
     UiLook::Panel(UiKit::AddImage(rect, color), 30.0f);
     UiKit::AddText(UiKit::Rect(world, "Label", rect.transform(), {150.0f, 130.0f}), label, 38, Rgba(255, 255, 255))

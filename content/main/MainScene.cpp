@@ -3,12 +3,12 @@
 #include "content/cars/CarTemplate.h"
 #include "content/effects/Effects.h"
 #include "content/audio/GameClips.h"
-#include "content/main/BoardKit.h"
+#include "content/ui/BoardKit.h"
 #include "content/main/BoardsBuilder.h"
 #include "content/main/ChannelButtons.h"
 #include "content/main/SoundSwitches.h"
 #include "content/level/PlatformDimensions.h"
-#include "content/main/UiKit.h"
+#include "content/ui/UiKit.h"
 #include "content/scoring/CoinTemplate.h"
 #include "content/scoring/RivalLabels.h"
 #include "content/scoring/ScoringUi.h"
@@ -145,13 +145,9 @@ Tarvik::GuiRectAnim& BuildPraiseCaption(engine::World& world, engine::Transform&
     engine::RectTransform& rect = UiKit::Rect(world, "WowTxt", board, {900.0f, 180.0f}, {0.0f, 420.0f});
     cannon.wowTxtText = &UiKit::AddText(rect, "", 110, UiKit::Rgba(255, 214, 64));
     UiLook::Outline(*cannon.wowTxtText);
-    auto& anim = rect.entity().AddComponent<Tarvik::GuiRectAnim>();
-    anim.myDirection = Tarvik::GuiRectAnim::AnimDirection::left;
-    anim.useOppositeExitDirection = true;
-    anim.hideImmediatelyAtAwake = true;
     // Off while parked: its last words stay on it, and a wider window would bring its spot into view.
-    anim.disableObjectOnHide = true;
-    anim.speed = 3.0f;
+    Tarvik::GuiRectAnim& anim = BoardKit::Loose(rect, Tarvik::GuiRectAnim::AnimDirection::left);
+    anim.useOppositeExitDirection = true;
     return anim;
 }
 

@@ -2,8 +2,8 @@
 
 #include "content/effects/Effects.h"
 #include "content/looks/UiLook.h"
-#include "content/main/BoardKit.h"
-#include "content/main/UiKit.h"
+#include "content/ui/BoardKit.h"
+#include "content/ui/UiKit.h"
 #include "engine/math/QuaternionMath.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"

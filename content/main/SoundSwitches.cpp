@@ -1,8 +1,8 @@
 #include "content/main/SoundSwitches.h"
 
 #include "content/looks/UiLook.h"
-#include "content/main/BoardKit.h"
-#include "content/main/UiKit.h"
+#include "content/ui/BoardKit.h"
+#include "content/ui/UiKit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -31,8 +31,7 @@ engine::Button& Switch(engine::World& world, Tarvik::BoardAnim& board, const std
                        const std::string& label, const Vector2& at, Indicators& indicators, engine::ImageIcon icon) {
     engine::RectTransform& rect = UiKit::Rect(world, name, board.transform(), {150.0f, 150.0f}, at);
     BoardKit::AnchorEdge(rect, +1, 960.0f - at.y); // stays by the top edge on tall screens
-    UiLook::Button(UiKit::AddImage(rect, Rgba(255, 255, 255, 0.9f)));
-    auto& button = rect.entity().AddComponent<engine::Button>();
+    engine::Button& button = BoardKit::ButtonFace(rect, Rgba(255, 255, 255, 0.9f));
     UiKit::AddText(UiKit::Rect(world, "Label", rect.transform(), {150.0f, 60.0f}, {0.0f, 30.0f}), label, 40,
                    Rgba(40, 44, 60));
     auto badge = [&](const char* badgeName, const char* text, const engine::Color& color) {
@@ -47,10 +46,7 @@ engine::Button& Switch(engine::World& world, Tarvik::BoardAnim& board, const std
     indicators.on = badge("On", "开", Rgba(76, 175, 80));
     indicators.off = badge("Off", "关", Rgba(150, 150, 150));
 
-    auto& slide = rect.entity().AddComponent<Tarvik::GuiRectAnim>();
-    slide.myDirection = Tarvik::GuiRectAnim::AnimDirection::up;
-    slide.speed = 3.0f;
-    board.controllsAnims.push_back(&slide);
+    BoardKit::Panel(board, rect, Tarvik::GuiRectAnim::AnimDirection::up, true);
     return button;
 }
 

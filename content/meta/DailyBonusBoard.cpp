@@ -1,9 +1,9 @@
 #include "content/meta/DailyBonusBoard.h"
 
 #include "content/looks/UiLook.h"
-#include "content/main/UiKit.h"
-#include "content/meta/MetaBoardKit.h"
 #include "content/meta/MetaTuning.h"
+#include "content/ui/BoardKit.h"
+#include "content/ui/UiKit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -65,12 +65,12 @@ void AddDay(engine::World& world, Tarvik::DailyBonusManager& bonus, engine::Tran
 
 Tarvik::BoardAnim& Build(engine::World& world, engine::Transform& canvas) {
     auto& bonus = world.CreateEntity("DailyBonusManager").AddComponent<Tarvik::DailyBonusManager>();
-    Tarvik::BoardAnim& board = MetaBoardKit::NewBoard(world, canvas, "DailyBonus", true);
-    MetaBoardKit::Dimmer(world, board, Rgba(0, 0, 0, 0.6f));
+    Tarvik::BoardAnim& board = BoardKit::NewBoard(world, canvas, "DailyBonus", true);
+    BoardKit::Dimmer(world, board, Rgba(0, 0, 0, 0.6f));
     // Tall enough to cover the result screen's panels when it comes up over them.
     engine::RectTransform& card = UiKit::Rect(world, "Card", board.transform(), {940.0f, 860.0f}, {0.0f, 70.0f});
     UiLook::Panel(UiKit::AddImage(card, Rgba(250, 250, 252)));
-    MetaBoardKit::Slide(board, card, GuiRectAnim::AnimDirection::up, false);
+    BoardKit::Panel(board, card, GuiRectAnim::AnimDirection::up);
     UiKit::AddText(UiKit::Rect(world, "Title", card.transform(), {800.0f, 120.0f}, {0.0f, 340.0f}), "每日奖励", 80, ink);
     for (size_t day = 0; day < MetaTuning::dailyRewards.size(); ++day) AddDay(world, bonus, card.transform(), day);
 
@@ -81,9 +81,9 @@ Tarvik::BoardAnim& Build(engine::World& world, engine::Transform& canvas) {
 
     // Between the card and the result screen's next-level button, which keeps to the bottom edge.
     engine::RectTransform& panel = UiKit::Rect(world, "GetPanel", board.transform(), {420.0f, 170.0f}, {0.0f, -460.0f});
-    MetaBoardKit::Slide(board, panel, GuiRectAnim::AnimDirection::down, true);
-    engine::Button& get = MetaBoardKit::LabelButton(world, "GetButton", panel.transform(), {400.0f, 160.0f}, {0.0f, 0.0f},
-                                                     Rgba(76, 175, 80), "领取", 70);
+    BoardKit::Panel(board, panel, GuiRectAnim::AnimDirection::down, true);
+    engine::Button& get = BoardKit::CaptionButton(world, "GetButton", panel.transform(), {400.0f, 160.0f}, {0.0f, 0.0f},
+                                                  Rgba(76, 175, 80), "领取", 70);
     get.onClick.Join(&bonus, &Tarvik::DailyBonusManager::ButtonGet);
     return board;
 }

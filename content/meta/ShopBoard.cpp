@@ -2,10 +2,10 @@
 
 #include "content/cars/CarModels.h"
 #include "content/looks/UiLook.h"
-#include "content/main/UiKit.h"
-#include "content/meta/MetaBoardKit.h"
 #include "content/meta/MetaTuning.h"
 #include "content/scoring/ScoringUi.h"
+#include "content/ui/BoardKit.h"
+#include "content/ui/UiKit.h"
 #include "engine/math/QuaternionMath.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -77,7 +77,7 @@ void AddSlot(engine::World& world, ShopManager& shop, engine::Transform& page, i
 
 void BuildSlider(engine::World& world, ShopManager& shop, Tarvik::BoardAnim& board) {
     engine::RectTransform& panel = UiKit::Rect(world, "SliderPanel", board.transform(), {pageWidth, 1000.0f}, {0.0f, 20.0f});
-    MetaBoardKit::Slide(board, panel, GuiRectAnim::AnimDirection::down, false);
+    BoardKit::Panel(board, panel, GuiRectAnim::AnimDirection::down);
     engine::RectTransform& slider = UiKit::Rect(world, "Slider", panel.transform(), {pageWidth, 1000.0f});
     shop.sliderTrans = &slider.transform();
     for (size_t page = 0; page < MetaTuning::pageMinID.size(); ++page) {
@@ -95,7 +95,7 @@ void BuildSlider(engine::World& world, ShopManager& shop, Tarvik::BoardAnim& boa
 
 void BuildHeader(engine::World& world, ShopManager& shop, Tarvik::BoardAnim& board) {
     engine::RectTransform& header = UiKit::Rect(world, "Header", board.transform(), {1000.0f, 360.0f}, {0.0f, 740.0f});
-    MetaBoardKit::Slide(board, header, GuiRectAnim::AnimDirection::up, false);
+    BoardKit::Panel(board, header, GuiRectAnim::AnimDirection::up);
     UiKit::AddText(UiKit::Rect(world, "Title", header.transform(), {600.0f, 120.0f}, {0.0f, 100.0f}), "车库", 96, white);
     shop.shopButtonTexts.push_back(
         &UiKit::AddText(UiKit::Rect(world, "Count", header.transform(), {300.0f, 90.0f}, {360.0f, 100.0f}), "1/30", 60, gold));
@@ -107,7 +107,7 @@ void BuildHeader(engine::World& world, ShopManager& shop, Tarvik::BoardAnim& boa
 
 void BuildPageIndicators(engine::World& world, ShopManager& shop, Tarvik::BoardAnim& board) {
     engine::RectTransform& row = UiKit::Rect(world, "PageIndicators", board.transform(), {400.0f, 50.0f}, {0.0f, -520.0f});
-    MetaBoardKit::Slide(board, row, GuiRectAnim::AnimDirection::down, false);
+    BoardKit::Panel(board, row, GuiRectAnim::AnimDirection::down);
     for (size_t page = 0; page < MetaTuning::pageMinID.size(); ++page) {
         const float x = -105.0f + 70.0f * static_cast<float>(page);
         engine::RectTransform& dot = UiKit::Rect(world, "Dot" + std::to_string(page), row.transform(), {36.0f, 36.0f}, {x, 0.0f});
@@ -157,9 +157,9 @@ engine::Entity& Shine(engine::World& world, engine::Transform& button, float wid
 
 void BuildControls(engine::World& world, ShopManager& shop, Tarvik::BoardAnim& board) {
     engine::RectTransform& buyPanel = UiKit::Rect(world, "BuyPanel", board.transform(), {520.0f, 200.0f}, {170.0f, -720.0f});
-    MetaBoardKit::Slide(board, buyPanel, GuiRectAnim::AnimDirection::down, true);
-    engine::Button& buy = MetaBoardKit::LabelButton(world, "BuyRandom", buyPanel.transform(), {500.0f, 190.0f}, {0.0f, 0.0f},
-                                                     Rgba(255, 140, 0), "", 40);
+    BoardKit::Panel(board, buyPanel, GuiRectAnim::AnimDirection::down, true);
+    engine::Button& buy = BoardKit::CaptionButton(world, "BuyRandom", buyPanel.transform(), {500.0f, 190.0f}, {0.0f, 0.0f},
+                                                  Rgba(255, 140, 0), "", 40);
     buy.onClick.Join(&shop, &ShopManager::ButtonBuyRandom);
     shop.buyRandomButton = &buy;
     shop.unlockRandomButtonObject = &buy.entity();
@@ -179,17 +179,17 @@ void BuildControls(engine::World& world, ShopManager& shop, Tarvik::BoardAnim& b
     buy.entity().AddComponent<Tarvik::ScaleAnim>().SetEnabled(false);
 
     engine::RectTransform& videoPanel = UiKit::Rect(world, "VideoPanel", board.transform(), {320.0f, 200.0f}, {-300.0f, -720.0f});
-    MetaBoardKit::Slide(board, videoPanel, GuiRectAnim::AnimDirection::down, true);
-    engine::Button& video = MetaBoardKit::LabelButton(world, "WatchAd", videoPanel.transform(), {300.0f, 190.0f}, {0.0f, 0.0f},
-                                                       Rgba(66, 133, 244), "+300\n看视频", 50);
+    BoardKit::Panel(board, videoPanel, GuiRectAnim::AnimDirection::down, true);
+    engine::Button& video = BoardKit::CaptionButton(world, "WatchAd", videoPanel.transform(), {300.0f, 190.0f}, {0.0f, 0.0f},
+                                                    Rgba(66, 133, 244), "+300\n看视频", 50);
     video.onClick.Join(&shop, &ShopManager::ButtonWatchAd);
     shop.videoForCoinsButtonImage = video.entity().GetComponent<engine::Image>();
     shop.videoForCoinsButtonShine = &Shine(world, video.transform(), 300.0f);
 
     engine::RectTransform& backPanel = UiKit::Rect(world, "BackPanel", board.transform(), {170.0f, 120.0f}, {-440.0f, 840.0f});
-    MetaBoardKit::Slide(board, backPanel, GuiRectAnim::AnimDirection::up, true);
-    engine::Button& back = MetaBoardKit::LabelButton(world, "Back", backPanel.transform(), {160.0f, 110.0f}, {0.0f, 0.0f},
-                                                      Rgba(90, 96, 120), "返回", 50);
+    BoardKit::Panel(board, backPanel, GuiRectAnim::AnimDirection::up, true);
+    engine::Button& back = BoardKit::CaptionButton(world, "Back", backPanel.transform(), {160.0f, 110.0f}, {0.0f, 0.0f},
+                                                   Rgba(90, 96, 120), "返回", 50);
     back.onClick.Join(&shop, &ShopManager::ButtonSliderBack);
 
     engine::RectTransform& notice = UiKit::Rect(world, "NoAd", board.transform(), {600.0f, 80.0f}, {0.0f, -590.0f});
@@ -228,8 +228,8 @@ void SetTuning(ShopManager& shop) {
 Tarvik::BoardAnim& Build(engine::World& world, engine::Transform& canvas) {
     auto& shop = world.CreateEntity("ShopManager").AddComponent<ShopManager>();
     SetTuning(shop);
-    Tarvik::BoardAnim& board = MetaBoardKit::NewBoard(world, canvas, "Shop", false);
-    MetaBoardKit::Dimmer(world, board, Rgba(24, 30, 52, 0.94f));
+    Tarvik::BoardAnim& board = BoardKit::NewBoard(world, canvas, "Shop", false);
+    BoardKit::Dimmer(world, board, Rgba(24, 30, 52, 0.94f));
     BuildSlider(world, shop, board);
     BuildHeader(world, shop, board);
     BuildPageIndicators(world, shop, board);
@@ -244,9 +244,9 @@ Tarvik::BoardAnim& Build(engine::World& world, engine::Transform& canvas) {
 
 void AddShopButton(engine::World& world, Tarvik::BoardAnim& board, const engine::Vector2& at) {
     engine::RectTransform& panel = UiKit::Rect(world, "ShopButtonPanel", board.transform(), {260.0f, 170.0f}, at);
-    MetaBoardKit::Slide(board, panel, GuiRectAnim::AnimDirection::down, true);
-    engine::Button& button = MetaBoardKit::LabelButton(world, "ShopButton", panel.transform(), {250.0f, 160.0f}, {0.0f, 0.0f},
-                                                        Rgba(255, 140, 0), "", 40);
+    BoardKit::Panel(board, panel, GuiRectAnim::AnimDirection::down, true);
+    engine::Button& button = BoardKit::CaptionButton(world, "ShopButton", panel.transform(), {250.0f, 160.0f}, {0.0f, 0.0f},
+                                                     Rgba(255, 140, 0), "", 40);
     UiKit::AddText(UiKit::Rect(world, "Label", button.transform(), {250.0f, 70.0f}, {0.0f, 30.0f}), "车库", 56,
                    UiKit::Rgba(255, 255, 255));
     UiLook::Icon(world, "GarageIcon", button.transform(), engine::ImageIcon::garage, 54.0f, {-92.0f, 30.0f},
@@ -260,10 +260,10 @@ void AddShopButton(engine::World& world, Tarvik::BoardAnim& board, const engine:
 
 void AddCoinsAdButton(engine::World& world, Tarvik::BoardAnim& board, const engine::Vector2& at) {
     engine::RectTransform& panel = UiKit::Rect(world, "CoinsAdButtonPanel", board.transform(), {260.0f, 170.0f}, at);
-    MetaBoardKit::Slide(board, panel, GuiRectAnim::AnimDirection::down, true);
+    BoardKit::Panel(board, panel, GuiRectAnim::AnimDirection::down, true);
     // The button's own entity comes and goes with the host's video; the panel keeps the slide.
-    engine::Button& button = MetaBoardKit::LabelButton(world, "GetCoinsAdButton", panel.transform(), {250.0f, 160.0f},
-                                                        {0.0f, 0.0f}, Rgba(66, 133, 244), "+300\n看视频", 50);
+    engine::Button& button = BoardKit::CaptionButton(world, "GetCoinsAdButton", panel.transform(), {250.0f, 160.0f},
+                                                     {0.0f, 0.0f}, Rgba(66, 133, 244), "+300\n看视频", 50);
     auto* game = world.FindObjectOfType<Tarvik::GameManager>();
     // The facade's flag is refreshed first: the menu showed the button on the host's word just now.
     if (auto* sdk = world.FindObjectOfType<Tarvik::SDK>()) button.onClick.Join(sdk, &Tarvik::SDK::IsVideo);

@@ -1,7 +1,8 @@
 #include "content/scoring/ScoringUi.h"
 
 #include "content/looks/UiLook.h"
-#include "content/main/UiKit.h"
+#include "content/ui/BoardKit.h"
+#include "content/ui/UiKit.h"
 #include "engine/curves/AnimationCurve.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -26,14 +27,6 @@ using UiKit::Rgba;
 const engine::Color coinGold = Rgba(255, 200, 40);
 const engine::Color white = Rgba(255, 255, 255);
 
-// Slides in and out with its board.
-void SlideWith(Tarvik::BoardAnim& board, engine::RectTransform& rect) {
-    auto& anim = rect.entity().AddComponent<Tarvik::GuiRectAnim>();
-    anim.myDirection = Tarvik::GuiRectAnim::AnimDirection::up;
-    anim.speed = 3.0f;
-    board.guiRectAnims.push_back(&anim);
-}
-
 } // namespace
 
 engine::RectTransform& CoinTotal(engine::World& world, Tarvik::BoardAnim& board, const Vector2& position) {
@@ -41,7 +34,7 @@ engine::RectTransform& CoinTotal(engine::World& world, Tarvik::BoardAnim& board,
     // Kept at its distance from the top edge: on tall screens the title below it moves up too.
     box.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
     box.SetAnchoredPosition({position.x, position.y - 960.0f});
-    SlideWith(board, box);
+    BoardKit::Panel(board, box, Tarvik::GuiRectAnim::AnimDirection::up);
     UiLook::Face(UiKit::AddImage(box, Rgba(0, 0, 0, 0.3f)), 55.0f);
     UiLook::Icon(world, "CoinIcon", box.transform(), engine::ImageIcon::coin, 74.0f, {-130.0f, 0.0f}, coinGold);
     engine::RectTransform& value = UiKit::Rect(world, "CoinsValueTxt", box.transform(), {240.0f, 100.0f}, {40.0f, 0.0f});
@@ -96,7 +89,7 @@ void Combo(engine::World& world, engine::Transform& gameplay) {
 void Points(engine::World& world, Tarvik::BoardAnim& gameplay) {
     engine::RectTransform& display =
         UiKit::Rect(world, "PointsTxt", gameplay.transform(), {400.0f, 120.0f}, {0.0f, 560.0f});
-    SlideWith(gameplay, display);
+    BoardKit::Panel(gameplay, display, Tarvik::GuiRectAnim::AnimDirection::up);
     engine::Text& text = UiKit::AddText(display, "", 90, white);
     auto& points = world.CreateEntity("PointsManager").AddComponent<Tarvik::PointsManager>();
     points.pointTxt = &text;

@@ -1,4 +1,4 @@
-#include "content/main/UiKit.h"
+#include "content/ui/UiKit.h"
 
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -1,7 +1,7 @@
-#include "content/main/BoardKit.h"
+#include "content/ui/BoardKit.h"
 
 #include "content/looks/UiLook.h"
-#include "content/main/UiKit.h"
+#include "content/ui/UiKit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -59,13 +59,26 @@ engine::RectTransform& Card(engine::World& world, const std::string& name, engin
     return rim;
 }
 
+engine::Button& ButtonFace(engine::RectTransform& rect, const engine::Color& color) {
+    UiLook::Button(UiKit::AddImage(rect, color));
+    return rect.entity().AddComponent<engine::Button>();
+}
+
 engine::Button& TextButton(engine::World& world, engine::RectTransform& rect, const std::string& text, int fontSize,
                            const engine::Color& color, engine::Text** label) {
-    UiLook::Button(UiKit::AddImage(rect, color));
-    auto& button = rect.entity().AddComponent<engine::Button>();
+    engine::Button& button = ButtonFace(rect, color);
     engine::RectTransform& box = UiKit::Rect(world, "Label", rect.transform(), rect.sizeDelta());
     engine::Text& written = UiKit::AddText(box, text, fontSize, UiKit::Rgba(255, 255, 255));
     if (label) *label = &written;
+    return button;
+}
+
+engine::Button& CaptionButton(engine::World& world, const std::string& name, engine::Transform& parent,
+                              const engine::Vector2& size, const engine::Vector2& at, const engine::Color& color,
+                              const std::string& caption, int fontSize) {
+    engine::RectTransform& rect = UiKit::Rect(world, name, parent, size, at);
+    engine::Button& button = ButtonFace(rect, color);
+    UiKit::AddText(UiKit::Stretch(world, "Caption", rect.transform()), caption, fontSize, UiKit::Rgba(255, 255, 255));
     return button;
 }
 
