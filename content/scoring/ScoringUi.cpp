@@ -32,8 +32,7 @@ const engine::Color white = Rgba(255, 255, 255);
 engine::RectTransform& CoinTotal(engine::World& world, Tarvik::BoardAnim& board, const Vector2& position) {
     engine::RectTransform& box = UiKit::Rect(world, "CoinsValue", board.transform(), {360.0f, 110.0f}, position);
     // Kept at its distance from the top edge: on tall screens the title below it moves up too.
-    box.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-    box.SetAnchoredPosition({position.x, position.y - 960.0f});
+    BoardKit::AnchorEdge(box, +1, 960.0f - position.y);
     BoardKit::Panel(board, box, Tarvik::GuiRectAnim::AnimDirection::up);
     UiLook::Face(UiKit::AddImage(box, Rgba(0, 0, 0, 0.3f)), 55.0f);
     UiLook::Icon(world, "CoinIcon", box.transform(), engine::ImageIcon::coin, 74.0f, {-130.0f, 0.0f}, coinGold);
