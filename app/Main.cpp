@@ -1,7 +1,7 @@
 #include "app/AppOptions.h"
 #include "app/CrashShot.h"
-#include "app/Game.h"
 #include "app/FrameLoop.h"
+#include "app/Game.h"
 #include "app/LayoutPrinter.h"
 #include "app/ReplaySession.h"
 #include "app/RunStats.h"
@@ -48,16 +48,15 @@ int main(int argc, char** argv) {
         plan.seconds.reset();
         plan.frameLengths = session.FrameLengths(game.world());
     }
-    if (options.headless) {
-        app::FrameLoop(game.world(), nullptr, std::move(plan)).Run();
-    } else {
+    { // Headless is the same loop with no front end; the window closes before the save.
         platform::SdlFrontEnd frontEnd;
-        if (!frontEnd.Open("Tarvik", options.windowWidth, options.windowHeight)) {
+        const bool windowed = !options.headless;
+        if (windowed && !frontEnd.Open("Tarvik", options.windowWidth, options.windowHeight)) {
             engine::Log::Error("No window could be opened; run with --headless for a run without one");
             status = 1;
         } else {
-            app::FrameLoop(game.world(), &frontEnd, std::move(plan)).Run();
-            if (!options.screenshot.empty() && !frontEnd.SaveScreenshot(options.screenshot)) status = 1;
+            app::FrameLoop(game.world(), windowed ? &frontEnd : nullptr, std::move(plan)).Run();
+            if (windowed && !options.screenshot.empty() && !frontEnd.SaveScreenshot(options.screenshot)) status = 1;
         }
     }
     if (const int replayStatus = session.Finish(game.world())) status = replayStatus;
