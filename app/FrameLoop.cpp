@@ -35,7 +35,8 @@ FrameLoop::Plan FrameLoop::ForGame(Game& game, RunStats& stats, CrashShot* crash
 
 FrameLoop::FrameLoop(engine::World& world, platform::SdlFrontEnd* frontEnd, Plan plan)
     : world(world), frontEnd(frontEnd), plan(std::move(plan)) {
-    if (!frontEnd && this->plan.seconds) frameLimit = static_cast<long>(*this->plan.seconds / fixedStep + 0.5);
+    if (!frontEnd && this->plan.seconds)
+        frameLimit = static_cast<long>(*this->plan.seconds / fixedStep + 0.5);
 }
 
 void FrameLoop::Begin() {
@@ -76,7 +77,8 @@ bool FrameLoop::Frame() {
     world.Step(length);
     ++frames;
     if (plan.afterStep)
-        plan.afterStep(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        plan.afterStep(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     if (frontEnd) frontEnd->Present(world);
     return true;
 }

@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
             status = 1;
         } else {
             app::FrameLoop(game.world(), windowed ? &frontEnd : nullptr, std::move(plan)).Run();
-            if (windowed && !options.screenshot.empty() && !frontEnd.SaveScreenshot(options.screenshot)) status = 1;
+            if (windowed && !options.screenshot.empty() && !frontEnd.SaveScreenshot(options.screenshot))
+                status = 1;
         }
     }
     if (const int replayStatus = session.Finish(game.world())) status = replayStatus;
