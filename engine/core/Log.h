@@ -46,7 +46,8 @@ public:
     bool ContainsError(std::string_view text) const;     // error level, exact line
     bool AnyContaining(std::string_view fragment) const; // any line holding the fragment
     int CountErrors() const;
-    // Error lines equal to `text` are expected whether or not they come; answers how many came.
+    // Marks the error lines equal to `text` written so far as expected, none being fine too;
+    // answers how many there were.
     int AcceptError(std::string_view text) const;
     void Clear();
 
