@@ -39,32 +39,66 @@ void Log::SetInfoEnabled(bool enabled) { InfoEnabled() = enabled; }
 LogCapture::LogCapture() {
     previous = Log::SetSink([this](LogLevel level, std::string_view text) {
         lines.push_back({level, std::string(text)});
+        expected.push_back(level != LogLevel::error);
     });
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(previous)); }
-
-bool LogCapture::Contains(std::string_view text) const {
-    for (const auto& line : lines)
-        if (line.text == text) return true;
-    return false;
+LogCapture::~LogCapture() {
+    Log::SetSink(std::move(previous));
+    HandOnUnexpectedErrors();
 }
 
-bool LogCapture::ContainsError(std::string_view text) const {
-    for (const auto& line : lines)
-        if (line.level == LogLevel::error && line.text == text) return true;
-    return false;
+void LogCapture::HandOnUnexpectedErrors() {
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (!expected[i]) Log::Write(lines[i].level, lines[i].text);
+}
+
+void LogCapture::Clear() {
+    Log::Sink own = Log::SetSink(previous);
+    HandOnUnexpectedErrors();
+    previous = Log::SetSink(std::move(own));
+    lines.clear();
+    expected.clear();
+}
+
+const std::vector<LogLine>& LogCapture::Lines() const {
+    expected.assign(lines.size(), true);
+    return lines;
+}
+
+bool LogCapture::Contains(std::string_view text) const {
+    bool found = false;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].text == text) found = expected[i] = true;
+    return found;
+}
+
+bool LogCapture::ContainsError(std::string_view text) const { return AcceptError(text) > 0; }
+
+int LogCapture::AcceptError(std::string_view text) const {
+    int count = 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].level == LogLevel::error && lines[i].text == text) {
+            expected[i] = true;
+            ++count;
+        }
+    return count;
 }
 
 bool LogCapture::AnyContaining(std::string_view fragment) const {
-    for (const auto& line : lines)
-        if (line.text.find(fragment) != std::string::npos) return true;
-    return false;
+    bool found = false;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].text.find(fragment) != std::string::npos) found = expected[i] = true;
+    return found;
 }
 
 int LogCapture::CountErrors() const {
     int count = 0;
-    for (const auto& line : lines) count += line.level == LogLevel::error ? 1 : 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].level == LogLevel::error) {
+            expected[i] = true;
+            ++count;
+        }
     return count;
 }
 

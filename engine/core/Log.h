@@ -30,6 +30,10 @@ public:
 };
 
 // Collects every line written while it lives, then restores the previous sink.
+// An error line counts as expected once the test has looked for it (ContainsError,
+// Contains, AnyContaining, AcceptError) or at all the errors (CountErrors, Lines);
+// the others are handed on to the previous sink when the capture ends or is
+// cleared, so a test that did not look for an error cannot hide it.
 class LogCapture {
 public:
     LogCapture();
@@ -37,15 +41,21 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    const std::vector<LogLine>& Lines() const { return lines; }
+    const std::vector<LogLine>& Lines() const;
     bool Contains(std::string_view text) const;          // any level, exact line
     bool ContainsError(std::string_view text) const;     // error level, exact line
     bool AnyContaining(std::string_view fragment) const; // any line holding the fragment
     int CountErrors() const;
-    void Clear() { lines.clear(); }
+    // Marks the error lines equal to `text` written so far as expected, none being fine too;
+    // answers how many there were.
+    int AcceptError(std::string_view text) const;
+    void Clear();
 
 private:
+    void HandOnUnexpectedErrors();
+
     std::vector<LogLine> lines;
+    mutable std::vector<bool> expected; // one per line
     Log::Sink previous;
 };
 

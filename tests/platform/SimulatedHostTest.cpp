@@ -157,6 +157,7 @@ TEST_F(SimulatedHostTest, InjectedAnswersArriveAtTheirGameTimeAndBadLinesAreLogg
     StepSeconds(0.6);
     EXPECT_EQ(delivered.size(), 3u);
     EXPECT_FALSE(subject.InjectFrom(folder.Path() / "missing.txt"));
+    EXPECT_TRUE(log.AnyContaining("missing.txt: not found"));
 }
 
 // The answers file is read whole, so it is bounded: no endless device, no FIFO that never ends, no

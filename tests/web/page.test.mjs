@@ -2,28 +2,13 @@
 // touch on phone-shaped screens, rotation, the options in the address, the offline copy, sound and
 // the back button.
 //   node --test tests/web/        (scripts/test --web builds build-web/ and runs this)
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync, spawnSync } from "node:child_process";
-import fs from "node:fs";
-import os from "node:os";
-import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { canvasPixels, desktopPage, isBlueSky, isOrange, jsonLines, launch, phonePage, probe, serve, settings, sleep, started,
-         waitSyncs } from "./harness.mjs";
+import { execFileSync } from "node:child_process";
+import { browser, canvasPixels, desktopPage, isBlueSky, isOrange, jsonLines, phonePage, probe, root, server,
+         serveSiteToABrowser, site, sleep, started } from "./harness.mjs";
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const site = path.join(root, process.env.TARVIK_WEB_BUILD || "build-web");
-let server, browser;
-
-before(async () => {
-  server = await serve(site);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+serveSiteToABrowser();
 
 describe("the main menu", () => {
   test("loads with no console error and draws the sky, the title and the buttons where they belong", async () => {

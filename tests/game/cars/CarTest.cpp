@@ -192,7 +192,15 @@ TEST_F(CarDriveTest, TheSlidePlaysTheDriftSoundQuietlyAtNormalPitch) {
 
 // Trains --------------------------------------------------------------------------------------
 
-class CarContactTest : public CarTestWorld {};
+// The stand-in world has none of the managers a train and a crash report to: their lookups log.
+class CarContactTest : public CarTestWorld {
+protected:
+    ~CarContactTest() override {
+        for (const char* absent :
+             {"LevelManager", "ExplosionManager", "ContinueGameController", "BoardManager", "NearMissAnimManager"})
+            capture.AcceptError(std::string("[Kelvo] ") + absent + " not found!");
+    }
+};
 
 TEST_F(CarContactTest, OnlyADrivingCarThatTouchesAnEnabledTrainCrashes) {
     enum class Phase { driving, parked, queued, leaving };

@@ -351,6 +351,7 @@ TEST_F(CarsFlowTest, AContinueAfterACrashOnAQueueRunDryStillFillsTheLot) {
     Lot().InitParking(Parking::ParkingType::_32MAX);
     DisarmTrains();
     StartRun();
+    engine::LogCapture log;
     Hold();
     const auto queueIsShort = [&] { return std::count(cannon->carsQueue.begin(), cannon->carsQueue.end(), nullptr) >= 3; };
     for (int frame = 0; frame < 60 * 12 && !queueIsShort(); ++frame) Step();
@@ -383,6 +384,8 @@ TEST_F(CarsFlowTest, AContinueAfterACrashOnAQueueRunDryStillFillsTheLot) {
     Release();
     EXPECT_TRUE(game->transitionToAnotherPlatform) << "every place was filled after the continue";
     EXPECT_EQ(cannon->parkedCars, 32);
+    EXPECT_TRUE(log.ContainsError("[Kelvo] GetCarNotQueued ::: BŁĄD: All cars in bufor are in queue?!"))
+        << "the queue ran dry: 32 places are more than the pool holds";
 }
 
 // A held finger launches a burst; the second of three cars crashes while the third drives on. The

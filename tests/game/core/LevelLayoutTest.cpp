@@ -162,7 +162,9 @@ protected:
 };
 
 TEST_P(HardLevelBuildTest, HasTwoRailsOrMoreAndShrinksLotsOfCrowdedPlatforms) {
+    engine::LogCapture log;
     const nlohmann::json report = Report();
+    EXPECT_EQ(log.AcceptError("[Kelvo] wd exp (trainCountOnRails)"), SurplusTrains(*Layout()));
     for (int c = 0; c < 4; ++c) {
         SCOPED_TRACE(c);
         const auto& platform = report["platforms"][c];

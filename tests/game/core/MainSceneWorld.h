@@ -12,9 +12,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace Tarvik::testing {
+
+// The trains a loaded level drew beyond its platforms' slots (two a rail): each one logs the
+// slot search's "[Kelvo] wd exp (trainCountOnRails)" once, as the harder levels do.
+inline int SurplusTrains(const ScenePrefabsManager& layout) {
+    int surplus = 0;
+    for (const auto& platform : layout.levelPlatforms)
+        surplus += std::max(platform->trainsCount - 2 * platform->railsShown, 0);
+    return surplus;
+}
 
 // The game's real main scene in a world of its own, with an in-memory save. Frames are the
 // fixed headless step; touches are given in screen pixels, y from the bottom.

@@ -27,8 +27,9 @@ struct LoneColorManager {
         colors = &world.CreateEntity("colors").AddComponent<FallingBallColorManager>();
         colors->colors = {{Grey(1.0f), Grey(0.0f)}, {{1, 0, 0, 1}, {0, 0, 1, 1}}, {{0, 1, 0, 1}, Grey(0.5f)}};
         colors->bgGradientMaterial = std::make_shared<engine::Material>("sky");
-        engine::LogCapture quiet;
+        engine::LogCapture log;
         world.Step(1.0 / 60.0);
+        EXPECT_TRUE(log.ContainsError("[Kelvo] LevelManager not found!"));
     }
     engine::World world;
     FallingBallColorManager* colors = nullptr;

@@ -216,6 +216,7 @@ TEST(CoinLayoutTest, LoadedLevelsFollowTheShareAndTheCoinKinds) {
     for (int level : {0, 7, 12, 25, 33, 44}) {
         SCOPED_TRACE(level);
         engine::World world;
+        engine::LogCapture log;
         content::LoadMainScene(world, [level](engine::World& w) { engine::SettingsStore::In(w).SetInt(LevelManager::levelKey, level); });
         LevelManager* levels = world.FindObjectOfType<LevelManager>();
         for (int i = 0; i < 600 && !levels->isLevelLoaded; ++i) world.Step(1.0 / 60.0);
@@ -223,6 +224,7 @@ TEST(CoinLayoutTest, LoadedLevelsFollowTheShareAndTheCoinKinds) {
         const ScenePrefabsManager* layout = world.FindObjectOfType<ScenePrefabsManager>();
         const CoinsController* coins = world.FindObjectOfType<CoinsController>();
         ASSERT_TRUE(layout && coins);
+        EXPECT_EQ(log.AcceptError("[Kelvo] wd exp (trainCountOnRails)"), SurplusTrains(*layout));
         int places = 0;
         for (const auto& platform : layout->levelPlatforms)
             places += static_cast<int>(platform->parking->currentParkingPlacesTrans.size());

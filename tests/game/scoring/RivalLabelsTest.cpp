@@ -81,6 +81,8 @@ TEST(RivalLabelsFileTest, AnUnreadableOrEmptyNamesFileIsLoggedAndGivesNoLabels) 
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string huge = (folder.Path() / "huge.txt").string();
     std::ofstream(huge) << std::string(content::RivalLabels::maxNamesBytes + 1, 'x');
+    const std::string noLabels = "[Kelvo] MultiplayerManager: the rival names file is unreadable or empty; no labels";
+    const std::string noLevels = "[Kelvo] LevelManager not found!"; // built alone, with no level manager to join
     const std::pair<std::string, std::string> refused[] = {
         {fifo, "not a regular file (a FIFO)"},
         {"/dev/zero", "not a regular file (a character device)"},
@@ -92,6 +94,8 @@ TEST(RivalLabelsFileTest, AnUnreadableOrEmptyNamesFileIsLoggedAndGivesNoLabels) 
         content::RegisterContent(world);
         content::RivalLabels::Build(world, path);
         EXPECT_TRUE(log.ContainsError("The rival names file " + path + " is not read: " + why)) << path;
+        EXPECT_TRUE(log.ContainsError(noLabels)) << path;
+        EXPECT_TRUE(log.ContainsError(noLevels));
         MultiplayerManager* manager = world.FindObjectOfType<MultiplayerManager>(true);
         ASSERT_NE(manager, nullptr);
         EXPECT_TRUE(manager->labels.empty()) << path;
@@ -104,8 +108,9 @@ TEST(RivalLabelsFileTest, AnUnreadableOrEmptyNamesFileIsLoggedAndGivesNoLabels) 
         content::RivalLabels::Build(world, path);
         MultiplayerManager* manager = world.FindObjectOfType<MultiplayerManager>(true);
         ASSERT_NE(manager, nullptr);
-        EXPECT_TRUE(log.ContainsError(
-            "[Kelvo] MultiplayerManager: the rival names file is unreadable or empty; no labels"));
+        EXPECT_TRUE(log.ContainsError(noLabels));
+        EXPECT_TRUE(log.ContainsError(noLevels));
+        EXPECT_EQ(log.AnyContaining("is not read: not found"), path != empty) << "an empty file is read";
         EXPECT_TRUE(manager->names.empty());
         EXPECT_TRUE(manager->labels.empty());
     }

@@ -1,6 +1,9 @@
 #include "game/track/MovingParking.h"
 
 #include "engine/render/MeshRenderer.h"
+#include "game/core/BoardManager.h"
+#include "game/host/EventManager.h"
+#include "game/ui/BoardAnim.h"
 #include "tests/game/track/TrackWorld.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +28,11 @@ protected:
         renderer = &entity.AddComponent<engine::MeshRenderer>();
         renderer->materials = {first, sharedSecond};
         lot = &entity.AddComponent<MovingParking>();
+        // What a run start reports to: the analytics and the boards, which show the gameplay board.
+        world.CreateEntity("EventManager").AddComponent<EventManager>();
+        BoardManager& boards = world.CreateEntity("BoardManager").AddComponent<BoardManager>();
+        for (int i = 0; i < BoardManager::boardCount; ++i)
+            boards.boards.push_back(&world.CreateEntity("board").AddComponent<BoardAnim>());
     }
 
     void StartRunAtTimeScaleZero() {
