@@ -32,7 +32,7 @@
 #include "game/scoring/CurrencyManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
-#include "game/core/ScenePrefab.h"
+#include "game/level/ScenePrefab.h"
 #include "content/looks/Themes.h"
 #include "content/looks/UiLook.h"
 #include "engine/render/SpriteRenderer.h"

@@ -11,8 +11,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/InstanceLookup.h"
 #include "game/core/LevelManager.h"
-#include "game/core/Platform.h"
-#include "game/core/ScenePrefabsManager.h"
+#include "game/level/Platform.h"
+#include "game/level/ScenePrefabsManager.h"
 #include "game/presentation/FallingBallSfxManager.h"
 #include "game/scoring/ComboController.h"
 #include "game/scoring/PlatformParticles.h"
@@ -83,6 +83,7 @@ void CarsCannon::JoinEvents() {
         levels->OnLevelLoadStarts.Join(this, &CarsCannon::HandleLevelLoadStarts);
         levels->OnLevelLoadIsDone.Join(this, &CarsCannon::HandleLevelLoadIsDone);
         levels->OnLevelUnload.Join(this, &CarsCannon::HandleLevelUnload);
+        levels->lastChunkReached = [this] { return LastChunk(); };
     }
     joinedGame = GameManager::Instance();
     if (GameManager* game = joinedGame.Get()) {
@@ -98,6 +99,7 @@ void CarsCannon::LeaveEvents() {
         levels->OnLevelLoadStarts.LeaveAll(this);
         levels->OnLevelLoadIsDone.LeaveAll(this);
         levels->OnLevelUnload.LeaveAll(this);
+        levels->lastChunkReached = nullptr;
     }
     if (GameManager* game = joinedGame.Get()) {
         game->OnStartTransitToAnotherPlatform.LeaveAll(this);

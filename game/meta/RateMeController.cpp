@@ -1,6 +1,8 @@
 #include "game/meta/RateMeController.h"
 
 #include "engine/settings/SettingsStore.h"
+#include "engine/core/World.h"
+#include "game/core/GameManager.h"
 #include "game/core/InstanceLookup.h"
 #include "game/core/LevelManager.h"
 
@@ -9,6 +11,19 @@ namespace Tarvik {
 RateMeController* RateMeController::Instance() {
     static engine::Ref<RateMeController> cache;
     return FindInstance(cache, "RateMeController");
+}
+
+void RateMeController::Start() {
+    joinedGame = world().FindObjectOfType<GameManager>();
+    if (GameManager* game = joinedGame.Get()) game->OnBackOnBoard.Join(this, &RateMeController::HandleBackOnBoard);
+}
+
+void RateMeController::OnDestroy() {
+    if (GameManager* game = joinedGame.Get()) game->OnBackOnBoard.Leave(this, &RateMeController::HandleBackOnBoard);
+}
+
+void RateMeController::HandleBackOnBoard(BoardManager::Board board) {
+    if (board == BoardManager::Board::rateMePopup) Button_NO();
 }
 
 bool RateMeController::TryShow() {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "game/core/BoardManager.h"
 
 namespace Tarvik {
+
+class GameManager;
 
 // Asks once per install, over the result screen from the fourth won level on, whether the player
 // likes the game; both answers only close the popup. "csr" is 1 while it may still show.
@@ -15,6 +18,9 @@ public:
 
     BoardManager::Board boardToBack = BoardManager::Board::mainMenu;
 
+    void Start() override;
+    void OnDestroy() override;
+
     bool TryShow();
     void Button_YES() { Hide(); }
     void Button_NO() { Hide(); }
@@ -22,6 +28,9 @@ public:
 private:
     void ShowBoard();
     void Hide();
+    void HandleBackOnBoard(BoardManager::Board board);
+
+    engine::Ref<GameManager> joinedGame;
 };
 
 } // namespace Tarvik

@@ -5,6 +5,7 @@
 #include "engine/random/Random.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/cars/CarsCannon.h"
+#include "game/core/GameManager.h"
 #include "game/core/InstanceLookup.h"
 #include "game/host/SDK.h"
 #include "game/scoring/CurrencyManager.h"
@@ -33,6 +34,22 @@ ShopManager* ShopManager::Instance() {
 void ShopManager::Start() {
     Init();
     SetEnabled(false); // the slider and back key are read only while the shop is open
+    joinedGame = world().FindObjectOfType<GameManager>();
+    if (GameManager* game = joinedGame.Get()) {
+        game->OnShowShop.Join(this, &ShopManager::Show);
+        game->OnBackOnBoard.Join(this, &ShopManager::HandleBackOnBoard);
+    }
+}
+
+void ShopManager::OnDestroy() {
+    if (GameManager* game = joinedGame.Get()) {
+        game->OnShowShop.Leave(this, &ShopManager::Show);
+        game->OnBackOnBoard.Leave(this, &ShopManager::HandleBackOnBoard);
+    }
+}
+
+void ShopManager::HandleBackOnBoard(BoardManager::Board board) {
+    if (board == BoardManager::Board::shop) ButtonSliderBack(); // not while its lottery runs
 }
 
 int ShopManager::SavedCoins() const {

@@ -19,6 +19,8 @@
 
 namespace Tarvik {
 
+class GameManager;
+
 class GuiSwitch;
 class ScaleAnim;
 
@@ -94,6 +96,7 @@ public:
     int carIDToUnlock = -1;
 
     void Start() override;
+    void OnDestroy() override;
     void Update() override;
 
     void Show();
@@ -122,6 +125,8 @@ public:
     static std::string SwitchKey(int carID) { return "sis" + std::to_string(carID); }
 
 private:
+    void HandleBackOnBoard(BoardManager::Board board);
+    engine::Ref<GameManager> joinedGame;
     void Init();
     engine::Routine LotteryRandomCor();
     engine::Routine KeepOneEnabledCor(int itemID);

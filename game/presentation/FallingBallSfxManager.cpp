@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/device/Vibration.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/core/World.h"
+#include "game/core/GameManager.h"
 #include "game/core/InstanceLookup.h"
 
 namespace Tarvik {
@@ -20,7 +22,15 @@ void FallingBallSfxManager::Start() {
     }
     RefreshSfxIndicators();
     RefreshVibrationIndicators();
+    joinedGame = world().FindObjectOfType<GameManager>();
+    if (GameManager* game = joinedGame.Get()) game->OnGameOverBegins.Join(this, &FallingBallSfxManager::HandleGameOverBegins);
 }
+
+void FallingBallSfxManager::OnDestroy() {
+    if (GameManager* game = joinedGame.Get()) game->OnGameOverBegins.Leave(this, &FallingBallSfxManager::HandleGameOverBegins);
+}
+
+void FallingBallSfxManager::HandleGameOverBegins() { PlaySound(ClipType::loose); }
 
 void FallingBallSfxManager::PlaySound(ClipType clip) { PlaySound(clip, 1.0f, 1.0f); }
 

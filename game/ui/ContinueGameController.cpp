@@ -7,7 +7,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/InstanceLookup.h"
 #include "game/core/LevelManager.h"
-#include "game/core/ScenePrefabsManager.h"
+#include "game/level/ScenePrefabsManager.h"
 #include "game/host/ApplicationPauseHelper.h"
 #include "game/host/EventManager.h"
 #include "game/host/SDK.h"
@@ -54,6 +54,8 @@ void ContinueGameController::Awake() {
         boards->OnBoardShow.Join(this, &ContinueGameController::HandleBoardShow);
         boards->OnBoardHide.Join(this, &ContinueGameController::HandleBoardHide);
     }
+    joinedGame = world().FindObjectOfType<GameManager>();
+    if (GameManager* game = joinedGame.Get()) game->OnGameOverBegins.Join(this, &ContinueGameController::HandleGameOverBegins);
     HideAnimNow(continueButton);
     HideAnimNow(noAdsButton);
     HideAnimNow(statsPanel);
@@ -66,6 +68,7 @@ void ContinueGameController::OnDestroy() {
         boards->OnBoardShow.Leave(this, &ContinueGameController::HandleBoardShow);
         boards->OnBoardHide.Leave(this, &ContinueGameController::HandleBoardHide);
     }
+    if (GameManager* game = joinedGame.Get()) game->OnGameOverBegins.Leave(this, &ContinueGameController::HandleGameOverBegins);
 }
 
 int ContinueGameController::ParkedPercentage(int parked, int total) {

@@ -14,6 +14,8 @@ class Text;
 
 namespace Tarvik {
 
+class GameManager;
+
 class GuiRectAnim;
 
 // The popup after a crash: how far the run got, a ten-second offer to continue for a
@@ -70,7 +72,10 @@ private:
     engine::Routine ShowNoThanxButtonCor();
     engine::Routine ShowBoardCor();
 
+    void HandleGameOverBegins() { showCountDown = true; }
+
     engine::Ref<BoardManager> joinedBoards;
+    engine::Ref<GameManager> joinedGame;
     engine::RoutineId countDownRoutine = 0;
     float countDownElapsed = 0.0f; // where the running (or last stopped) countdown stands
     engine::RoutineId noThanxRoutine = 0;
