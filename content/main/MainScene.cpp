@@ -23,7 +23,7 @@
 #include "engine/ui/Text.h"
 #include "game/cars/CarsCannon.h"
 #include "game/cars/Skidmarks.h"
-#include "game/core/BoardManager.h"
+#include "game/ui/BoardManager.h"
 #include "game/host/ApplicationPauseHelper.h"
 #include "game/host/EventManager.h"
 #include "game/host/HostMessageReceiver.h"

@@ -4,7 +4,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/cars/Car.h"
 #include "game/cars/CarsCannon.h"
-#include "game/core/BoardManager.h"
+#include "game/ui/BoardManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/level/Platform.h"

@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/host/HostBridge.h"
 #include "engine/ui/UiInput.h"
-#include "game/core/BoardManager.h"
+#include "game/core/BoardSwitch.h"
 #include "game/core/FallingBall.h"
 #include "game/core/InstanceLookup.h"
 #include "game/core/LevelLayout.h"
@@ -14,16 +14,16 @@
 
 namespace Tarvik {
 
-using Board = BoardManager::Board;
+using Board = BoardSwitch::Board;
 
 namespace {
 
 void ShowBoard(Board board) {
-    if (BoardManager* boards = BoardManager::Instance()) boards->ShowBoard(board);
+    if (BoardSwitch* boards = BoardSwitch::Instance()) boards->ShowBoard(board);
 }
 
 bool CurrentBoardIs(Board board) {
-    BoardManager* boards = BoardManager::Instance();
+    BoardSwitch* boards = BoardSwitch::Instance();
     return boards && boards->CurrentBoardIs(board);
 }
 

@@ -4,7 +4,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Ref.h"
 #include "engine/event/Event.h"
-#include "game/core/BoardManager.h"
+#include "game/core/BoardSwitch.h"
 
 #include <vector>
 
@@ -36,7 +36,7 @@ public:
     // After every OnGameWin listener has run: the win is settled (the level saved as won).
     engine::Event<> OnGameWinSettled;
     // The back key on a board that has a way back of its own (the shop, the rate-me popup).
-    engine::Event<BoardManager::Board> OnBackOnBoard;
+    engine::Event<BoardSwitch::Board> OnBackOnBoard;
     // Every press of tap-to-play, after the run started or did not.
     engine::Event<> OnTapToPlay;
     engine::Event<> OnShowShop;

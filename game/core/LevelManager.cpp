@@ -5,7 +5,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/BoardManager.h"
+#include "game/core/BoardSwitch.h"
 #include "game/core/GameManager.h"
 #include "game/core/InstanceLookup.h"
 #include "game/core/LevelLayout.h"
@@ -101,8 +101,8 @@ engine::Routine LevelManager::LoadLevelCor() {
 
     if (bypassFirst)
         bypassFirst = false;
-    else if (BoardManager* boards = BoardManager::Instance())
-        boards->ShowBoard(BoardManager::Board::mainMenu);
+    else if (BoardSwitch* boards = BoardSwitch::Instance())
+        boards->ShowBoard(BoardSwitch::Board::mainMenu);
     GameManager* game = GameManager::Instance();
     if (game && StartOfNewLevelWithChunk0()) game->PrepareStartWithOneBall();
     if (dontStartLevelAutomatically)
@@ -166,7 +166,7 @@ void LevelManager::ResetChunkIndicators() {
 }
 
 void LevelManager::AllowToLoadNextLevel() {
-    if (BoardManager* boards = BoardManager::Instance()) boards->ShowBoard(BoardManager::Board::gameplay);
+    if (BoardSwitch* boards = BoardSwitch::Instance()) boards->ShowBoard(BoardSwitch::Board::gameplay);
 }
 
 void LevelManager::SetNextChunkIndicator() {

@@ -4,7 +4,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
-#include "game/core/BoardManager.h"
+#include "game/ui/BoardManager.h"
 
 #include <string>
 #include <vector>

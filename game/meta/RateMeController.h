@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/core/BoardManager.h"
+#include "game/ui/BoardManager.h"
 
 namespace Tarvik {
 

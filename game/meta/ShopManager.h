@@ -11,7 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiMesh.h"
-#include "game/core/BoardManager.h"
+#include "game/ui/BoardManager.h"
 
 #include <climits>
 #include <string>

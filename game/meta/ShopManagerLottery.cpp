@@ -1,7 +1,7 @@
 #include "engine/core/World.h"
 #include "engine/random/Random.h"
 #include "engine/settings/SettingsStore.h"
-#include "game/core/BoardManager.h"
+#include "game/ui/BoardManager.h"
 #include "game/presentation/FallingBallSfxManager.h"
 #include "game/scoring/CurrencyManager.h"
 #include "game/meta/ShopManager.h"

@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/time/Routine.h"
-#include "game/core/BoardManager.h"
+#include "game/ui/BoardManager.h"
 
 #include <vector>
 
