@@ -14,6 +14,12 @@ FallingBallSfxManager* FallingBallSfxManager::Instance() {
     return FindQuietly(cache);
 }
 
+// Joined as it wakes, before the popup joins as it starts: the loss is heard before the popup counts down.
+void FallingBallSfxManager::Awake() {
+    joinedGame = world().FindObjectOfType<GameManager>();
+    if (GameManager* game = joinedGame.Get()) game->OnGameOverBegins.Join(this, &FallingBallSfxManager::HandleGameOverBegins);
+}
+
 void FallingBallSfxManager::Start() {
     audioSources.assign(clips.size(), nullptr);
     for (size_t i = 0; i < clips.size(); ++i) {
@@ -22,8 +28,6 @@ void FallingBallSfxManager::Start() {
     }
     RefreshSfxIndicators();
     RefreshVibrationIndicators();
-    joinedGame = world().FindObjectOfType<GameManager>();
-    if (GameManager* game = joinedGame.Get()) game->OnGameOverBegins.Join(this, &FallingBallSfxManager::HandleGameOverBegins);
 }
 
 void FallingBallSfxManager::OnDestroy() {

@@ -57,6 +57,7 @@ public:
     // The scene's manager, or null without a log line: sound is optional.
     static FallingBallSfxManager* Instance();
 
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 

@@ -54,13 +54,16 @@ void ContinueGameController::Awake() {
         boards->OnBoardShow.Join(this, &ContinueGameController::HandleBoardShow);
         boards->OnBoardHide.Join(this, &ContinueGameController::HandleBoardHide);
     }
-    joinedGame = world().FindObjectOfType<GameManager>();
-    if (GameManager* game = joinedGame.Get()) game->OnGameOverBegins.Join(this, &ContinueGameController::HandleGameOverBegins);
     HideAnimNow(continueButton);
     HideAnimNow(noAdsButton);
     HideAnimNow(statsPanel);
     HideAnimNow(timerCircle);
     HideAnimNow(noThanxButton);
+}
+
+void ContinueGameController::Start() {
+    joinedGame = world().FindObjectOfType<GameManager>();
+    if (GameManager* game = joinedGame.Get()) game->OnGameOverBegins.Join(this, &ContinueGameController::HandleGameOverBegins);
 }
 
 void ContinueGameController::OnDestroy() {

@@ -49,6 +49,7 @@ public:
     engine::Ref<engine::Text> coinsValue;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
     void StopTimer(bool reset);
