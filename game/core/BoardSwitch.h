@@ -34,6 +34,9 @@ public:
     Board CurrentBoard() const { return currentBoard; }
     bool CurrentBoardIs(Board board) const { return board == currentBoard; }
     virtual void ShowBoard(Board newBoard) = 0;
+    // The current board's controls go (a shop lottery running, a prize being shown) and come back.
+    virtual void HideControlls() = 0;
+    virtual void ShowControlls() = 0;
 };
 
 } // namespace Tarvik

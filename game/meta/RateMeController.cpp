@@ -22,8 +22,8 @@ void RateMeController::OnDestroy() {
     if (GameManager* game = joinedGame.Get()) game->OnBackOnBoard.Leave(this, &RateMeController::HandleBackOnBoard);
 }
 
-void RateMeController::HandleBackOnBoard(BoardManager::Board board) {
-    if (board == BoardManager::Board::rateMePopup) Button_NO();
+void RateMeController::HandleBackOnBoard(BoardSwitch::Board board) {
+    if (board == BoardSwitch::Board::rateMePopup) Button_NO();
 }
 
 bool RateMeController::TryShow() {
@@ -35,14 +35,14 @@ bool RateMeController::TryShow() {
 void RateMeController::ShowBoard() {
     engine::SettingsStore::Current().SetInt(mayShowKey, 0);
     engine::SettingsStore::Current().Save();
-    if (BoardManager* boards = BoardManager::Instance()) {
+    if (BoardSwitch* boards = BoardSwitch::Instance()) {
         boardToBack = boards->CurrentBoard();
-        boards->ShowBoard(BoardManager::Board::rateMePopup);
+        boards->ShowBoard(BoardSwitch::Board::rateMePopup);
     }
 }
 
 void RateMeController::Hide() {
-    if (BoardManager* boards = BoardManager::Instance()) boards->ShowBoard(boardToBack);
+    if (BoardSwitch* boards = BoardSwitch::Instance()) boards->ShowBoard(boardToBack);
 }
 
 } // namespace Tarvik

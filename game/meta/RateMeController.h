@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/ui/BoardManager.h"
+#include "game/core/BoardSwitch.h"
 
 namespace Tarvik {
 
@@ -16,7 +16,7 @@ public:
 
     static RateMeController* Instance();
 
-    BoardManager::Board boardToBack = BoardManager::Board::mainMenu;
+    BoardSwitch::Board boardToBack = BoardSwitch::Board::mainMenu;
 
     void Start() override;
     void OnDestroy() override;
@@ -28,7 +28,7 @@ public:
 private:
     void ShowBoard();
     void Hide();
-    void HandleBackOnBoard(BoardManager::Board board);
+    void HandleBackOnBoard(BoardSwitch::Board board);
 
     engine::Ref<GameManager> joinedGame;
 };

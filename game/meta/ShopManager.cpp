@@ -48,8 +48,8 @@ void ShopManager::OnDestroy() {
     }
 }
 
-void ShopManager::HandleBackOnBoard(BoardManager::Board board) {
-    if (board == BoardManager::Board::shop) ButtonSliderBack(); // not while its lottery runs
+void ShopManager::HandleBackOnBoard(BoardSwitch::Board board) {
+    if (board == BoardSwitch::Board::shop) ButtonSliderBack(); // not while its lottery runs
 }
 
 int ShopManager::SavedCoins() const {
@@ -155,16 +155,16 @@ void ShopManager::Show() {
     UpdateUnlockedItems();
     UpdatePageMarker();
     SetEnabled(true);
-    if (BoardManager* boards = BoardManager::Instance()) {
+    if (BoardSwitch* boards = BoardSwitch::Instance()) {
         boardToBack = boards->CurrentBoard();
-        boards->ShowBoard(BoardManager::Board::shop);
+        boards->ShowBoard(BoardSwitch::Board::shop);
     }
 }
 
 void ShopManager::Hide() {
     SetEnabled(false);
     if (CarsCannon* cannon = CarsCannon::Instance()) cannon->SetRandomCarBodys();
-    if (BoardManager* boards = BoardManager::Instance()) boards->ShowBoard(boardToBack);
+    if (BoardSwitch* boards = BoardSwitch::Instance()) boards->ShowBoard(boardToBack);
 }
 
 void ShopManager::ButtonSliderBack() {
@@ -318,7 +318,7 @@ void ShopManager::AddCoinsForVideo() {
 
 void ShopManager::VideoAdFailedOrCancel() {
     blockShopButtons = false;
-    if (BoardManager* boards = BoardManager::Instance()) boards->ShowBoard(BoardManager::Board::shop);
+    if (BoardSwitch* boards = BoardSwitch::Instance()) boards->ShowBoard(BoardSwitch::Board::shop);
 }
 
 } // namespace Tarvik

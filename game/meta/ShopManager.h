@@ -11,7 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiMesh.h"
-#include "game/ui/BoardManager.h"
+#include "game/core/BoardSwitch.h"
 
 #include <climits>
 #include <string>
@@ -78,7 +78,7 @@ public:
     int shopItemsCount = 0;
     bool initialized = false;
     std::vector<float> pageFactors;
-    BoardManager::Board boardToBack = BoardManager::Board::mainMenu;
+    BoardSwitch::Board boardToBack = BoardSwitch::Board::mainMenu;
     bool blockShopButtons = false;
     float currentLerpFactor = 0.0f;
     float mousePosLastX = 0.0f;
@@ -125,7 +125,7 @@ public:
     static std::string SwitchKey(int carID) { return "sis" + std::to_string(carID); }
 
 private:
-    void HandleBackOnBoard(BoardManager::Board board);
+    void HandleBackOnBoard(BoardSwitch::Board board);
     engine::Ref<GameManager> joinedGame;
     void Init();
     engine::Routine LotteryRandomCor();

@@ -16,8 +16,8 @@ public:
     std::vector<BoardAnim*> boards; // one per Board value 0..8, set by the scene
 
     void ShowBoard(Board newBoard) override;
-    void HideControlls();
-    void ShowControlls();
+    void HideControlls() override;
+    void ShowControlls() override;
 
 private:
     BoardAnim* BoardAt(Board board) const;
