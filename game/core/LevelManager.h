@@ -50,8 +50,8 @@ public:
     engine::Event<> OnWinResultShows;
     engine::Event<> OnWinResultShown;
 
-    // Asked as the cars reach the next platform: whether that was the level's last one. The launcher
-    // answers (it counts the platforms it launched onto); unanswered, the layout's count decides.
+    // Asked as the cars reach the next platform: whether the level is over. The launcher answers from
+    // the layout it drives on; while nobody answers, the layout's platform count decides.
     std::function<bool()> lastChunkReached;
 
     engine::Ref<engine::Text> levelTxt;
