@@ -10,7 +10,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/core/LevelManager.h"
-#include "game/core/StoredValuesCheck.h"
+#include "game/meta/StoredValuesCheck.h"
 #include "game/presentation/ShaderLodSetup.h"
 #include "platform/device/DesktopVibration.h"
 #include "platform/host/AnalyticsFile.h"

@@ -4,9 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/settings/SettingsStore.h"
-#include "game/core/LayoutReport.h"
+#include "game/autoplay/LayoutReport.h"
 #include "game/core/LevelManager.h"
-#include "game/core/ScenePrefabsManager.h"
+#include "game/level/ScenePrefabsManager.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "content/level/LevelsScene.h"
 
-#include "game/core/ScenePrefabsManager.h"
+#include "game/level/ScenePrefabsManager.h"
 
 namespace content::LevelsScene {
 

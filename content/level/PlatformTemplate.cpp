@@ -11,8 +11,8 @@
 #include "engine/render/MeshBuilder.h"
 #include "game/cars/CarOrganizer.h"
 #include "game/cars/StartToAimPlace.h"
-#include "game/core/Platform.h"
-#include "game/core/ScenePrefab.h"
+#include "game/level/Platform.h"
+#include "game/level/ScenePrefab.h"
 #include "game/scoring/PlatformParticles.h"
 #include "game/track/Parking.h"
 #include "game/track/Szlaban.h"
@@ -129,6 +129,7 @@ void BuildRoads(engine::World& world, Tarvik::Platform& platform, Tarvik::SceneP
     organiserVolume.SetSize({Dim::roadWidth + 4.0f, 4.0f, 3.0f});
     organiserVolume.SetCenter({0.0f, 2.0f, 0.0f});
     platform.carOrganizer = &organiser.AddComponent<Tarvik::CarOrganizer>();
+    platform.carOrganizer->platform = &platform;
 }
 
 void BuildCarPoints(engine::World& world, Tarvik::Platform& platform) {

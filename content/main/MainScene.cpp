@@ -23,7 +23,7 @@
 #include "engine/ui/Text.h"
 #include "game/cars/CarsCannon.h"
 #include "game/cars/Skidmarks.h"
-#include "game/core/BoardManager.h"
+#include "game/ui/BoardManager.h"
 #include "game/host/ApplicationPauseHelper.h"
 #include "game/host/EventManager.h"
 #include "game/host/HostMessageReceiver.h"
@@ -32,7 +32,7 @@
 #include "game/scoring/CurrencyManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
-#include "game/core/ScenePrefab.h"
+#include "game/level/ScenePrefab.h"
 #include "content/looks/Themes.h"
 #include "content/looks/UiLook.h"
 #include "engine/render/SpriteRenderer.h"
@@ -153,6 +153,31 @@ Tarvik::GuiRectAnim& BuildPraiseCaption(engine::World& world, engine::Transform&
 
 } // namespace
 
+// The order of what happens on the run's events is set here. The run's state (GameManager,
+// LevelManager) raises events and calls nobody above it; the components below join them, and a raise
+// calls its listeners in join order. Components join as they wake (Awake) or as they start (Start),
+// each in the order this function creates their entities; all wake before any starts, and on the
+// first load the level scene (with its trains) is built between the two, so the trains join after the
+// waking ones and before the starting ones; on later loads they join last. As built (JoinOrderTest
+// pins it; change the two together):
+//   level load starts  MultiplayerManager, Main Camera, CarsCannon, PointsManager
+//   level load done    GradientMask, MultiplayerManager, (first level's trains), FallingBallColorManager
+//                      before Main Camera (the camera takes the new theme's fog), ShaderLodSetup,
+//                      GameManager (clears lost/won), CurrencyManager, CarsCannon (draws the car
+//                      bodies), LevelWinParticles, and CoinsController last: it puts the random
+//                      generator back where the layout's build left it and lays the coins from there
+//   level unload       CarsCannon, CoinsController
+//   level start        CurrencyManager (this run's coins and misses to zero), EventManager (reported)
+//   game run           GradientMask, Main Camera
+//   game over          first "game over begins": SfxManager (the loose sound; joins on waking), then
+//                      ContinueGameController (its count-down; joins on starting); then the continue
+//                      popup's board shows; then "game over": Main Camera, CurrencyManager (saves the
+//                      coins), CarsCannon
+//   game win           GradientMask, LevelManager (saves the next level at once), Main Camera,
+//                      CurrencyManager, CarsCannon; then "win settled": EventManager (reports the win)
+//   win celebration    LevelWinParticles; 0.1 s later ResultScreenController; then the SDK's interstitial
+//   transit starts     (trains), Main Camera, CarsCannon
+// The random draws these handlers make come in this order, so layouts, bot runs and replays rely on it.
 void Build(engine::World& world, engine::Scene&) {
     auto& colors = BuildColorManager(world);
     engine::Transform& camera = BuildCamera(world, colors);

@@ -17,6 +17,7 @@
 #include "game/core/GameManager.h"
 #include "game/host/SDK.h"
 #include "game/ui/BoardAnim.h"
+#include "game/ui/BoardManager.h"
 #include "game/ui/ButtonShine.h"
 #include "game/ui/GuiSwitch.h"
 #include "game/ui/ScaleAnim.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <vector>
 
 namespace engine {
 
@@ -74,6 +75,15 @@ public:
                                               [](const Listener& l) { return l.alive; }));
     }
     bool Empty() const { return Count() == 0; }
+
+    // The owners of the joined listeners in the order a raise calls them (null for an anonymous
+    // callback): for checking an order that a scene's build sets.
+    std::vector<const void*> Owners() const {
+        std::vector<const void*> owners;
+        for (const auto& l : listeners)
+            if (l.alive) owners.push_back(l.owner);
+        return owners;
+    }
 
 private:
     using MethodKey = std::array<unsigned char, 16>;

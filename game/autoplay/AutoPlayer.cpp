@@ -4,11 +4,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/cars/Car.h"
 #include "game/cars/CarsCannon.h"
-#include "game/core/BoardManager.h"
+#include "game/ui/BoardManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
-#include "game/core/Platform.h"
-#include "game/core/ScenePrefabsManager.h"
+#include "game/level/Platform.h"
+#include "game/level/ScenePrefabsManager.h"
 #include "game/track/Train.h"
 
 #include <memory>

@@ -6,7 +6,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/BoardManager.h"
+#include "game/ui/BoardManager.h"
 #include "game/scoring/CurrencyManager.h"
 #include "game/meta/ShopManager.h"
 

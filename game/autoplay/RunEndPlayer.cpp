@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "game/autoplay/Finger.h"
-#include "game/core/BoardManager.h"
+#include "game/ui/BoardManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/host/SDK.h"

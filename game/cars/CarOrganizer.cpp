@@ -3,6 +3,7 @@
 #include "engine/core/Entity.h"
 #include "engine/physics/Collider.h"
 #include "game/cars/Car.h"
+#include "game/level/Platform.h"
 
 namespace Tarvik {
 
@@ -13,6 +14,7 @@ void CarOrganizer::OnTriggerEnter(engine::Collider& other) {
     if (car->state == Car::State::lerpPositionAndRotationToParkingPlace ||
         car->state == Car::State::lerpToTransformCorutine)
         return;
+    const int myChunk = platform ? platform->chunkID : 0;
     car->LerpToTransform(Trans(), myChunk + 1);
 }
 

@@ -6,11 +6,13 @@
 
 namespace Tarvik {
 
+class Platform;
+
 // Sits at a platform's lot, beyond it on the way out: its placement is where leaving
 // cars gather, and cars that reach it are handed to the next platform's queue.
 class CarOrganizer : public engine::Component {
 public:
-    int myChunk = 0;
+    engine::Ref<Platform> platform; // the platform it serves: cars go on to the one after it
     engine::Ref<engine::Transform> trans;
 
     engine::Transform& Trans() {

@@ -7,12 +7,12 @@
 #include "game/cars/Car.h"
 #include "game/cars/CarOrganizer.h"
 #include "game/cars/Skidmarks.h"
-#include "game/core/BoardManager.h"
+#include "game/core/BoardSwitch.h"
 #include "game/core/GameManager.h"
 #include "game/core/InstanceLookup.h"
 #include "game/core/LevelManager.h"
-#include "game/core/Platform.h"
-#include "game/core/ScenePrefabsManager.h"
+#include "game/level/Platform.h"
+#include "game/level/ScenePrefabsManager.h"
 #include "game/presentation/FallingBallSfxManager.h"
 #include "game/scoring/ComboController.h"
 #include "game/scoring/PlatformParticles.h"
@@ -27,7 +27,7 @@
 
 namespace Tarvik {
 
-using Board = BoardManager::Board;
+using Board = BoardSwitch::Board;
 
 CarsCannon* CarsCannon::Instance() {
     static engine::Ref<CarsCannon> cache;
@@ -42,14 +42,14 @@ void CarsCannon::OnDestroy() {
 }
 
 engine::Routine CarsCannon::StartUpCor() {
-    if (BoardManager* boards = BoardManager::Instance()) boards->ShowBoard(Board::loadingScreen);
+    if (BoardSwitch* boards = BoardSwitch::Instance()) boards->ShowBoard(Board::loadingScreen);
     BuildPool();
     carsQueue.assign(static_cast<size_t>(carsQueueCount), nullptr);
     JoinEvents();
     co_await engine::WaitForSecondsRealtime(0.1f);
     HandleLevelLoadStarts(); // the level manager raised it before the launcher existed
     co_await engine::WaitForSecondsRealtime(1.1f);
-    BoardManager* boards = BoardManager::Instance();
+    BoardSwitch* boards = BoardSwitch::Instance();
     if (boards) boards->ShowBoard(Board::mainMenu);
     co_await engine::WaitForSecondsRealtime(0.1f);
     // The daily bonus, when it shows, opens input itself once it closes.
@@ -83,6 +83,7 @@ void CarsCannon::JoinEvents() {
         levels->OnLevelLoadStarts.Join(this, &CarsCannon::HandleLevelLoadStarts);
         levels->OnLevelLoadIsDone.Join(this, &CarsCannon::HandleLevelLoadIsDone);
         levels->OnLevelUnload.Join(this, &CarsCannon::HandleLevelUnload);
+        levels->lastChunkReached = [this] { return LastChunk(); };
     }
     joinedGame = GameManager::Instance();
     if (GameManager* game = joinedGame.Get()) {
@@ -98,6 +99,7 @@ void CarsCannon::LeaveEvents() {
         levels->OnLevelLoadStarts.LeaveAll(this);
         levels->OnLevelLoadIsDone.LeaveAll(this);
         levels->OnLevelUnload.LeaveAll(this);
+        levels->lastChunkReached = nullptr;
     }
     if (GameManager* game = joinedGame.Get()) {
         game->OnStartTransitToAnotherPlatform.LeaveAll(this);

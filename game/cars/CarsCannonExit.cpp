@@ -8,8 +8,8 @@
 #include "game/cars/CarsCannon.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
-#include "game/core/Platform.h"
-#include "game/core/ScenePrefabsManager.h"
+#include "game/level/Platform.h"
+#include "game/level/ScenePrefabsManager.h"
 #include "game/scoring/CoinsController.h"
 #include "game/scoring/PlatformParticles.h"
 #include "game/track/Szlaban.h"
@@ -83,7 +83,10 @@ engine::Routine CarsCannon::ExitCarsCor() {
     if (game) game->EndTransitToAnotherPlatform();
     const int chunk = LevelManager::currentLevelChunkID;
     if (chunk > 0)
-        if (Platform* behind = PlatformAt(chunk - 1)) behind->DisableObjects();
+        if (Platform* behind = PlatformAt(chunk - 1)) {
+            behind->DisableObjects();
+            if (behind->platformParticles) behind->platformParticles->entity().SetActive(false);
+        }
     if (chunk > 0)
         if (CoinsController* coins = CoinsController::Instance()) coins->DisableCoins(chunk - 1);
     if (game && !game->gameWin) FillQueueIfNeed();

@@ -4,35 +4,26 @@
 #include "engine/core/World.h"
 #include "engine/host/HostBridge.h"
 #include "engine/ui/UiInput.h"
-#include "game/core/BoardManager.h"
+#include "game/core/BoardSwitch.h"
 #include "game/core/FallingBall.h"
 #include "game/core/InstanceLookup.h"
+#include "game/core/LevelLayout.h"
 #include "game/core/LevelManager.h"
-#include "game/core/Platform.h"
-#include "game/core/ScenePrefabsManager.h"
-#include "game/host/EventManager.h"
-#include "game/host/SDK.h"
-#include "game/presentation/FallingBallSfxManager.h"
-#include "game/scoring/CurrencyManager.h"
-#include "game/track/Szlaban.h"
-#include "game/ui/ContinueGameController.h"
-#include "game/meta/RateMeController.h"
-#include "game/meta/ShopManager.h"
 
 #include <algorithm>
 
 namespace Tarvik {
 
-using Board = BoardManager::Board;
+using Board = BoardSwitch::Board;
 
 namespace {
 
 void ShowBoard(Board board) {
-    if (BoardManager* boards = BoardManager::Instance()) boards->ShowBoard(board);
+    if (BoardSwitch* boards = BoardSwitch::Instance()) boards->ShowBoard(board);
 }
 
 bool CurrentBoardIs(Board board) {
-    BoardManager* boards = BoardManager::Instance();
+    BoardSwitch* boards = BoardSwitch::Instance();
     return boards && boards->CurrentBoardIs(board);
 }
 
@@ -63,13 +54,7 @@ void GameManager::HandleLevelLoadIsDone() {
 }
 
 void GameManager::LevelStartRun() {
-    if (LevelManager::currentLevelChunkID == 0) {
-        if (CurrencyManager* currency = CurrencyManager::Instance()) {
-            currency->currentCoins = 0;
-            currency->currentMisses = 0;
-        }
-        if (EventManager* analytics = EventManager::Instance()) analytics->TrackEvent(EventManager::Event::level_start);
-    }
+    if (LevelManager::currentLevelChunkID == 0) OnLevelStart.Raise();
     ResumeRun();
 }
 
@@ -84,9 +69,7 @@ void GameManager::GameOver() {
     if (gameWin || gameOver) return; // whichever came first holds
     gameIsRunning = false;
     gameOver = true;
-    if (FallingBallSfxManager* sfx = FallingBallSfxManager::Instance())
-        sfx->PlaySound(FallingBallSfxManager::ClipType::loose);
-    if (ContinueGameController* popup = ContinueGameController::Instance()) popup->showCountDown = true;
+    OnGameOverBegins.Raise();
     ShowBoard(Board::continueGamePopup);
     OnGameOver.Raise();
 }
@@ -97,7 +80,7 @@ void GameManager::GameWin() {
     gameWin = true;
     OnGameWin.Raise();
     // gameWin is set by now: that is what makes the report a won level.
-    if (EventManager* analytics = EventManager::Instance()) analytics->TrackEvent(EventManager::Event::level_end);
+    OnGameWinSettled.Raise();
 }
 
 void GameManager::ContinueLevelAfterGameOver() {
@@ -161,12 +144,8 @@ void GameManager::Update() {
 void GameManager::CheckBackKey() {
     if (!world().input().GetKeyUp(engine::KeyCode::escape)) return;
     if (!hasFocus) return; // the host's window on top has the key
-    if (CurrentBoardIs(Board::shop)) {
-        if (ShopManager* shop = ShopManager::Instance()) shop->ButtonSliderBack(); // not while its lottery runs
-        return;
-    }
-    if (CurrentBoardIs(Board::rateMePopup)) {
-        if (RateMeController* rateMe = RateMeController::Instance()) rateMe->Button_NO();
+    if (CurrentBoardIs(Board::shop) || CurrentBoardIs(Board::rateMePopup)) {
+        OnBackOnBoard.Raise(CurrentBoardIs(Board::shop) ? Board::shop : Board::rateMePopup);
         return;
     }
     engine::HostBridge& host = engine::HostBridge::In(world());
@@ -206,28 +185,19 @@ void GameManager::ShowTapToPlayHint() {
 
 bool GameManager::FirstBarrierIsGreen() const {
     // Asked on every frame a touch is held on the main menu: the layout is searched for only when stale.
-    const ScenePrefabsManager* level = FindQuietly(layout);
-    if (!level || level->levelPlatforms.empty() || !level->levelPlatforms[0]) return false;
-    Szlaban* barrier = level->levelPlatforms[0]->szlaban.Get();
-    return barrier && barrier->IsGreen();
+    const LevelLayout* level = FindQuietly(layout);
+    return level && level->FirstBarrierIsGreen();
 }
 
 void GameManager::ButtonTapToPlay() {
     if (allowTapToDrive && CurrentBoardIs(Board::mainMenu) && FirstBarrierIsGreen()) LevelStartRun();
     // On every call, also while the barrier is red: the banner and the video readiness are refreshed.
-    if (SDK* sdk = SDK::instance) {
-        sdk->ShowBanner();
-        sdk->IsVideo();
-    }
+    OnTapToPlay.Raise();
 }
 
-void GameManager::ButtonShowShop() {
-    if (ShopManager* shop = ShopManager::Instance()) shop->Show();
-}
+void GameManager::ButtonShowShop() { OnShowShop.Raise(); }
 
-void GameManager::MoreGame() {
-    if (SDK* sdk = SDK::instance) sdk->OpenMoreGame();
-}
+void GameManager::MoreGame() { OnMoreGame.Raise(); }
 
 void GameManager::enableAdButton() {
     const bool videoReady = engine::HostBridge::In(world()).QueryBool("getVideoFlag");

@@ -4,14 +4,15 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Ref.h"
 #include "engine/event/Event.h"
+#include "game/core/BoardSwitch.h"
 
 #include <vector>
 
 namespace Tarvik {
 
 class FallingBall;
+class LevelLayout;
 class LevelManager;
-class ScenePrefabsManager;
 
 // Knows whether a run is going, lost or won, and whether the cars are moving to
 // the next platform. Other parts read its flags and join its events.
@@ -27,6 +28,19 @@ public:
     engine::Event<> OnGameContinue;
     engine::Event<> OnStartTransitToAnotherPlatform;
     engine::Event<> OnEndTransitToAnotherPlatform;
+    // A level's run begins at its first platform (not a continue, not the next platform), before
+    // the gameplay board shows: its tallies reset and it is reported.
+    engine::Event<> OnLevelStart;
+    // The run is lost: raised before the continue popup shows (the loose sound, the popup's count-down).
+    engine::Event<> OnGameOverBegins;
+    // After every OnGameWin listener has run: the win is settled (the level saved as won).
+    engine::Event<> OnGameWinSettled;
+    // The back key on a board that has a way back of its own (the shop, the rate-me popup).
+    engine::Event<BoardSwitch::Board> OnBackOnBoard;
+    // Every press of tap-to-play, after the run started or did not.
+    engine::Event<> OnTapToPlay;
+    engine::Event<> OnShowShop;
+    engine::Event<> OnMoreGame;
 
     bool gameIsRunning = false;
     bool gameOver = false;
@@ -86,7 +100,7 @@ private:
 
     engine::RoutineId loadNextLevelRoutine = 0;
     engine::Ref<LevelManager> joinedLevels;
-    mutable engine::Ref<ScenePrefabsManager> layout; // found again when stale
+    mutable engine::Ref<LevelLayout> layout; // found again when stale
     bool hasFocus = true; // false while a host window (an ad, the exit dialog) lies over the game
 };
 

@@ -5,14 +5,10 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/cars/CarsCannon.h"
-#include "game/core/BoardManager.h"
+#include "game/core/BoardSwitch.h"
 #include "game/core/GameManager.h"
 #include "game/core/InstanceLookup.h"
-#include "game/core/ScenePrefabsManager.h"
-#include "game/host/SDK.h"
-#include "game/scoring/LevelWinParticles.h"
-#include "game/ui/ResultScreenController.h"
+#include "game/core/LevelLayout.h"
 
 #include <algorithm>
 #include <limits>
@@ -105,8 +101,8 @@ engine::Routine LevelManager::LoadLevelCor() {
 
     if (bypassFirst)
         bypassFirst = false;
-    else if (BoardManager* boards = BoardManager::Instance())
-        boards->ShowBoard(BoardManager::Board::mainMenu);
+    else if (BoardSwitch* boards = BoardSwitch::Instance())
+        boards->ShowBoard(BoardSwitch::Board::mainMenu);
     GameManager* game = GameManager::Instance();
     if (game && StartOfNewLevelWithChunk0()) game->PrepareStartWithOneBall();
     if (dontStartLevelAutomatically)
@@ -119,8 +115,7 @@ engine::Routine LevelManager::LoadLevelCor() {
 void LevelManager::NextChunk() {
     ++currentLevelChunkID;
     if (currentLevelChunkID <= 3) RefreshChunkIndicator();
-    CarsCannon* cannon = CarsCannon::Instance();
-    if (cannon ? cannon->LastChunk() : currentLevelChunkID >= LastChunk()) {
+    if (lastChunkReached ? lastChunkReached() : currentLevelChunkID >= LastChunk()) {
         if (GameManager* game = GameManager::Instance()) game->GameWin();
     } else {
         OnLevelNextChunk.Raise();
@@ -128,9 +123,9 @@ void LevelManager::NextChunk() {
 }
 
 int LevelManager::LastChunk() const {
-    engine::Ref<ScenePrefabsManager> cache;
-    ScenePrefabsManager* layout = FindQuietly(cache);
-    return layout ? static_cast<int>(layout->levelPlatforms.size()) : ScenePrefabsManager::defaultLevelLength;
+    engine::Ref<LevelLayout> cache;
+    const LevelLayout* layout = FindQuietly(cache);
+    return layout ? layout->PlatformCount() : LevelLayout::defaultLevelLength;
 }
 
 void LevelManager::RefreshChunkIndicator() {
@@ -171,7 +166,7 @@ void LevelManager::ResetChunkIndicators() {
 }
 
 void LevelManager::AllowToLoadNextLevel() {
-    if (BoardManager* boards = BoardManager::Instance()) boards->ShowBoard(BoardManager::Board::gameplay);
+    if (BoardSwitch* boards = BoardSwitch::Instance()) boards->ShowBoard(BoardSwitch::Board::gameplay);
 }
 
 void LevelManager::SetNextChunkIndicator() {
@@ -203,10 +198,10 @@ void LevelManager::HandleGameWin() {
 }
 
 engine::Routine LevelManager::WinCor() {
-    if (LevelWinParticles* particles = LevelWinParticles::Instance()) particles->Show();
+    OnWinCelebrationStarts.Raise();
     co_await engine::WaitForSecondsRealtime(0.1f);
-    if (ResultScreenController* result = ResultScreenController::Instance()) result->Show();
-    if (SDK* sdk = SDK::instance) sdk->Inters();
+    OnWinResultShows.Raise();
+    OnWinResultShown.Raise();
 }
 
 } // namespace Tarvik

@@ -7,6 +7,7 @@
 #include "engine/event/Event.h"
 #include "engine/math/MathTypes.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,15 @@ public:
     engine::Event<> OnLevelLoadStarts;
     engine::Event<> OnLevelUnload;
     engine::Event<> OnLevelNextChunk;
+    // The celebration after a win, in its order: the win particles, 0.1 s later the result screen,
+    // then (once it shows) the interstitial ad.
+    engine::Event<> OnWinCelebrationStarts;
+    engine::Event<> OnWinResultShows;
+    engine::Event<> OnWinResultShown;
+
+    // Asked as the cars reach the next platform: whether the level is over. The launcher answers from
+    // the layout it drives on; while nobody answers, the layout's platform count decides.
+    std::function<bool()> lastChunkReached;
 
     engine::Ref<engine::Text> levelTxt;
     engine::Ref<engine::Image> levelStepsFill;

@@ -13,6 +13,21 @@ EventManager* EventManager::Instance() {
     return FindInstance(cache, "EventManager");
 }
 
+void EventManager::Start() {
+    joinedGame = world().FindObjectOfType<GameManager>();
+    if (GameManager* game = joinedGame.Get()) {
+        game->OnLevelStart.Join(this, &EventManager::HandleLevelStart);
+        game->OnGameWinSettled.Join(this, &EventManager::HandleGameWinSettled);
+    }
+}
+
+void EventManager::OnDestroy() {
+    if (GameManager* game = joinedGame.Get()) {
+        game->OnLevelStart.Leave(this, &EventManager::HandleLevelStart);
+        game->OnGameWinSettled.Leave(this, &EventManager::HandleGameWinSettled);
+    }
+}
+
 void EventManager::TrackEvent(Event eventType) {
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
     // The number the player sees, read now: a win reports the level just completed. Summed in 64 bits

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 #include <cstdint>
 #include <string>
 
 namespace Tarvik {
+
+class GameManager;
 
 // Names the two moments of a level reported for analytics and builds each
 // report: the event's name and its parameters. The report goes to the world's
@@ -26,6 +29,15 @@ public:
     static const char* EventName(Event eventType);
     static const char* ParameterName(EventParameters key);
     static const char* ResultName(ResultType result);
+
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void HandleLevelStart() { TrackEvent(Event::level_start); }
+    void HandleGameWinSettled() { TrackEvent(Event::level_end); }
+
+    engine::Ref<GameManager> joinedGame;
 };
 
 } // namespace Tarvik

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/host/HostBridge.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
 #include "game/host/HostMessageReceiver.h"
 #include "game/ui/ContinueGameController.h"
 #include "game/ui/ResultScreenController.h"
@@ -30,10 +31,28 @@ void SDK::Start() {
     ShowBanner();
     if (engine::Entity* more = OppoMoreGame.Get()) more->SetActive(ChannelName == AndroidChannelName::Oppo);
     if (engine::Entity* contact = LianXi.Get()) contact->SetActive(ChannelName != AndroidChannelName::XiaoMi);
+    joinedGame = world().FindObjectOfType<GameManager>();
+    if (GameManager* game = joinedGame.Get()) {
+        game->OnTapToPlay.Join(this, &SDK::HandleTapToPlay);
+        game->OnMoreGame.Join(this, &SDK::OpenMoreGame);
+    }
+    joinedLevels = world().FindObjectOfType<LevelManager>();
+    if (LevelManager* levels = joinedLevels.Get()) levels->OnWinResultShown.Join(this, &SDK::Inters);
 }
 
 void SDK::OnDestroy() {
     if (instance == this) instance = nullptr;
+    if (GameManager* game = joinedGame.Get()) {
+        game->OnTapToPlay.Leave(this, &SDK::HandleTapToPlay);
+        game->OnMoreGame.Leave(this, &SDK::OpenMoreGame);
+    }
+    if (LevelManager* levels = joinedLevels.Get()) levels->OnWinResultShown.Leave(this, &SDK::Inters);
+}
+
+// On every press of tap-to-play: the banner and the video readiness are refreshed.
+void SDK::HandleTapToPlay() {
+    ShowBanner();
+    IsVideo();
 }
 
 // Each call arms its own timer, so two calls close together each check.

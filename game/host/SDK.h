@@ -9,6 +9,9 @@
 
 namespace Tarvik {
 
+class GameManager;
+class LevelManager;
+
 // The game's one facade over the host bridge: asks the host whether an ad is
 // ready, sends the request, remembers why a rewarded video was asked for and
 // pays that reward when the host reports the video watched.
@@ -62,6 +65,10 @@ public:
 
 private:
     void PayReward(int reason);
+    void HandleTapToPlay();
+
+    engine::Ref<GameManager> joinedGame;
+    engine::Ref<LevelManager> joinedLevels;
 };
 
 } // namespace Tarvik

@@ -20,7 +20,7 @@
 
 namespace Tarvik {
 
-using Board = BoardManager::Board;
+using Board = BoardSwitch::Board;
 
 DailyBonusManager* DailyBonusManager::Instance() {
     static engine::Ref<DailyBonusManager> cache;
@@ -74,7 +74,7 @@ bool DailyBonusManager::IsNewDay(const std::string& lastShown, const std::string
 }
 
 bool DailyBonusManager::TryToShowDailyBonus() {
-    const BoardManager* boards = BoardManager::Instance();
+    const BoardSwitch* boards = BoardSwitch::Instance();
     if (boards && boards->CurrentBoardIs(Board::rateMePopup)) return false;
     if (dailyBonusRewardIndex() >= static_cast<int>(rewards.size())) return false;
     const GameManager* game = GameManager::Instance();
@@ -91,7 +91,7 @@ bool DailyBonusManager::TryToShowDailyBonus() {
 
 void DailyBonusManager::ShowDailyBonus() {
     blockButton = false;
-    if (BoardManager* boards = BoardManager::Instance()) {
+    if (BoardSwitch* boards = BoardSwitch::Instance()) {
         backBoard = boards->CurrentBoard();
         boards->ShowBoard(Board::dailyBonus);
     }
@@ -121,7 +121,7 @@ void DailyBonusManager::InitDailyBonus() {
 void DailyBonusManager::ButtonGet() {
     if (blockButton) return;
     blockButton = true;
-    if (BoardManager* boards = BoardManager::Instance()) boards->HideControlls();
+    if (BoardSwitch* boards = BoardSwitch::Instance()) boards->HideControlls();
     if (FallingBallSfxManager* sfx = FallingBallSfxManager::Instance())
         sfx->PlaySound(FallingBallSfxManager::ClipType::dailyBonusReward);
     const int n = dailyBonusRewardIndex();
@@ -161,7 +161,7 @@ engine::Routine DailyBonusManager::GetAnimCor(int claimed) {
     }
     if (engine::Image* image = flash.Get()) image->entity().SetActive(false);
     co_await engine::WaitForSecondsRealtime(0.5f);
-    if (BoardManager* boards = BoardManager::Instance()) boards->ShowBoard(backBoard);
+    if (BoardSwitch* boards = BoardSwitch::Instance()) boards->ShowBoard(backBoard);
     co_await engine::WaitForSecondsRealtime(0.5f);
     if (CarsCannon* cannon = CarsCannon::Instance()) cannon->SetAllowInput(true);
 }

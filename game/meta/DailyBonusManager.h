@@ -4,7 +4,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
-#include "game/core/BoardManager.h"
+#include "game/core/BoardSwitch.h"
 
 #include <string>
 #include <vector>
@@ -29,7 +29,7 @@ public:
     engine::Ref<engine::Image> getAnimHelperImage;
     std::vector<int> rewardCoinsValue;
     std::vector<int> rewardUnlockCarIDValue;
-    BoardManager::Board backBoard = BoardManager::Board::mainMenu;
+    BoardSwitch::Board backBoard = BoardSwitch::Board::mainMenu;
     bool blockButton = false;
 
     // Rewards claimed so far; a stored value outside 0..tiles is logged and read as the nearer end.

@@ -1,6 +1,8 @@
 #include "game/meta/RateMeController.h"
 
 #include "engine/settings/SettingsStore.h"
+#include "engine/core/World.h"
+#include "game/core/GameManager.h"
 #include "game/core/InstanceLookup.h"
 #include "game/core/LevelManager.h"
 
@@ -9,6 +11,19 @@ namespace Tarvik {
 RateMeController* RateMeController::Instance() {
     static engine::Ref<RateMeController> cache;
     return FindInstance(cache, "RateMeController");
+}
+
+void RateMeController::Start() {
+    joinedGame = world().FindObjectOfType<GameManager>();
+    if (GameManager* game = joinedGame.Get()) game->OnBackOnBoard.Join(this, &RateMeController::HandleBackOnBoard);
+}
+
+void RateMeController::OnDestroy() {
+    if (GameManager* game = joinedGame.Get()) game->OnBackOnBoard.Leave(this, &RateMeController::HandleBackOnBoard);
+}
+
+void RateMeController::HandleBackOnBoard(BoardSwitch::Board board) {
+    if (board == BoardSwitch::Board::rateMePopup) Button_NO();
 }
 
 bool RateMeController::TryShow() {
@@ -20,14 +35,14 @@ bool RateMeController::TryShow() {
 void RateMeController::ShowBoard() {
     engine::SettingsStore::Current().SetInt(mayShowKey, 0);
     engine::SettingsStore::Current().Save();
-    if (BoardManager* boards = BoardManager::Instance()) {
+    if (BoardSwitch* boards = BoardSwitch::Instance()) {
         boardToBack = boards->CurrentBoard();
-        boards->ShowBoard(BoardManager::Board::rateMePopup);
+        boards->ShowBoard(BoardSwitch::Board::rateMePopup);
     }
 }
 
 void RateMeController::Hide() {
-    if (BoardManager* boards = BoardManager::Instance()) boards->ShowBoard(boardToBack);
+    if (BoardSwitch* boards = BoardSwitch::Instance()) boards->ShowBoard(boardToBack);
 }
 
 } // namespace Tarvik

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "game/core/BoardManager.h"
+#include "engine/core/Ref.h"
+#include "game/core/BoardSwitch.h"
 
 namespace Tarvik {
+
+class GameManager;
 
 // Asks once per install, over the result screen from the fourth won level on, whether the player
 // likes the game; both answers only close the popup. "csr" is 1 while it may still show.
@@ -13,7 +16,10 @@ public:
 
     static RateMeController* Instance();
 
-    BoardManager::Board boardToBack = BoardManager::Board::mainMenu;
+    BoardSwitch::Board boardToBack = BoardSwitch::Board::mainMenu;
+
+    void Start() override;
+    void OnDestroy() override;
 
     bool TryShow();
     void Button_YES() { Hide(); }
@@ -22,6 +28,9 @@ public:
 private:
     void ShowBoard();
     void Hide();
+    void HandleBackOnBoard(BoardSwitch::Board board);
+
+    engine::Ref<GameManager> joinedGame;
 };
 
 } // namespace Tarvik

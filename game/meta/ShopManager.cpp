@@ -5,6 +5,7 @@
 #include "engine/random/Random.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/cars/CarsCannon.h"
+#include "game/core/GameManager.h"
 #include "game/core/InstanceLookup.h"
 #include "game/host/SDK.h"
 #include "game/scoring/CurrencyManager.h"
@@ -33,6 +34,22 @@ ShopManager* ShopManager::Instance() {
 void ShopManager::Start() {
     Init();
     SetEnabled(false); // the slider and back key are read only while the shop is open
+    joinedGame = world().FindObjectOfType<GameManager>();
+    if (GameManager* game = joinedGame.Get()) {
+        game->OnShowShop.Join(this, &ShopManager::Show);
+        game->OnBackOnBoard.Join(this, &ShopManager::HandleBackOnBoard);
+    }
+}
+
+void ShopManager::OnDestroy() {
+    if (GameManager* game = joinedGame.Get()) {
+        game->OnShowShop.Leave(this, &ShopManager::Show);
+        game->OnBackOnBoard.Leave(this, &ShopManager::HandleBackOnBoard);
+    }
+}
+
+void ShopManager::HandleBackOnBoard(BoardSwitch::Board board) {
+    if (board == BoardSwitch::Board::shop) ButtonSliderBack(); // not while its lottery runs
 }
 
 int ShopManager::SavedCoins() const {
@@ -138,16 +155,16 @@ void ShopManager::Show() {
     UpdateUnlockedItems();
     UpdatePageMarker();
     SetEnabled(true);
-    if (BoardManager* boards = BoardManager::Instance()) {
+    if (BoardSwitch* boards = BoardSwitch::Instance()) {
         boardToBack = boards->CurrentBoard();
-        boards->ShowBoard(BoardManager::Board::shop);
+        boards->ShowBoard(BoardSwitch::Board::shop);
     }
 }
 
 void ShopManager::Hide() {
     SetEnabled(false);
     if (CarsCannon* cannon = CarsCannon::Instance()) cannon->SetRandomCarBodys();
-    if (BoardManager* boards = BoardManager::Instance()) boards->ShowBoard(boardToBack);
+    if (BoardSwitch* boards = BoardSwitch::Instance()) boards->ShowBoard(boardToBack);
 }
 
 void ShopManager::ButtonSliderBack() {
@@ -301,7 +318,7 @@ void ShopManager::AddCoinsForVideo() {
 
 void ShopManager::VideoAdFailedOrCancel() {
     blockShopButtons = false;
-    if (BoardManager* boards = BoardManager::Instance()) boards->ShowBoard(BoardManager::Board::shop);
+    if (BoardSwitch* boards = BoardSwitch::Instance()) boards->ShowBoard(BoardSwitch::Board::shop);
 }
 
 } // namespace Tarvik

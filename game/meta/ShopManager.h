@@ -11,13 +11,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiMesh.h"
-#include "game/core/BoardManager.h"
+#include "game/core/BoardSwitch.h"
 
 #include <climits>
 #include <string>
 #include <vector>
 
 namespace Tarvik {
+
+class GameManager;
 
 class GuiSwitch;
 class ScaleAnim;
@@ -76,7 +78,7 @@ public:
     int shopItemsCount = 0;
     bool initialized = false;
     std::vector<float> pageFactors;
-    BoardManager::Board boardToBack = BoardManager::Board::mainMenu;
+    BoardSwitch::Board boardToBack = BoardSwitch::Board::mainMenu;
     bool blockShopButtons = false;
     float currentLerpFactor = 0.0f;
     float mousePosLastX = 0.0f;
@@ -94,6 +96,7 @@ public:
     int carIDToUnlock = -1;
 
     void Start() override;
+    void OnDestroy() override;
     void Update() override;
 
     void Show();
@@ -122,6 +125,8 @@ public:
     static std::string SwitchKey(int carID) { return "sis" + std::to_string(carID); }
 
 private:
+    void HandleBackOnBoard(BoardSwitch::Board board);
+    engine::Ref<GameManager> joinedGame;
     void Init();
     engine::Routine LotteryRandomCor();
     engine::Routine KeepOneEnabledCor(int itemID);

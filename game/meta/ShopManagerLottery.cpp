@@ -1,7 +1,7 @@
 #include "engine/core/World.h"
 #include "engine/random/Random.h"
 #include "engine/settings/SettingsStore.h"
-#include "game/core/BoardManager.h"
+#include "game/core/BoardSwitch.h"
 #include "game/presentation/FallingBallSfxManager.h"
 #include "game/scoring/CurrencyManager.h"
 #include "game/meta/ShopManager.h"
@@ -27,7 +27,7 @@ void ShopManager::ButtonBuyRandom() {
     if (GetLockedCarsOnCurrentPage() == 0) return;
     blockShopButtons = true;
     if (CurrencyManager* currency = CurrencyManager::Instance()) currency->SpendCoint(price);
-    if (BoardManager* boards = BoardManager::Instance()) boards->HideControlls();
+    if (BoardSwitch* boards = BoardSwitch::Instance()) boards->HideControlls();
     StartRoutine(LotteryRandomCor());
 }
 
@@ -74,7 +74,7 @@ engine::Routine ShopManager::LotteryRandomCor() {
     UpdateUnlockedItems();
     UpdatePageMarker();
     co_await engine::WaitForSecondsRealtime(0.1f);
-    if (BoardManager* boards = BoardManager::Instance()) boards->ShowControlls();
+    if (BoardSwitch* boards = BoardSwitch::Instance()) boards->ShowControlls();
     blockShopButtons = false;
 }
 

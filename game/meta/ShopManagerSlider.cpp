@@ -2,7 +2,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/BoardManager.h"
+#include "game/core/BoardSwitch.h"
 #include "game/meta/ShopManager.h"
 
 #include <algorithm>

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/device/Vibration.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/core/World.h"
+#include "game/core/GameManager.h"
 #include "game/core/InstanceLookup.h"
 
 namespace Tarvik {
@@ -10,6 +12,12 @@ namespace Tarvik {
 FallingBallSfxManager* FallingBallSfxManager::Instance() {
     static engine::Ref<FallingBallSfxManager> cache;
     return FindQuietly(cache);
+}
+
+// Joined as it wakes, before the popup joins as it starts: the loss is heard before the popup counts down.
+void FallingBallSfxManager::Awake() {
+    joinedGame = world().FindObjectOfType<GameManager>();
+    if (GameManager* game = joinedGame.Get()) game->OnGameOverBegins.Join(this, &FallingBallSfxManager::HandleGameOverBegins);
 }
 
 void FallingBallSfxManager::Start() {
@@ -21,6 +29,12 @@ void FallingBallSfxManager::Start() {
     RefreshSfxIndicators();
     RefreshVibrationIndicators();
 }
+
+void FallingBallSfxManager::OnDestroy() {
+    if (GameManager* game = joinedGame.Get()) game->OnGameOverBegins.Leave(this, &FallingBallSfxManager::HandleGameOverBegins);
+}
+
+void FallingBallSfxManager::HandleGameOverBegins() { PlaySound(ClipType::loose); }
 
 void FallingBallSfxManager::PlaySound(ClipType clip) { PlaySound(clip, 1.0f, 1.0f); }
 

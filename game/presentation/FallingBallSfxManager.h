@@ -13,6 +13,8 @@
 
 namespace Tarvik {
 
+class GameManager;
+
 // The one place that plays sound effects and keeps the player's sound and vibration switches. Each
 // clip has an audio source of its own, so a clip restarts instead of layering over itself while
 // different clips sound together. The switches live in the settings store and are read there every
@@ -55,7 +57,9 @@ public:
     // The scene's manager, or null without a log line: sound is optional.
     static FallingBallSfxManager* Instance();
 
+    void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
     void PlaySound(ClipType clip);
     // Volume 0..1; the pitch (playback-rate factor) goes to the source unchanged.
@@ -74,6 +78,8 @@ public:
     void SlightVibration();
 
 private:
+    void HandleGameOverBegins();
+    engine::Ref<GameManager> joinedGame;
     void RefreshSfxIndicators();
     void RefreshVibrationIndicators();
     static void ShowIndicators(const std::vector<engine::Ref<engine::Entity>>& onEntities,

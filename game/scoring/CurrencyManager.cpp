@@ -24,6 +24,7 @@ void CurrencyManager::Start() {
         game->OnGameRestart.Join(this, &CurrencyManager::ResetCoinsInCurrentGame);
         game->OnGameOver.Join(this, &CurrencyManager::SaveCoins);
         game->OnGameWin.Join(this, &CurrencyManager::SaveCoins);
+        game->OnLevelStart.Join(this, &CurrencyManager::HandleLevelStart);
     }
     coinsValue = engine::SettingsStore::Current().GetInt(coinsKey, 0);
 }
@@ -35,7 +36,13 @@ void CurrencyManager::OnDestroy() {
         game->OnGameRestart.Leave(this, &CurrencyManager::ResetCoinsInCurrentGame);
         game->OnGameOver.Leave(this, &CurrencyManager::SaveCoins);
         game->OnGameWin.Leave(this, &CurrencyManager::SaveCoins);
+        game->OnLevelStart.Leave(this, &CurrencyManager::HandleLevelStart);
     }
+}
+
+void CurrencyManager::HandleLevelStart() {
+    currentCoins = 0;
+    currentMisses = 0;
 }
 
 int CurrencyManager::SaturatingAdd(int total, int value) {

@@ -37,6 +37,8 @@ public:
     static int SaturatingAdd(int total, int value);
 
 private:
+    void HandleLevelStart();
+
     engine::Ref<LevelManager> joinedLevels;
     engine::Ref<GameManager> joinedGame;
 };

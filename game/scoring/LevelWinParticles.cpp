@@ -17,12 +17,18 @@ void LevelWinParticles::Start() {
     entity().GetComponentsInChildren<engine::ParticleSystem>(particles, true);
     joinedLevels = LevelManager::Instance();
     if (LevelManager* levels = joinedLevels.Get())
+    {
         levels->OnLevelLoadIsDone.Join(this, &LevelWinParticles::HandleLevelLoadIsDone);
+        levels->OnWinCelebrationStarts.Join(this, &LevelWinParticles::Show);
+    }
 }
 
 void LevelWinParticles::OnDestroy() {
     if (LevelManager* levels = joinedLevels.Get())
+    {
         levels->OnLevelLoadIsDone.Leave(this, &LevelWinParticles::HandleLevelLoadIsDone);
+        levels->OnWinCelebrationStarts.Leave(this, &LevelWinParticles::Show);
+    }
 }
 
 void LevelWinParticles::Show() {

@@ -7,7 +7,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/InstanceLookup.h"
 #include "game/core/LevelManager.h"
-#include "game/core/ScenePrefabsManager.h"
+#include "game/level/ScenePrefabsManager.h"
 #include "game/host/ApplicationPauseHelper.h"
 #include "game/host/EventManager.h"
 #include "game/host/SDK.h"
@@ -61,11 +61,17 @@ void ContinueGameController::Awake() {
     HideAnimNow(noThanxButton);
 }
 
+void ContinueGameController::Start() {
+    joinedGame = world().FindObjectOfType<GameManager>();
+    if (GameManager* game = joinedGame.Get()) game->OnGameOverBegins.Join(this, &ContinueGameController::HandleGameOverBegins);
+}
+
 void ContinueGameController::OnDestroy() {
     if (BoardManager* boards = joinedBoards.Get()) {
         boards->OnBoardShow.Leave(this, &ContinueGameController::HandleBoardShow);
         boards->OnBoardHide.Leave(this, &ContinueGameController::HandleBoardHide);
     }
+    if (GameManager* game = joinedGame.Get()) game->OnGameOverBegins.Leave(this, &ContinueGameController::HandleGameOverBegins);
 }
 
 int ContinueGameController::ParkedPercentage(int parked, int total) {

@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/time/Routine.h"
-#include "game/core/BoardManager.h"
+#include "game/ui/BoardManager.h"
 
 #include <vector>
 
@@ -13,6 +13,8 @@ class Text;
 } // namespace engine
 
 namespace Tarvik {
+
+class GameManager;
 
 class GuiRectAnim;
 
@@ -47,6 +49,7 @@ public:
     engine::Ref<engine::Text> coinsValue;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
     void StopTimer(bool reset);
@@ -70,7 +73,10 @@ private:
     engine::Routine ShowNoThanxButtonCor();
     engine::Routine ShowBoardCor();
 
+    void HandleGameOverBegins() { showCountDown = true; }
+
     engine::Ref<BoardManager> joinedBoards;
+    engine::Ref<GameManager> joinedGame;
     engine::RoutineId countDownRoutine = 0;
     float countDownElapsed = 0.0f; // where the running (or last stopped) countdown stands
     engine::RoutineId noThanxRoutine = 0;

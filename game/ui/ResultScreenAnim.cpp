@@ -5,7 +5,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "game/cars/CarsCannon.h"
-#include "game/core/BoardManager.h"
+#include "game/ui/BoardManager.h"
 #include "game/host/SDK.h"
 #include "game/presentation/FallingBallSfxManager.h"
 #include "game/scoring/CurrencyManager.h"

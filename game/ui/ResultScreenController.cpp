@@ -6,7 +6,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/InstanceLookup.h"
 #include "game/core/LevelManager.h"
-#include "game/core/ScenePrefabsManager.h"
+#include "game/level/ScenePrefabsManager.h"
 #include "game/host/SDK.h"
 #include "game/presentation/FallingBallSfxManager.h"
 #include "game/scoring/CurrencyManager.h"
@@ -45,6 +45,8 @@ void ResultScreenController::Start() {
         boards->OnBoardShow.Join(this, &ResultScreenController::HandleBoardShow);
         boards->OnBoardHide.Join(this, &ResultScreenController::HandleBoardHide);
     }
+    joinedLevels = world().FindObjectOfType<LevelManager>();
+    if (LevelManager* levels = joinedLevels.Get()) levels->OnWinResultShows.Join(this, &ResultScreenController::Show);
 }
 
 void ResultScreenController::OnDestroy() {
@@ -52,6 +54,7 @@ void ResultScreenController::OnDestroy() {
         boards->OnBoardShow.Leave(this, &ResultScreenController::HandleBoardShow);
         boards->OnBoardHide.Leave(this, &ResultScreenController::HandleBoardHide);
     }
+    if (LevelManager* levels = joinedLevels.Get()) levels->OnWinResultShows.Leave(this, &ResultScreenController::Show);
 }
 
 int ResultScreenController::CoinTriggerToOpenShop() const {

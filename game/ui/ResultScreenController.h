@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/time/Routine.h"
-#include "game/core/BoardManager.h"
+#include "game/ui/BoardManager.h"
 
 namespace engine {
 class Text;
@@ -13,6 +13,7 @@ class UiMesh;
 namespace Tarvik {
 
 class GuiRectAnim;
+class LevelManager;
 class ResultScreenAnim;
 
 // Fills the result board after a won level and runs its entrance: the figures, the win sound,
@@ -55,6 +56,7 @@ private:
     int CoinTriggerToOpenShop() const;
 
     engine::Ref<BoardManager> joinedBoards;
+    engine::Ref<LevelManager> joinedLevels;
 };
 
 } // namespace Tarvik

@@ -2,7 +2,7 @@
 #include "engine/core/World.h"
 #include "engine/host/HostDispatchSystem.h"
 #include "engine/ui/UiInput.h"
-#include "game/core/BoardManager.h"
+#include "game/ui/BoardManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/host/SDK.h"

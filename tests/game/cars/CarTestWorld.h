@@ -15,8 +15,8 @@
 #include "game/cars/CarsCannon.h"
 #include "game/cars/Skidmarks.h"
 #include "game/core/GameManager.h"
-#include "game/core/Platform.h"
-#include "game/core/ScenePrefabsManager.h"
+#include "game/level/Platform.h"
+#include "game/level/ScenePrefabsManager.h"
 #include "game/track/Train.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "tests/game/core/MainSceneWorld.h"
 
 #include "engine/random/Random.h"
-#include "game/core/LayoutReport.h"
+#include "game/autoplay/LayoutReport.h"
 #include "game/track/Parking.h"
 #include "game/track/Train.h"
 

@@ -5,7 +5,7 @@
 #include "engine/host/AnalyticsSink.h"
 #include "engine/host/HostDispatchSystem.h"
 #include "engine/host/ScriptedHost.h"
-#include "game/core/BoardManager.h"
+#include "game/ui/BoardManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/host/SDK.h"

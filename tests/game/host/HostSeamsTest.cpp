@@ -3,8 +3,8 @@
 #include "content/MainScene.h"
 #include "engine/core/Entity.h"
 #include "engine/device/DateSource.h"
-#include "game/core/ScenePrefabsManager.h"
-#include "game/core/Platform.h"
+#include "game/level/ScenePrefabsManager.h"
+#include "game/level/Platform.h"
 #include "game/host/EventManager.h"
 #include "game/track/Szlaban.h"
 

@@ -9,7 +9,7 @@
 #include "game/cars/Car.h"
 #include "game/cars/CarBody.h"
 #include "game/cars/CarsCannon.h"
-#include "game/core/LayoutReport.h"
+#include "game/autoplay/LayoutReport.h"
 #include "game/scoring/Coin.h"
 #include "game/scoring/CoinsController.h"
 #include "game/scoring/CurrencyManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Component.h"
+#include "game/core/LevelLayout.h"
 #include "engine/core/Ref.h"
 #include "engine/math/MathTypes.h"
 #include "engine/random/Random.h"
@@ -15,11 +15,9 @@ class ScenePrefab;
 // Builds a level's chain of four platforms from the level number when the level
 // scene loads, and holds it until the scene goes. The random generator is seeded
 // from the level first, so a level is the same on every play.
-class ScenePrefabsManager : public engine::Component {
+class ScenePrefabsManager : public LevelLayout {
 public:
     static constexpr const char* templatePath = "Prefabs/ScenePrefab";
-    static constexpr int defaultLevelLength = 4;
-
     int levelLength = defaultLevelLength;
     std::vector<engine::Ref<ScenePrefab>> levelPrefabs;
     std::vector<engine::Ref<Platform>> levelPlatforms;
@@ -31,6 +29,8 @@ public:
 
     engine::Vector3 GetSceneCenterPos() const;
     int GetCarsAmountInAllPlatform() const;
+    int PlatformCount() const override { return static_cast<int>(levelPlatforms.size()); }
+    bool FirstBarrierIsGreen() const override;
 
     // The seed of the random draws that lay out a level.
     static int LayoutSeed(int level, int chunk);

@@ -3,16 +3,13 @@
 #include "engine/core/Component.h"
 #include "engine/event/Event.h"
 
-#include <vector>
-
 namespace Tarvik {
 
-class BoardAnim;
-
-// Switches between the screen boards; exactly one is current.
-class BoardManager : public engine::Component {
+// Which screen board is current, as the run's state sees it: the state asks and switches through
+// this, and the board manager in game/ui, which knows the boards' animations, does the switching.
+class BoardSwitch : public engine::Component {
 public:
-    // Values are also the indices into `boards`.
+    // Values are also the indices into the board manager's boards.
     enum class Board {
         none = -1,
         mainMenu = 0,
@@ -27,23 +24,19 @@ public:
     };
     static constexpr int boardCount = 9;
 
-    static BoardManager* Instance();
+    // The scene's board manager.
+    static BoardSwitch* Instance();
 
-    std::vector<BoardAnim*> boards; // one per Board value 0..8, set by the scene
     Board currentBoard = Board::mainMenu;
     engine::Event<Board> OnBoardShow;
     engine::Event<Board> OnBoardHide;
 
     Board CurrentBoard() const { return currentBoard; }
     bool CurrentBoardIs(Board board) const { return board == currentBoard; }
-    void ShowBoard(Board newBoard);
-    void HideControlls();
-    void ShowControlls();
-
-private:
-    BoardAnim* BoardAt(Board board) const;
-
-    Board boardUnderPopup = Board::none; // the board a shown popup is drawn over
+    virtual void ShowBoard(Board newBoard) = 0;
+    // The current board's controls go (a shop lottery running, a prize being shown) and come back.
+    virtual void HideControlls() = 0;
+    virtual void ShowControlls() = 0;
 };
 
 } // namespace Tarvik

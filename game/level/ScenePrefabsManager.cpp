@@ -1,4 +1,4 @@
-#include "game/core/ScenePrefabsManager.h"
+#include "game/level/ScenePrefabsManager.h"
 
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
@@ -6,9 +6,10 @@
 #include "engine/math/Mathf.h"
 #include "engine/random/Random.h"
 #include "game/core/LevelManager.h"
-#include "game/core/Platform.h"
-#include "game/core/ScenePrefab.h"
+#include "game/level/Platform.h"
+#include "game/level/ScenePrefab.h"
 #include "game/track/Parking.h"
+#include "game/track/Szlaban.h"
 
 #include <algorithm>
 #include <limits>
@@ -108,6 +109,12 @@ engine::Vector3 ScenePrefabsManager::GetSceneCenterPos() const {
         any = true;
     }
     return any ? (lo + hi) * 0.5f : engine::Vector3{0.0f};
+}
+
+bool ScenePrefabsManager::FirstBarrierIsGreen() const {
+    if (levelPlatforms.empty() || !levelPlatforms[0]) return false;
+    const Szlaban* barrier = levelPlatforms[0]->szlaban.Get();
+    return barrier && barrier->IsGreen();
 }
 
 int ScenePrefabsManager::GetCarsAmountInAllPlatform() const {

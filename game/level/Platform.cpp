@@ -1,11 +1,9 @@
-#include "game/core/Platform.h"
+#include "game/level/Platform.h"
 
 #include "engine/core/Log.h"
 #include "engine/math/QuaternionMath.h"
 #include "engine/random/Random.h"
-#include "game/cars/CarOrganizer.h"
 #include "game/core/LevelManager.h"
-#include "game/scoring/PlatformParticles.h"
 #include "game/track/MovingParking.h"
 #include "game/track/Parking.h"
 #include "game/track/Szlaban.h"
@@ -54,7 +52,7 @@ void Platform::Initialize(int myChunkID, int railsCount, int trainsCountIn, floa
 
     if (trainsCountIn > 3 || HasLongTrains()) parkingPlacesFillAmount *= Random::Range(0.33f, 0.66f);
     if (parking) parking->InitParking(parkingPlacesFillAmount);
-    if (carOrganizer) carOrganizer->myChunk = myChunkID;
+    chunkID = myChunkID;
 }
 
 void Platform::TurnExitRoad() {
@@ -130,7 +128,6 @@ void Platform::SetAsLastPrefab() {
 void Platform::DisableObjects() {
     for (const auto& train : trains1)
         if (train) train->entity().SetActive(false);
-    if (platformParticles) platformParticles->entity().SetActive(false);
     if (szlaban) szlaban->entity().SetActive(false);
 }
 

@@ -1,4 +1,4 @@
-#include "game/core/ScenePrefab.h"
+#include "game/level/ScenePrefab.h"
 
 #include "engine/core/Entity.h"
 #include "engine/math/QuaternionMath.h"

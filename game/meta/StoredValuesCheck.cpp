@@ -1,4 +1,4 @@
-#include "game/core/StoredValuesCheck.h"
+#include "game/meta/StoredValuesCheck.h"
 
 #include "engine/core/Log.h"
 #include "engine/settings/SettingsStore.h"

@@ -1,9 +1,9 @@
-#include "game/core/LayoutReport.h"
+#include "game/autoplay/LayoutReport.h"
 
 #include "engine/core/Entity.h"
 #include "engine/core/World.h"
-#include "game/core/Platform.h"
-#include "game/core/ScenePrefabsManager.h"
+#include "game/level/Platform.h"
+#include "game/level/ScenePrefabsManager.h"
 #include "game/scoring/CoinsController.h"
 #include "game/track/Parking.h"
 #include "game/track/Train.h"

@@ -39,6 +39,7 @@ public:
     float exitRoadTurn = 0.0f;
     std::vector<engine::Vector2> trainAmounts;
     std::vector<bool> trainSlots;
+    int chunkID = 0;
     int railsShown = 0;
     int trainsCount = 0;
 
@@ -47,6 +48,7 @@ public:
                     float parkingPlacesFillAmount);
     bool IsLastChunk() const;
     void SetAsLastPrefab();
+    // Its trains and barrier go (its fireworks are the launcher's to put away).
     void DisableObjects();
     void EnableObjects();
 

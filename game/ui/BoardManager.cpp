@@ -1,4 +1,4 @@
-#include "game/core/BoardManager.h"
+#include "game/ui/BoardManager.h"
 
 #include "game/core/InstanceLookup.h"
 #include "game/ui/BoardAnim.h"
