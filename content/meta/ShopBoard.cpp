@@ -18,8 +18,8 @@
 #include "game/host/SDK.h"
 #include "game/ui/BoardAnim.h"
 #include "game/ui/ButtonShine.h"
-#include "game/ui/GuiSwitch.h"
-#include "game/ui/ScaleAnim.h"
+#include "game/widgets/GuiSwitch.h"
+#include "game/widgets/ScaleAnim.h"
 #include "game/meta/ShopManager.h"
 
 #include <cmath>

@@ -4,12 +4,11 @@
 #include "engine/core/World.h"
 #include "engine/random/Random.h"
 #include "engine/settings/SettingsStore.h"
-#include "game/cars/CarsCannon.h"
 #include "game/core/InstanceLookup.h"
 #include "game/host/SDK.h"
 #include "game/scoring/CurrencyManager.h"
-#include "game/ui/GuiSwitch.h"
-#include "game/ui/ScaleAnim.h"
+#include "game/widgets/GuiSwitch.h"
+#include "game/widgets/ScaleAnim.h"
 
 #include <algorithm>
 
@@ -33,6 +32,12 @@ ShopManager* ShopManager::Instance() {
 void ShopManager::Start() {
     Init();
     SetEnabled(false); // the slider and back key are read only while the shop is open
+    joinedSdk = SDK::instance;
+    if (SDK* sdk = joinedSdk.Get()) sdk->OnShopCoinsPaid.Join(this, &ShopManager::AddCoinsForVideo);
+}
+
+void ShopManager::OnDestroy() {
+    if (SDK* sdk = joinedSdk.Get()) sdk->OnShopCoinsPaid.LeaveAll(this);
 }
 
 int ShopManager::SavedCoins() const {
@@ -146,7 +151,7 @@ void ShopManager::Show() {
 
 void ShopManager::Hide() {
     SetEnabled(false);
-    if (CarsCannon* cannon = CarsCannon::Instance()) cannon->SetRandomCarBodys();
+    OnHide.Raise();
     if (BoardManager* boards = BoardManager::Instance()) boards->ShowBoard(boardToBack);
 }
 

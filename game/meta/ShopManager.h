@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/curves/AnimationCurve.h"
+#include "engine/event/Event.h"
 #include "engine/math/MathTypes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -21,6 +22,7 @@ namespace Tarvik {
 
 class GuiSwitch;
 class ScaleAnim;
+class SDK;
 
 // The car shop: every car body on a sliding row of pages, locked cars black, owned ones in colour
 // with an on/off switch. A page's price buys a random unlock of one of its locked cars, played as
@@ -34,6 +36,9 @@ public:
     static constexpr int noCarAffordable = INT_MAX;
 
     static ShopManager* Instance();
+
+    // Raised as the shop closes, before the board behind it comes back: the owned cars may have changed.
+    engine::Event<> OnHide;
 
     std::vector<int> carsPrices; // by car number: what makes a locked car count as affordable
     engine::Ref<engine::Transform> sliderTrans;
@@ -94,6 +99,7 @@ public:
     int carIDToUnlock = -1;
 
     void Start() override;
+    void OnDestroy() override;
     void Update() override;
 
     void Show();
@@ -132,6 +138,7 @@ private:
     // A stored 0/1 flag; anything else is logged and read (and stored again) as the nearer of the two.
     int ReadFlag(const std::string& key, int defaultValue);
     int SavedCoins() const;
+    engine::Ref<SDK> joinedSdk;
 };
 
 } // namespace Tarvik

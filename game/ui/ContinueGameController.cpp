@@ -61,10 +61,22 @@ void ContinueGameController::Awake() {
     HideAnimNow(noThanxButton);
 }
 
+void ContinueGameController::Start() {
+    joinedSdk = SDK::instance;
+    if (SDK* sdk = joinedSdk.Get()) {
+        sdk->OnContinueVideoClosedEarly.Join(this, &ContinueGameController::VideoAdFailedOrCancel);
+        sdk->OnContinuePaid.Join([this] { StopTimer(true); }, this);
+    }
+}
+
 void ContinueGameController::OnDestroy() {
     if (BoardManager* boards = joinedBoards.Get()) {
         boards->OnBoardShow.Leave(this, &ContinueGameController::HandleBoardShow);
         boards->OnBoardHide.Leave(this, &ContinueGameController::HandleBoardHide);
+    }
+    if (SDK* sdk = joinedSdk.Get()) {
+        sdk->OnContinueVideoClosedEarly.LeaveAll(this);
+        sdk->OnContinuePaid.LeaveAll(this);
     }
 }
 

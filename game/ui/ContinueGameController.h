@@ -15,6 +15,7 @@ class Text;
 namespace Tarvik {
 
 class GuiRectAnim;
+class SDK;
 
 // The popup after a crash: how far the run got, a ten-second offer to continue for a
 // rewarded video, and the restart (no-thanks) way out. The countdown runs on real time,
@@ -47,6 +48,7 @@ public:
     engine::Ref<engine::Text> coinsValue;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
     void StopTimer(bool reset);
@@ -71,6 +73,7 @@ private:
     engine::Routine ShowBoardCor();
 
     engine::Ref<BoardManager> joinedBoards;
+    engine::Ref<SDK> joinedSdk;
     engine::RoutineId countDownRoutine = 0;
     float countDownElapsed = 0.0f; // where the running (or last stopped) countdown stands
     engine::RoutineId noThanxRoutine = 0;

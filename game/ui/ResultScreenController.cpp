@@ -45,6 +45,8 @@ void ResultScreenController::Start() {
         boards->OnBoardShow.Join(this, &ResultScreenController::HandleBoardShow);
         boards->OnBoardHide.Join(this, &ResultScreenController::HandleBoardHide);
     }
+    joinedSdk = SDK::instance;
+    if (SDK* sdk = joinedSdk.Get()) sdk->OnDoubleCoinsPaid.Join(this, &ResultScreenController::DoubleCoinsSuccessVideoReward);
 }
 
 void ResultScreenController::OnDestroy() {
@@ -52,6 +54,7 @@ void ResultScreenController::OnDestroy() {
         boards->OnBoardShow.Leave(this, &ResultScreenController::HandleBoardShow);
         boards->OnBoardHide.Leave(this, &ResultScreenController::HandleBoardHide);
     }
+    if (SDK* sdk = joinedSdk.Get()) sdk->OnDoubleCoinsPaid.LeaveAll(this);
 }
 
 int ResultScreenController::CoinTriggerToOpenShop() const {

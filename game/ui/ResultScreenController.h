@@ -13,6 +13,7 @@ class UiMesh;
 namespace Tarvik {
 
 class GuiRectAnim;
+class SDK;
 class ResultScreenAnim;
 
 // Fills the result board after a won level and runs its entrance: the figures, the win sound,
@@ -55,6 +56,7 @@ private:
     int CoinTriggerToOpenShop() const;
 
     engine::Ref<BoardManager> joinedBoards;
+    engine::Ref<SDK> joinedSdk;
 };
 
 } // namespace Tarvik

@@ -3,7 +3,7 @@
 #include "content/meta/MetaTuning.h"
 #include "engine/core/Log.h"
 #include "game/cars/CarsCannon.h"
-#include "game/ui/GuiSwitch.h"
+#include "game/widgets/GuiSwitch.h"
 
 namespace Tarvik::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include "game/scoring/NearMissAnimManager.h"
 #include "game/ui/BoardAnim.h"
 #include "game/ui/GuiRectAnim.h"
-#include "game/ui/GuiSwitch.h"
+#include "game/widgets/GuiSwitch.h"
 
 #include <string>
 #include <vector>
@@ -230,11 +230,10 @@ TEST_F(ScreenShapesTest, AfterAResizeEveryBoardLiesOnTheScreenWhole) {
     StepSeconds(2.0);
     // The praise of a cleared platform came and went: its words stay on it where it waits.
     auto* cannon = world.FindObjectOfType<CarsCannon>();
-    ASSERT_NE(cannon->wowTxtAnim, nullptr);
     cannon->wowTxtText->text = cannon->wowTxts[0];
-    cannon->wowTxtAnim->Show();
+    cannon->OnPraise.Raise();
     StepSeconds(1.0);
-    cannon->wowTxtAnim->Hide();
+    cannon->OnPraiseOver.Raise();
     StepSeconds(1.0);
     auto straddlers = [&] {
         const float width = static_cast<float>(world.screen().width), height = static_cast<float>(world.screen().height);
@@ -260,7 +259,7 @@ TEST_F(ScreenShapesTest, AfterAResizeEveryBoardLiesOnTheScreenWhole) {
         world.screen() = {shape.width, shape.height};
         StepSeconds(1.0);
         EXPECT_EQ(straddlers(), "") << "the main menu as it was";
-        EXPECT_FALSE(cannon->wowTxtAnim->entity().activeInHierarchy()) << "the praise waits unseen";
+        EXPECT_FALSE(cannon->wowTxtText->entity().activeInHierarchy()) << "the praise waits unseen";
         for (Board board : {Board::gameplay, Board::continueGamePopup, Board::resultScreen, Board::dailyBonus, Board::shop}) {
             SCOPED_TRACE(static_cast<int>(board));
             if (board == Board::shop)

@@ -10,8 +10,8 @@
 #include "game/cars/CarsCannon.h"
 #include "game/host/SDK.h"
 #include "game/ui/ButtonShine.h"
-#include "game/ui/GuiSwitch.h"
-#include "game/ui/ScaleAnim.h"
+#include "game/widgets/GuiSwitch.h"
+#include "game/widgets/ScaleAnim.h"
 
 #include <algorithm>
 #include <set>

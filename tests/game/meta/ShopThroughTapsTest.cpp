@@ -2,7 +2,7 @@
 
 #include "game/cars/Car.h"
 #include "game/cars/CarsCannon.h"
-#include "game/ui/GuiSwitch.h"
+#include "game/widgets/GuiSwitch.h"
 
 namespace Tarvik::testing {
 namespace {
