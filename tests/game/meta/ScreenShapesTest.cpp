@@ -149,12 +149,12 @@ TEST_F(ScreenShapesTest, TheShopShowsOnlyItsCurrentPage) {
         world.screen() = {shape.width, shape.height};
         if (!boards->CurrentBoardIs(Board::shop)) shop->Show();
         for (float factor : {0.0f, 1.0f / 3.0f}) {
-            shop->currentLerpFactor = factor;
-            shop->currentLerpFactorSnapPos = factor;
+            shop->slider.currentLerpFactor = factor;
+            shop->slider.currentLerpFactorSnapPos = factor;
             StepSeconds(0.6);
             const int current = static_cast<int>(factor * 3.0f + 0.5f);
             for (int page = 0; page < 4; ++page) {
-                engine::Transform& rect = *shop->sliderTrans->GetChild(page);
+                engine::Transform& rect = *shop->slider.trans->GetChild(page);
                 const engine::Rect box = rect.entity().GetComponent<engine::RectTransform>()->ScreenRect();
                 const bool inView = box.x < static_cast<float>(shape.width) && box.x + box.width > 0.0f;
                 EXPECT_EQ(inView, page == current) << "page " << page << " with page " << current << " current";
