@@ -1,7 +1,7 @@
 #include "game/track/MovingParking.h"
 
 #include "engine/render/MeshRenderer.h"
-#include "game/core/BoardManager.h"
+#include "game/ui/BoardManager.h"
 #include "game/host/EventManager.h"
 #include "game/ui/BoardAnim.h"
 #include "tests/game/track/TrackWorld.h"
