@@ -1,7 +1,7 @@
 #include "app/AppOptions.h"
 #include "app/CrashShot.h"
+#include "app/FrameLoop.h"
 #include "app/Game.h"
-#include "app/HeadlessLoop.h"
 #include "app/LayoutPrinter.h"
 #include "app/ReplaySession.h"
 #include "app/RunStats.h"
@@ -15,7 +15,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 
 int main(int argc, char** argv) {
     app::AppOptions options;
@@ -37,31 +39,25 @@ int main(int argc, char** argv) {
     app::RunStats stats;
     const auto wallStart = std::chrono::steady_clock::now();
     int status = 0;
+    std::optional<app::CrashShot> crashShot;
+    if (options.crashShot && !options.headless) crashShot.emplace(*options.crashShot);
+    app::FrameLoop::Plan plan = app::FrameLoop::ForGame(game, stats, crashShot ? &*crashShot : nullptr);
+    plan.seconds = options.seconds;
     if (session.replaying()) {
-        session.Run(game, stats);
-    } else if (options.headless) {
-        app::RunHeadless(game, options.seconds, &stats);
-    } else {
+        // The recorded frames, headless, until they run out.
+        plan.seconds.reset();
+        plan.frameLengths = session.FrameLengths(game.world());
+    }
+    { // Headless is the same loop with no front end; the window closes before the save.
         platform::SdlFrontEnd frontEnd;
-        if (!frontEnd.Open("Tarvik", options.windowWidth, options.windowHeight)) {
+        const bool windowed = !options.headless;
+        if (windowed && !frontEnd.Open("Tarvik", options.windowWidth, options.windowHeight)) {
             engine::Log::Error("No window could be opened; run with --headless for a run without one");
             status = 1;
         } else {
-            std::optional<app::CrashShot> crashShot;
-            if (options.crashShot) crashShot.emplace(*options.crashShot);
-            frontEnd.Run(game.world(), options.seconds, [&](double us) {
-                stats.RecordStep(us);
-                stats.score.Poll();
-                if (Tarvik::AutoPlayer* bot = game.bot()) {
-                    bot->Play(game.world());
-                    stats.NoteLevelsWon(bot->tally.levelsWon);
-                }
-                if (crashShot) crashShot->AfterStep(game.world());
-                if (app::ShutdownSignals::Received()) game.world().RequestQuit();
-            }, [&] { return game.host().holdsTheGame(); }, [&] {
-                if (app::ShutdownSignals::Received()) game.world().RequestQuit();
-            });
-            if (!options.screenshot.empty() && !frontEnd.SaveScreenshot(options.screenshot)) status = 1;
+            app::FrameLoop(game.world(), windowed ? &frontEnd : nullptr, std::move(plan)).Run();
+            if (windowed && !options.screenshot.empty() && !frontEnd.SaveScreenshot(options.screenshot))
+                status = 1;
         }
     }
     if (const int replayStatus = session.Finish(game.world())) status = replayStatus;

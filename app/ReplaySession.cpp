@@ -1,8 +1,5 @@
 #include "app/ReplaySession.h"
 
-#include "app/Game.h"
-#include "app/HeadlessLoop.h"
-#include "app/RunStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/core/BoundedFile.h"
@@ -161,13 +158,11 @@ void ReplaySession::Install(engine::World& world) {
     replayFile.reset();
 }
 
-long ReplaySession::Run(Game& game, RunStats& stats) {
-    engine::World& world = game.world();
-    // The headless loop's own per-frame work, with the recorded frames instead of fixed steps.
-    return RunHeadless(game, std::nullopt, &stats, [&]() -> std::optional<double> {
+std::function<std::optional<double>()> ReplaySession::FrameLengths(engine::World& world) {
+    return [this, &world]() -> std::optional<double> {
         if (player->Finished()) return std::nullopt;
         return player->BeginFrame(world);
-    });
+    };
 }
 
 int ReplaySession::Finish(engine::World& world) {

@@ -2,6 +2,7 @@
 
 #include "app/AppOptions.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,9 +16,6 @@ class World;
 } // namespace engine
 
 namespace app {
-
-class Game;
-class RunStats;
 
 // --record FILE and --replay FILE around one run of the game. Recording writes the command line,
 // the settings file as it is at the start and then what comes from outside frame by frame. A
@@ -37,8 +35,9 @@ public:
     bool Ready() const { return !recording || recorder; }
 
     bool replaying() const { return player != nullptr; }
-    // The replay's frame loop: the recorded frames, the bot (when recorded with one) after each.
-    long Run(Game& game, RunStats& stats);
+    // The replay's frames for the frame loop: each recorded frame's outside input is handed to the
+    // world and its length returned; none once every recorded frame was played.
+    std::function<std::optional<double>()> FrameLengths(engine::World& world);
     // After the run, before the settings are saved: the end line, or the replay's verdict. Returns
     // the exit status this adds (0 when all is well).
     int Finish(engine::World& world);

@@ -2,6 +2,7 @@
 // command line, mounts the saved data folder and calls main; from then on the browser calls one
 // frame at a time.
 #include "app/AppOptions.h"
+#include "app/FrameLoop.h"
 #include "app/Game.h"
 #include "app/ReplaySession.h"
 #include "app/RunStats.h"
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -49,6 +51,7 @@ struct WebRun {
     std::unique_ptr<app::Game> game;
     platform::SdlFrontEnd frontEnd;
     app::RunStats stats;
+    std::unique_ptr<app::FrameLoop> loop;
     std::chrono::steady_clock::time_point wallStart;
     std::string settingsFile;
     struct stat savedAs {};
@@ -86,7 +89,7 @@ void Finish() {
     run->finished = true;
     emscripten_cancel_main_loop();
     engine::World& world = run->game->world();
-    run->frontEnd.End(world);
+    run->loop->End();
     int status = run->session.Finish(world);
     const bool saved = run->game->SaveSettings();
     run->stats.SetSaved(saved);
@@ -114,14 +117,8 @@ void Frame() {
         engine::DeviceEvents::Apply(world, engine::DeviceEvents::Simple(engine::DeviceEvent::Kind::backUp));
         run->backUpPending = false;
     }
-    const bool going = run->frontEnd.Frame(world, run->options.seconds, [&](double us) {
-        run->stats.RecordStep(us);
-        run->stats.score.Poll();
-        if (Tarvik::AutoPlayer* bot = run->game->bot()) {
-            bot->Play(world);
-            run->stats.NoteLevelsWon(bot->tally.levelsWon);
-        }
-    }, [] { return run->game->host().holdsTheGame(); }); // the game stands still under the host's dialog
+    // The desktop's frame: input, the step (standing still under the host's dialog), the drawing.
+    const bool going = run->loop->Frame();
     if (!going) {
         Finish();
         return;
@@ -204,7 +201,10 @@ int main(int argc, char** argv) {
     }
     run->frontEnd.SetSamples(0); // the canvas smooths; a multisampled target of ours would not resolve into it
     FitCanvas();
-    run->frontEnd.Begin(world);
+    app::FrameLoop::Plan plan = app::FrameLoop::ForGame(*run->game, run->stats);
+    plan.seconds = run->options.seconds;
+    run->loop = std::make_unique<app::FrameLoop>(world, &run->frontEnd, std::move(plan));
+    run->loop->Begin();
     run->wallStart = std::chrono::steady_clock::now();
     tarvik_page_started();
     // The browser's own frame rate (requestAnimationFrame); the frame returns to it every time.

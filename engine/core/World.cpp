@@ -26,6 +26,7 @@ World::World() : physicsWorld(std::make_unique<PhysicsWorld>(*this)) {
     entitiesToDestroy.reserve(64);
     componentsToDestroy.reserve(64);
     scratchSubtree.reserve(256);
+    AddFrameSystem(&settingsSaver);
 }
 
 World::~World() {
@@ -55,8 +56,7 @@ void World::Step(double unscaledDeltaTime) {
     for (FrameSystem* system : systems) system->AfterLateUpdate(*this);
     ProcessDestroys();
     sceneManager.FinishUnloads();
-    // What the frame changed in the store reaches the disk now: the app may be killed at any moment.
-    if (auto* settings = platformServices.Get<SettingsStore>()) settings->SaveIfChanged();
+    for (FrameSystem* system : systems) system->EndOfFrame(*this);
 }
 
 Entity& World::CreateEntity(std::string name, Transform* parent) {

@@ -9,6 +9,7 @@
 #include "engine/core/Templates.h"
 #include "engine/core/UpdateRoster.h"
 #include "engine/input/Input.h"
+#include "engine/settings/SettingsSaver.h"
 #include "engine/time/Clock.h"
 #include "engine/time/RoutineScheduler.h"
 #include "engine/time/TimedCalls.h"
@@ -24,15 +25,19 @@ namespace engine {
 class PhysicsWorld;
 
 // Everything that lives: the scenes and their entities, time, routines,
-// timed calls, physics, input and the platform services. One frame is Step():
-//   1. scene loads that completed are built (Awake/OnEnable run)
-//   2. Start for components that have not started
-//   3. physics: volumes follow their transforms, new touches are dispatched
-//   4. Update
-//   5. timed calls that are due, then routines whose wait is over
-//   6. LateUpdate
-//   7. deferred destroys and scene unloads
-//   8. the settings store is saved if the frame changed it
+// timed calls, physics, input and the platform services. One frame is Step(),
+// its phases and the frame systems' slots in the order they run:
+//   1. the clock advances by the frame's time; the input turns what was reported into this frame's edges
+//   2. scene loads that completed are built (Awake/OnEnable run)
+//   3. Start for components that have not started
+//   4. physics: volumes follow their transforms, new touches are dispatched
+//   5. frame systems' BeforeUpdate (UI pointer and clicks, host answers), then Update
+//   6. timed calls that are due, then routines whose wait is over
+//   7. LateUpdate, then frame systems' AfterLateUpdate (a recording writes its frame line, a replay checks it)
+//   8. deferred destroys, then scene unloads
+//   9. frame systems' EndOfFrame: the settings store is saved if the frame changed it
+//      (SettingsSaver, which every world has, added before any other system)
+// Within a slot, systems run in the order they were added.
 // Rendering, when there is a window, happens after Step.
 class World {
 public:
@@ -149,6 +154,7 @@ private:
     std::vector<Entity*> scratchSubtree;
     uint64_t structureStamp = 0;
     std::vector<FrameSystem*> systems;
+    SettingsSaver settingsSaver;
     int buildDepth = 0;
     bool anyDestroyed = false;
     bool quitAsked = false;

@@ -92,25 +92,6 @@ void SdlFrontEnd::SetSamples(int samples) {
     if (renderer) renderer->SetSamples(samples);
 }
 
-void SdlFrontEnd::Run(engine::World& world, std::optional<double> seconds,
-                      const std::function<void(double)>& afterStep, const std::function<bool()>& standStill,
-                      const std::function<void()>& whilePaused) {
-    Begin(world);
-    for (;;) {
-        const unsigned long long frameStart = SDL_GetPerformanceCounter();
-        if (!Frame(world, seconds, afterStep, standStill)) break;
-        // Hidden: a wait for events that uses no CPU instead of a frame's pace.
-        if (Paused()) {
-            SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, 250)) events->Handle(event, world);
-            if (whilePaused) whilePaused();
-            continue;
-        }
-        PaceFrame(world, frameStart);
-    }
-    End(world);
-}
-
 bool SdlFrontEnd::Paused() const { return events && events->Paused(); }
 
 void SdlFrontEnd::Begin(engine::World& world) {
@@ -120,29 +101,32 @@ void SdlFrontEnd::Begin(engine::World& world) {
     engine::DeviceEvents::Apply(world, engine::DeviceEvents::Resized(width, height));
     // Text widths measured by the game come from the glyphs that are drawn.
     world.services().Set<engine::Font>(&renderer->font());
-    lastFrame = SDL_GetPerformanceCounter();
+    lastFrame = frameStart = SDL_GetPerformanceCounter();
 }
 
-bool SdlFrontEnd::Frame(engine::World& world, std::optional<double> seconds,
-                        const std::function<void(double)>& afterStep, const std::function<bool()>& standStill) {
-    if (world.quitRequested() || (seconds && world.clock().unscaledTimeAsDouble() >= *seconds)) return false;
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const unsigned long long frameStart = SDL_GetPerformanceCounter();
+void SdlFrontEnd::PollInput(engine::World& world) {
+    frameStart = SDL_GetPerformanceCounter();
     SDL_Event event;
     while (SDL_PollEvent(&event)) events->Handle(event, world);
-    // Hidden, as a paused phone app: no step, no drawing. The frame after it is as long as the
-    // pause, which the clock clamps as after a stall.
-    if (events->Paused()) return true;
-    const unsigned long long stepStart = SDL_GetPerformanceCounter();
-    const bool still = standStill && standStill();
-    world.Step(still ? 0.0 : static_cast<double>(frameStart - lastFrame) / frequency);
-    if (afterStep) afterStep(static_cast<double>(SDL_GetPerformanceCounter() - stepStart) / frequency * 1e6);
+}
+
+double SdlFrontEnd::TakeFrameLength() {
+    const double length =
+        static_cast<double>(frameStart - lastFrame) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastFrame = frameStart;
+    return length;
+}
+
+void SdlFrontEnd::Present(engine::World& world) {
     int drawableWidth = 0, drawableHeight = 0;
     SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
     renderer->Render(world, drawableWidth, drawableHeight);
     SDL_GL_SwapWindow(window);
-    return true;
+}
+
+void SdlFrontEnd::WaitWhilePaused(engine::World& world) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, 250)) events->Handle(event, world);
 }
 
 void SdlFrontEnd::End(engine::World& world) {
@@ -171,8 +155,7 @@ bool SdlFrontEnd::SaveScreenshot(const std::filesystem::path& file) {
     return true;
 }
 
-// Vsync usually paces the loop; without it, sleep off what is left of the target frame.
-void SdlFrontEnd::PaceFrame(engine::World& world, unsigned long long frameStart) const {
+void SdlFrontEnd::Pace(engine::World& world) const {
     int target = world.clock().targetFrameRate();
     if (target <= 0) target = 60; // no wish stated: a phone's usual rate, not a busy loop
     double budget = 1.0 / target;

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <memory>
-#include <optional>
 
 struct SDL_Window;
 
@@ -16,8 +14,8 @@ namespace platform {
 class GlRenderer;
 class SdlEvents;
 
-// The desktop front end: a portrait window with a GL context, the mouse as the
-// finger, and a loop that steps the world with the real frame time.
+// The desktop and browser front end: a portrait window with a GL context and the mouse as the
+// finger. The app's frame loop calls it each frame to read input, measure the frame and present it.
 class SdlFrontEnd {
 public:
     SdlFrontEnd();
@@ -34,23 +32,24 @@ public:
     static constexpr const char* noDisplayMessage =
         "No display: there is no screen to open the window on (DISPLAY and WAYLAND_DISPLAY are not usable). "
         "Run with --headless for a run without a window, or under a display (e.g. xvfb-run)";
-    // Runs until the window closes, the game quits or `seconds` of game time passed.
-    // afterStep, when given, hears how long each world step took (microseconds of wall time).
-    // While standStill answers true the world is stepped with no time passing: input is read and
-    // the frame drawn, but nothing moves.
-    // While the window is hidden nothing steps or draws; Run then waits for events and calls
-    // whilePaused at least four times a second.
-    void Run(engine::World& world, std::optional<double> seconds,
-             const std::function<void(double)>& afterStep = {}, const std::function<bool()>& standStill = {},
-             const std::function<void()>& whilePaused = {});
-    // The same loop a frame at a time, for hosts that call us once per frame (a browser):
-    // Begin once, Frame until it returns false, then End.
+    // Once before the first frame and once after the last: the window's size and the glyphs that
+    // measure text reach the world, and leave it again.
     void Begin(engine::World& world);
-    bool Frame(engine::World& world, std::optional<double> seconds, const std::function<void(double)>& afterStep = {},
-               const std::function<bool()>& standStill = {});
     void End(engine::World& world);
-    // Minimised, hidden or in the background: Frame steps and draws nothing.
+    // Starts a frame: the events since the last one go to the world.
+    void PollInput(engine::World& world);
+    // Minimised, hidden or in the background: the frame neither steps nor draws.
     bool Paused() const;
+    // Wall time from the start of the last frame that took one to the start of this one. The frame
+    // after a pause is as long as the pause, which the clock clamps as after a stall.
+    double TakeFrameLength();
+    // Draws the world and shows it.
+    void Present(engine::World& world);
+    // While paused: waits without using the CPU for the next event (handed to the world), a quarter
+    // of a second at most, so the caller still looks around four times a second.
+    void WaitWhilePaused(engine::World& world);
+    // Vsync usually paces frames; without it, sleeps off what is left of the frame the clock asks for.
+    void Pace(engine::World& world) const;
     // Sets the window's size in pixels (a page sizes its canvas to the screen it has).
     void Resize(int width, int height);
     void WindowSize(int& width, int& height) const;
@@ -60,11 +59,10 @@ public:
     bool SaveScreenshot(const std::filesystem::path& file);
 
 private:
-    void PaceFrame(engine::World& world, unsigned long long frameStart) const;
-
     std::unique_ptr<GlRenderer> renderer; // goes before the GL context
     std::unique_ptr<SdlEvents> events;
     unsigned long long lastFrame = 0;
+    unsigned long long frameStart = 0;
     SDL_Window* window = nullptr;
     void* glContext = nullptr;
     bool sdlStarted = false;

@@ -17,6 +17,7 @@ public:
     explicit RecordingSystem(HookLog& log) : log(log) {}
     void BeforeUpdate(World&) override { log.push_back("System.BeforeUpdate"); }
     void AfterLateUpdate(World&) override { log.push_back("System.AfterLateUpdate"); }
+    void EndOfFrame(World&) override { log.push_back("System.EndOfFrame"); }
 
 private:
     HookLog& log;
@@ -47,7 +48,8 @@ TEST_F(FrameOrderTest, OneFrameRunsItsPhasesInOrder) {
     EXPECT_EQ(log,
               (HookLog{"Loaded.Awake", "Loaded.OnEnable", "A.Start", "Loaded.Start", "System.BeforeUpdate",
                        "A.Update", "Loaded.Update", "A.Invoke", "A.Routine", "A.LateUpdate",
-                       "Loaded.LateUpdate", "System.AfterLateUpdate", "A.OnDisable", "A.OnDestroy"}));
+                       "Loaded.LateUpdate", "System.AfterLateUpdate", "A.OnDisable", "A.OnDestroy",
+                       "System.EndOfFrame"}));
     world.RemoveFrameSystem(&system);
 }
 
