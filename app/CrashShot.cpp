@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "game/core/GameManager.h"
-#include "game/scoring/ExplosionManager.h"
+#include "game/presentation/ExplosionManager.h"
 
 #include <cmath>
 #include <string>

@@ -4,7 +4,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderQueue.h"
-#include "game/scoring/Explosion.h"
+#include "game/presentation/Explosion.h"
 #include "game/scoring/LevelWinParticles.h"
 
 #include <array>

@@ -36,7 +36,7 @@
 #include "content/looks/Themes.h"
 #include "content/looks/UiLook.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/presentation/FallingBallCamera.h"
+#include "game/camera/FallingBallCamera.h"
 #include "game/presentation/FallingBallColorManager.h"
 #include "game/presentation/GradientMaskController.h"
 #include "game/presentation/QualityManager.h"
@@ -44,7 +44,7 @@
 #include "game/presentation/FallingBallSfxManager.h"
 #include "game/presentation/MusicPlayer.h"
 #include "game/scoring/CoinsController.h"
-#include "game/scoring/ExplosionManager.h"
+#include "game/presentation/ExplosionManager.h"
 #include "game/ui/BoardAnim.h"
 #include "game/ui/GuiRectAnim.h"
 
@@ -140,15 +140,17 @@ void BuildSkidmarks(engine::World& world) {
 }
 
 // The praise caption of a cleared platform, on the gameplay board: it comes in from the left and
-// leaves to the right.
-Tarvik::GuiRectAnim& BuildPraiseCaption(engine::World& world, engine::Transform& board, Tarvik::CarsCannon& cannon) {
+// leaves to the right, as the launcher raises the praise and its end.
+void BuildPraiseCaption(engine::World& world, engine::Transform& board, Tarvik::CarsCannon& cannon) {
     engine::RectTransform& rect = UiKit::Rect(world, "WowTxt", board, {900.0f, 180.0f}, {0.0f, 420.0f});
     cannon.wowTxtText = &UiKit::AddText(rect, "", 110, UiKit::Rgba(255, 214, 64));
     UiLook::Outline(*cannon.wowTxtText);
     // Off while parked: its last words stay on it, and a wider window would bring its spot into view.
     Tarvik::GuiRectAnim& anim = BoardKit::Loose(rect, Tarvik::GuiRectAnim::AnimDirection::left);
     anim.useOppositeExitDirection = true;
-    return anim;
+    engine::Ref<Tarvik::GuiRectAnim> caption = &anim;
+    cannon.OnPraise.Join([caption] { if (Tarvik::GuiRectAnim* shown = caption.Get()) shown->Show(); }, &anim);
+    cannon.OnPraiseOver.Join([caption] { if (Tarvik::GuiRectAnim* shown = caption.Get()) shown->Hide(); }, &anim);
 }
 
 } // namespace
@@ -222,7 +224,7 @@ void Build(engine::World& world, engine::Scene&) {
     auto& cannon = world.CreateEntity("CarsCannon").AddComponent<Tarvik::CarsCannon>();
     cannon.firstCarObject = world.Instantiate(CarTemplate::path);
     engine::Transform& gameplayBoard = boards.boards[static_cast<int>(Tarvik::BoardManager::Board::gameplay)]->transform();
-    cannon.wowTxtAnim = &BuildPraiseCaption(world, gameplayBoard, cannon);
+    BuildPraiseCaption(world, gameplayBoard, cannon);
     BuildSkidmarks(world);
 
     auto& explosions = world.CreateEntity("ExplosionManager").AddComponent<Tarvik::ExplosionManager>();

@@ -18,7 +18,7 @@
 #include "game/ui/ResultPageParticleController.h"
 #include "game/ui/ResultScreenAnim.h"
 #include "game/ui/ResultScreenController.h"
-#include "game/ui/ScaleAnim.h"
+#include "game/widgets/ScaleAnim.h"
 
 #include <string>
 

@@ -19,8 +19,8 @@
 #include "game/ui/BoardAnim.h"
 #include "game/ui/BoardManager.h"
 #include "game/ui/ButtonShine.h"
-#include "game/ui/GuiSwitch.h"
-#include "game/ui/ScaleAnim.h"
+#include "game/widgets/GuiSwitch.h"
+#include "game/widgets/ScaleAnim.h"
 #include "game/meta/ShopManager.h"
 
 #include <cmath>
@@ -80,7 +80,7 @@ void BuildSlider(engine::World& world, ShopManager& shop, Tarvik::BoardAnim& boa
     engine::RectTransform& panel = UiKit::Rect(world, "SliderPanel", board.transform(), {pageWidth, 1000.0f}, {0.0f, 20.0f});
     BoardKit::Panel(board, panel, GuiRectAnim::AnimDirection::down);
     engine::RectTransform& slider = UiKit::Rect(world, "Slider", panel.transform(), {pageWidth, 1000.0f});
-    shop.sliderTrans = &slider.transform();
+    shop.slider.trans = &slider.transform();
     for (size_t page = 0; page < MetaTuning::pageMinID.size(); ++page) {
         const float x = pageWidth * static_cast<float>(page);
         engine::RectTransform& rect =
@@ -90,7 +90,7 @@ void BuildSlider(engine::World& world, ShopManager& shop, Tarvik::BoardAnim& boa
             const Vector2 at{place % 2 == 0 ? -245.0f : 245.0f, 345.0f - 230.0f * static_cast<float>(place / 2)};
             AddSlot(world, shop, rect.transform(), car, at);
         }
-        shop.sliderTransPoss.push_back({-x, 0.0f, 0.0f});
+        shop.slider.positions.push_back({-x, 0.0f, 0.0f});
     }
 }
 
@@ -215,13 +215,13 @@ void SetTuning(ShopManager& shop) {
     }
     shop.enabledFieldColor = Rgba(236, 240, 248);
     shop.disabledFieldColor = Rgba(96, 104, 128);
-    shop.lotteryBlinkFieldColor = Rgba(255, 214, 64);
-    shop.lotteryBlinkItemColor = Rgba(255, 255, 255);
+    shop.lottery.blinkFieldColor = Rgba(255, 214, 64);
+    shop.lottery.blinkItemColor = Rgba(255, 255, 255);
     // Quick blinks at first, slowing down towards the win: about 2 s for 25 blinks.
-    shop.lotteryTimes = engine::AnimationCurve{{0.0f, 0.03f, 0.0f, 0.08f}, {0.7f, 0.07f, 0.15f, 0.3f}, {1.0f, 0.25f, 0.9f, 0.0f}};
+    shop.lottery.lotteryTimes = engine::AnimationCurve{{0.0f, 0.03f, 0.0f, 0.08f}, {0.7f, 0.07f, 0.15f, 0.3f}, {1.0f, 0.25f, 0.9f, 0.0f}};
     // Three pages of travel per 1620 pixels (the width of three 540-pixel screens); the row follows the finger.
-    shop.sliderMoveFactor = -1.0f / 1620.0f;
-    shop.pageWidth = pageWidth;
+    shop.slider.moveFactor = -1.0f / 1620.0f;
+    shop.slider.pageWidth = pageWidth;
 }
 
 } // namespace

@@ -120,12 +120,13 @@ bool MetaPlayer::Shop(engine::World& world, ShopManager& shop) {
         }
         return true;
     }
-    const float goal = shop.pageFactors.empty() ? 0.0f : shop.pageFactors[static_cast<size_t>(target)];
-    if (std::fabs(shop.currentLerpFactor - goal) > 0.01f) {
-        if (shop.snapToPage && shop.GetPageIndex(shop.currentLerpFactor) == target) return true; // still settling
+    const ShopSlider& slider = shop.slider;
+    const float goal = slider.pageFactors.empty() ? 0.0f : slider.pageFactors[static_cast<size_t>(target)];
+    if (std::fabs(slider.currentLerpFactor - goal) > 0.01f) {
+        if (slider.snapToPage && slider.GetPageIndex(slider.currentLerpFactor) == target) return true; // still settling
         const engine::Screen& screen = world.screen();
         dragAt = {screen.width * 0.5f, screen.height * 0.5f};
-        const float pixels = shop.sliderMoveFactor != 0.0f ? (goal - shop.currentLerpFactor) / shop.sliderMoveFactor : 0.0f;
+        const float pixels = slider.moveFactor != 0.0f ? (goal - slider.currentLerpFactor) / slider.moveFactor : 0.0f;
         dragStep = pixels / dragFrames;
         dragStage = dragFrames + 1;
         world.input().ReportPointer(true, dragAt);

@@ -12,8 +12,8 @@
 #include "game/cars/CarsCannon.h"
 #include "game/cars/Skidmarks.h"
 #include "game/core/GameManager.h"
+#include "game/presentation/ExplosionManager.h"
 #include "game/presentation/FallingBallSfxManager.h"
-#include "game/scoring/ExplosionManager.h"
 #include "game/scoring/NearMissAnimManager.h"
 #include "game/track/Train.h"
 

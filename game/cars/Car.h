@@ -6,6 +6,7 @@
 #include "engine/event/Event.h"
 #include "engine/math/MathTypes.h"
 #include "engine/render/Material.h"
+#include "game/scoring/CoinCollector.h"
 
 #include <array>
 #include <memory>
@@ -22,7 +23,7 @@ class CarBody;
 
 // One pooled car: queued, launched towards its place, drifting in, parked, sent to the
 // exit and glided into the next platform's queue. Crashes into enabled trains while driving.
-class Car : public engine::Component {
+class Car : public engine::Component, public CoinCollector {
 public:
     enum class State : std::int32_t {
         forward = 0,
@@ -86,7 +87,8 @@ public:
     void GoToExit(engine::Transform& exitPoint, engine::Transform* nextSpawnPoint);
     void AimPlace() { aimPlace = true; }
     void LerpToTransform(engine::Transform& t, int chunkID);
-    int CoinMultiplier() const;
+    bool CollectsCoins() const override { return enabled(); }
+    int CoinMultiplier() const override;
 
     void Update() override;
     void OnCollisionEnter(engine::Collider& other) override;

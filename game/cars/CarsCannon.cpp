@@ -20,7 +20,6 @@
 #include "game/track/Szlaban.h"
 #include "game/meta/DailyBonusManager.h"
 #include "game/meta/ShopManager.h"
-#include "game/ui/GuiRectAnim.h"
 
 #include <algorithm>
 #include <limits>
@@ -92,6 +91,14 @@ void CarsCannon::JoinEvents() {
         game->OnGameContinue.Join(this, &CarsCannon::HandleGameContinue);
         game->OnGameWin.Join(this, &CarsCannon::HandleGameWin);
     }
+    // The shop and the daily bonus change which cars are owned: the pool is dressed again.
+    joinedShop = FindQuietly(joinedShop);
+    if (ShopManager* shop = joinedShop.Get()) shop->OnHide.Join(this, &CarsCannon::SetRandomCarBodys);
+    joinedBonus = FindQuietly(joinedBonus);
+    if (DailyBonusManager* bonus = joinedBonus.Get()) {
+        bonus->OnCarWon.Join(this, &CarsCannon::SetRandomCarBodys);
+        bonus->OnClosed.Join([this] { SetAllowInput(true); }, this);
+    }
 }
 
 void CarsCannon::LeaveEvents() {
@@ -106,6 +113,11 @@ void CarsCannon::LeaveEvents() {
         game->OnGameOver.LeaveAll(this);
         game->OnGameContinue.LeaveAll(this);
         game->OnGameWin.LeaveAll(this);
+    }
+    if (ShopManager* shop = joinedShop.Get()) shop->OnHide.LeaveAll(this);
+    if (DailyBonusManager* bonus = joinedBonus.Get()) {
+        bonus->OnCarWon.LeaveAll(this);
+        bonus->OnClosed.LeaveAll(this);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/event/Event.h"
 #include "engine/math/MathTypes.h"
 
 #include <array>
@@ -20,8 +21,9 @@ class Car;
 class GameManager;
 class LevelManager;
 class Platform;
-class GuiRectAnim;
+class DailyBonusManager;
 class ScenePrefabsManager;
+class ShopManager;
 class Szlaban;
 
 // The player's control over a run: the pool of cars, the queue behind the current
@@ -41,7 +43,10 @@ public:
     std::vector<Car*> carsBufor;
     std::array<std::string, 6> wowTxts{"哇哦!", "很好!", "真棒!", "完美!", "太完美了", "难以置信"};
     engine::Ref<engine::Text> wowTxtText;
-    GuiRectAnim* wowTxtAnim = nullptr;
+    // The praise of a cleared platform: raised once its words are on wowTxtText, and again when
+    // the cars that earned it have left. The screen that shows the caption joins them.
+    engine::Event<> OnPraise;
+    engine::Event<> OnPraiseOver;
     float maxEndTransitDelay = 1.5f;
     mutable engine::Ref<ScenePrefabsManager> currentScenePrefabsManager; // found again when stale
     bool bypasFirst = true;
@@ -116,6 +121,8 @@ private:
     bool waitForNewPress = false;
     engine::Ref<LevelManager> joinedLevels;
     engine::Ref<GameManager> joinedGame;
+    engine::Ref<ShopManager> joinedShop;
+    engine::Ref<DailyBonusManager> joinedBonus;
 };
 
 } // namespace Tarvik

@@ -13,7 +13,6 @@
 #include "game/scoring/CoinsController.h"
 #include "game/scoring/PlatformParticles.h"
 #include "game/track/Szlaban.h"
-#include "game/ui/GuiRectAnim.h"
 
 #include <limits>
 
@@ -42,7 +41,7 @@ void CarsCannon::ExitAllCars(Car& car) {
         if (cleared->platformParticles) cleared->platformParticles->ShowParticles();
         if (engine::Text* caption = wowTxtText.Get())
             caption->text = wowTxts[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(wowTxts.size())))];
-        if (wowTxtAnim) wowTxtAnim->Show();
+        OnPraise.Raise();
     }
     ClearCarsQueue();
     StartRoutine(ExitCarsCor());
@@ -95,7 +94,7 @@ engine::Routine CarsCannon::ExitCarsCor() {
         if (world().input().GetMouseButton(0))
             if (Szlaban* barrier = CurrentSzlaban()) barrier->Open();
     }
-    if (wowTxtAnim) wowTxtAnim->Hide();
+    OnPraiseOver.Raise();
 }
 
 void CarsCannon::SwitchToNextChunk() {

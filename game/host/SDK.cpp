@@ -6,9 +6,6 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/host/HostMessageReceiver.h"
-#include "game/ui/ContinueGameController.h"
-#include "game/ui/ResultScreenController.h"
-#include "game/meta/ShopManager.h"
 
 namespace Tarvik {
 
@@ -83,8 +80,7 @@ void SDK::RewardVideo(const std::string& code) {
     if (code != "1") {
         // A continue video closed early: the popup gives the player a fresh countdown and its way
         // out, instead of standing still with the ring stopped.
-        if (WatchVideo == rewardContinue)
-            if (ContinueGameController* popup = ContinueGameController::Instance()) popup->VideoAdFailedOrCancel();
+        if (WatchVideo == rewardContinue) OnContinueVideoClosedEarly.Raise();
         return;
     }
     PayReward(WatchVideo);
@@ -96,14 +92,14 @@ void SDK::RewardVideo(const std::string& code) {
 void SDK::PayReward(int reason) {
     switch (reason) {
     case rewardDoubleCoins:
-        if (ResultScreenController* result = ResultScreenController::Instance()) result->DoubleCoinsSuccessVideoReward();
+        OnDoubleCoinsPaid.Raise();
         break;
     case rewardShopCoins:
-        if (ShopManager* shop = ShopManager::Instance()) shop->AddCoinsForVideo();
+        OnShopCoinsPaid.Raise();
         break;
     case rewardContinue:
         if (GameManager* game = GameManager::Instance()) game->ContinueLevelAfterGameOver();
-        if (ContinueGameController* popup = ContinueGameController::Instance()) popup->StopTimer(true);
+        OnContinuePaid.Raise();
         break;
     default:
         break;

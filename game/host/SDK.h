@@ -2,6 +2,7 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Ref.h"
+#include "engine/event/Event.h"
 #include "game/host/AdListener.h"
 
 #include <cstdint>
@@ -33,6 +34,12 @@ public:
     static constexpr int rewardContinue = 3;
 
     static inline SDK* instance = nullptr;
+
+    // What a watched video pays, raised as the host reports it; the screens that asked join them.
+    engine::Event<> OnContinueVideoClosedEarly; // the continue video closed before its end
+    engine::Event<> OnDoubleCoinsPaid;
+    engine::Event<> OnShopCoinsPaid;
+    engine::Event<> OnContinuePaid; // after the run has continued
 
     engine::Ref<engine::Entity> OppoMoreGame;
     engine::Ref<engine::Entity> LianXi;

@@ -5,14 +5,13 @@
 #include "engine/device/DateSource.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Text.h"
-#include "game/cars/CarsCannon.h"
 #include "game/core/GameManager.h"
 #include "game/core/InstanceLookup.h"
 #include "game/core/LevelManager.h"
 #include "game/host/SDK.h"
+#include "game/meta/ShopManager.h"
 #include "game/presentation/FallingBallSfxManager.h"
 #include "game/scoring/CurrencyManager.h"
-#include "game/meta/ShopManager.h"
 
 #include <algorithm>
 #include <cctype>
@@ -131,7 +130,7 @@ void DailyBonusManager::ButtonGet() {
         if (CurrencyManager* currency = CurrencyManager::Instance()) currency->AddCoin(rewardCoinsValue[day], false);
     if (day < rewardUnlockCarIDValue.size() && rewardUnlockCarIDValue[day] > 0) {
         if (ShopManager* shop = ShopManager::Instance()) shop->Unlock(rewardUnlockCarIDValue[day]);
-        if (CarsCannon* cannon = CarsCannon::Instance()) cannon->SetRandomCarBodys();
+        OnCarWon.Raise();
     }
     SetDailyBonusRewardIndex(n + 1);
     StartRoutine(GetAnimCor(n));
@@ -163,7 +162,7 @@ engine::Routine DailyBonusManager::GetAnimCor(int claimed) {
     co_await engine::WaitForSecondsRealtime(0.5f);
     if (BoardSwitch* boards = BoardSwitch::Instance()) boards->ShowBoard(backBoard);
     co_await engine::WaitForSecondsRealtime(0.5f);
-    if (CarsCannon* cannon = CarsCannon::Instance()) cannon->SetAllowInput(true);
+    OnClosed.Raise();
 }
 
 } // namespace Tarvik

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Ref.h"
+#include "engine/event/Event.h"
 #include "engine/ui/Image.h"
 #include "game/core/BoardSwitch.h"
 
@@ -17,6 +18,11 @@ namespace Tarvik {
 // index of the next one) and "dbr" (the last day shown).
 class DailyBonusManager : public engine::Component {
 public:
+    // Raised when a day's reward has unlocked a car, and when the bonus has closed and given the
+    // board behind it back (the launcher then dresses its cars again and takes input).
+    engine::Event<> OnCarWon;
+    engine::Event<> OnClosed;
+
     static constexpr const char* indexKey = "dbri";
     static constexpr const char* dateKey = "dbr";
     static constexpr const char* neverShown = "dbr";

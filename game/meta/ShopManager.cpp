@@ -4,13 +4,12 @@
 #include "engine/core/World.h"
 #include "engine/random/Random.h"
 #include "engine/settings/SettingsStore.h"
-#include "game/cars/CarsCannon.h"
 #include "game/core/GameManager.h"
 #include "game/core/InstanceLookup.h"
 #include "game/host/SDK.h"
 #include "game/scoring/CurrencyManager.h"
-#include "game/ui/GuiSwitch.h"
-#include "game/ui/ScaleAnim.h"
+#include "game/widgets/GuiSwitch.h"
+#include "game/widgets/ScaleAnim.h"
 
 #include <algorithm>
 
@@ -39,6 +38,8 @@ void ShopManager::Start() {
         game->OnShowShop.Join(this, &ShopManager::Show);
         game->OnBackOnBoard.Join(this, &ShopManager::HandleBackOnBoard);
     }
+    joinedSdk = SDK::instance;
+    if (SDK* sdk = joinedSdk.Get()) sdk->OnShopCoinsPaid.Join(this, &ShopManager::AddCoinsForVideo);
 }
 
 void ShopManager::OnDestroy() {
@@ -46,6 +47,7 @@ void ShopManager::OnDestroy() {
         game->OnShowShop.Leave(this, &ShopManager::Show);
         game->OnBackOnBoard.Leave(this, &ShopManager::HandleBackOnBoard);
     }
+    if (SDK* sdk = joinedSdk.Get()) sdk->OnShopCoinsPaid.LeaveAll(this);
 }
 
 void ShopManager::HandleBackOnBoard(BoardSwitch::Board board) {
@@ -72,11 +74,7 @@ void ShopManager::Init() {
     initialized = true;
     if (const engine::Button* button = buyRandomButton.Get())
         buyRandomButtonScaleAnim = button->entity().GetComponent<ScaleAnim>();
-    const size_t pages = sliderTransPoss.size();
-    pageFactors.assign(pages, 0.0f);
-    for (size_t i = 0; i < pages && pages > 1; ++i) pageFactors[i] = static_cast<float>(i) / static_cast<float>(pages - 1);
-    if (engine::Transform* slider = sliderTrans.Get())
-        for (int page = 0; page < slider->childCount(); ++page) shopItemsCount += slider->GetChild(page)->childCount();
+    shopItemsCount += slider.SetUp();
 
     sliderImages.assign(static_cast<size_t>(shopItemsCount), {});
     sliderImageeSelections.assign(static_cast<size_t>(shopItemsCount), {});
@@ -150,8 +148,15 @@ void ShopManager::UpdateUnlockedItems() {
         if (engine::Text* text = ref.Get()) text->text = count;
 }
 
+// Runs only while the shop is open (the back key is the game state controller's).
+void ShopManager::Update() {
+    slider.FitPagesToScreen();
+    if (blockShopButtons) return;
+    slider.Step(world().input(), world().clock().unscaledDeltaTime(), [this] { UpdatePageMarker(); });
+}
+
 void ShopManager::Show() {
-    FitPagesToScreen();
+    slider.FitPagesToScreen();
     UpdateUnlockedItems();
     UpdatePageMarker();
     SetEnabled(true);
@@ -163,7 +168,7 @@ void ShopManager::Show() {
 
 void ShopManager::Hide() {
     SetEnabled(false);
-    if (CarsCannon* cannon = CarsCannon::Instance()) cannon->SetRandomCarBodys();
+    OnHide.Raise();
     if (BoardSwitch* boards = BoardSwitch::Instance()) boards->ShowBoard(boardToBack);
 }
 
@@ -172,7 +177,7 @@ void ShopManager::ButtonSliderBack() {
 }
 
 void ShopManager::UpdatePageMarker() {
-    const int page = GetPageIndex(currentLerpFactor);
+    const int page = slider.GetPageIndex(slider.currentLerpFactor);
     currentShopPage = static_cast<ShopPage>(page);
     const auto at = static_cast<size_t>(page);
     if (engine::Text* label = pageLabelTxt.Get(); label && at < carScelect.size()) label->text = carScelect[at];
@@ -249,34 +254,6 @@ int ShopManager::GetUnlockedRandomCarID(bool onlyEnabled) {
     return 0;
 }
 
-int ShopManager::GetLockedRandomCarIDOnCurrentPage() {
-    const auto page = static_cast<size_t>(currentShopPage);
-    if (page >= pageMinID.size() || page >= pageMaxID.size()) return 0;
-    int car = pageMinID[page];
-    for (int attempt = 0; attempt < 100001; ++attempt) {
-        car = engine::Random::Range(pageMinID[page], pageMaxID[page]);
-        if (ValidCar(car) && car < static_cast<int>(unlockedCarIDsMask.size()) &&
-            !unlockedCarIDsMask[static_cast<size_t>(car)])
-            return car;
-    }
-    engine::Log::Error("[Kelvo] wd wxp");
-    return car;
-}
-
-std::vector<int> ShopManager::GetLockedRandomCarIDTab(int length) {
-    std::vector<int> picks;
-    for (int i = 0; i < length; ++i) {
-        int car = GetLockedRandomCarIDOnCurrentPage();
-        if (i > 0) {
-            int attempt = 0;
-            while (car == picks.back() && attempt++ < 100001) car = GetLockedRandomCarIDOnCurrentPage();
-            if (car == picks.back()) engine::Log::Error("[Kelvo] wd wxp");
-        }
-        picks.push_back(car);
-    }
-    return picks;
-}
-
 int ShopManager::GetCoinValueTriggerToOpenShop() {
     if (unlockedCarIDsMask.empty()) UpdateUnlockedItems();
     for (size_t car = 0; car < unlockedCarIDsMask.size(); ++car) {
@@ -308,6 +285,18 @@ void ShopManager::ButtonWatchAd() {
         Invoke("HideNoAd", [shown] { if (engine::Entity* e = shown.Get()) e->SetActive(false); }, 0.5f);
     }
     if (ads) ads->IsVideo();
+}
+
+void ShopManager::ButtonBuyRandom() {
+    const auto page = static_cast<size_t>(currentShopPage);
+    const int price = page < pageUnlockRandomPrice.size() ? pageUnlockRandomPrice[page] : 0;
+    if (SavedCoins() < price || blockShopButtons) return;
+    // Nothing to win here (a page whose cars are all owned): the coins stay in the wallet.
+    if (GetLockedCarsOnCurrentPage() == 0) return;
+    blockShopButtons = true;
+    if (CurrencyManager* currency = CurrencyManager::Instance()) currency->SpendCoint(price);
+    if (BoardSwitch* boards = BoardSwitch::Instance()) boards->HideControlls();
+    StartRoutine(lottery.Play(*this));
 }
 
 void ShopManager::AddCoinsForVideo() {

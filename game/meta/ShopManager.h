@@ -4,7 +4,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/curves/AnimationCurve.h"
+#include "engine/event/Event.h"
 #include "engine/math/MathTypes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -12,6 +12,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiMesh.h"
 #include "game/core/BoardSwitch.h"
+#include "game/meta/ShopLottery.h"
+#include "game/meta/ShopSlider.h"
 
 #include <climits>
 #include <string>
@@ -23,10 +25,11 @@ class GameManager;
 
 class GuiSwitch;
 class ScaleAnim;
+class SDK;
 
-// The car shop: every car body on a sliding row of pages, locked cars black, owned ones in colour
-// with an on/off switch. A page's price buys a random unlock of one of its locked cars, played as
-// a blinking lottery; a video gives coins. Keeps the unlocked and switched-on cars in the store
+// The car shop: every car body on a sliding row of pages (the slider), locked cars black, owned
+// ones in colour with an on/off switch. A page's price buys a random unlock of one of its locked
+// cars, played as a blinking lottery (the lottery); a video gives coins. Keeps the unlocked and switched-on cars in the store
 // ("c" + car number, "sis" + car number) and answers the launcher which bodies to wear.
 class ShopManager : public engine::Component {
 public:
@@ -37,13 +40,13 @@ public:
 
     static ShopManager* Instance();
 
+    // Raised as the shop closes, before the board behind it comes back: the owned cars may have changed.
+    engine::Event<> OnHide;
+
     std::vector<int> carsPrices; // by car number: what makes a locked car count as affordable
-    engine::Ref<engine::Transform> sliderTrans;
+    ShopSlider slider;
+    ShopLottery lottery;
     std::vector<engine::Ref<engine::Transform>> sliderItemsInOrderID;
-    std::vector<engine::Vector3> sliderTransPoss;
-    // Distance between the pages at the reference layout; on wider screens the pages spread to the
-    // screen's width so only the current one is in view. 0 keeps the pages where they are.
-    float pageWidth = 0.0f;
     std::vector<int> pageMinID;
     std::vector<int> pageMaxID;
     std::vector<engine::Ref<engine::Graphic>> sliderImages;
@@ -52,8 +55,6 @@ public:
     std::vector<engine::Ref<engine::Text>> shopButtonTexts;
     engine::Color enabledFieldColor{1.0f};
     engine::Color disabledFieldColor{0.5f, 0.5f, 0.5f, 1.0f};
-    engine::Color lotteryBlinkFieldColor{1.0f, 0.85f, 0.2f, 1.0f};
-    engine::Color lotteryBlinkItemColor{1.0f};
     engine::Ref<engine::Button> buyRandomButton;
     engine::Ref<ScaleAnim> buyRandomButtonScaleAnim; // found on the button at set-up
     engine::Ref<engine::Entity> buyRandomButtonShine;
@@ -74,26 +75,13 @@ public:
     int currentMultiplier = 0;
     int currentUnlockRandomPrice = 0;
     engine::Ref<engine::Entity> unlockRandomButtonObject;
-    engine::AnimationCurve lotteryTimes;
     int shopItemsCount = 0;
     bool initialized = false;
-    std::vector<float> pageFactors;
     BoardSwitch::Board boardToBack = BoardSwitch::Board::mainMenu;
     bool blockShopButtons = false;
-    float currentLerpFactor = 0.0f;
-    float mousePosLastX = 0.0f;
-    float sliderMoveFactor = 0.1f;
-    float snapSpeed = 8.0f;
-    bool snapToPage = false;
-    float currentLerpFactorSnapPos = 0.0f;
     std::vector<bool> unlockedCarIDsMask; // empty until the first refresh; entries only turn true
     std::vector<std::string> carScelect;
     engine::Ref<engine::Entity> NoadText;
-
-    // The last lottery: how many blinks, the car lit at each, and the car it won.
-    int lotteryBlinks = 0;
-    std::vector<int> lotteryValues;
-    int carIDToUnlock = -1;
 
     void Start() override;
     void OnDestroy() override;
@@ -107,12 +95,8 @@ public:
     int GetCoinValueTriggerToOpenShop();
     engine::UiMesh::Model GetItemSprite(int itemID) const;
     int GetUnlockedRandomCarID(bool onlyEnabled);
-    int GetLockedRandomCarIDOnCurrentPage();
-    std::vector<int> GetLockedRandomCarIDTab(int length);
     int GetLockedCarsOnCurrentPage() const;
     void UpdatePageMarker();
-    int GetPageIndex(float lerpFactor) const;
-    float GetClosesPageLerpFactorPos(const engine::Vector3& pos) const;
 
     void Button_ItemOnSlider(int itemID);
     void ButtonBuyRandom();
@@ -121,6 +105,10 @@ public:
     void AddCoinsForVideo();
     void VideoAdFailedOrCancel();
 
+    // A car's slot drawn with these colours (the field behind it, the car itself).
+    void SetLook(int carID, const engine::Color& field, const engine::Color& item);
+    bool ValidCar(int carID) const { return carID >= 0 && carID < shopItemsCount; }
+
     static std::string UnlockKey(int carID) { return "c" + std::to_string(carID); }
     static std::string SwitchKey(int carID) { return "sis" + std::to_string(carID); }
 
@@ -128,15 +116,11 @@ private:
     void HandleBackOnBoard(BoardSwitch::Board board);
     engine::Ref<GameManager> joinedGame;
     void Init();
-    engine::Routine LotteryRandomCor();
     engine::Routine KeepOneEnabledCor(int itemID);
-    void SetLook(int carID, const engine::Color& field, const engine::Color& item);
-    void StepSlider();
-    void FitPagesToScreen();
-    bool ValidCar(int carID) const { return carID >= 0 && carID < shopItemsCount; }
     // A stored 0/1 flag; anything else is logged and read (and stored again) as the nearer of the two.
     int ReadFlag(const std::string& key, int defaultValue);
     int SavedCoins() const;
+    engine::Ref<SDK> joinedSdk;
 };
 
 } // namespace Tarvik

@@ -9,8 +9,8 @@
 #include "engine/render/ColorMath.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
-#include "game/cars/Car.h"
 #include "game/presentation/FallingBallSfxManager.h"
+#include "game/scoring/CoinCollector.h"
 #include "game/scoring/CurrencyManager.h"
 
 #include <algorithm>
@@ -119,8 +119,8 @@ void Coin::Update() {
 
 // Only a car that is still playing its part collects: parked cars have their component switched off.
 void Coin::OnTriggerEnter(engine::Collider& other) {
-    const Car* car = other.entity().GetComponent<Car>();
-    if (!car || !car->enabled()) return;
+    const CoinCollector* car = other.entity().GetComponent<CoinCollector>();
+    if (!car || !car->CollectsCoins()) return;
     if (engine::Collider* volume = coll.Get(); !volume || !volume->enabled()) return;
     PickUp(car->CoinMultiplier());
 }

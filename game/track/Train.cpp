@@ -8,7 +8,7 @@
 #include "engine/random/Random.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
-#include "game/scoring/ExplosionManager.h"
+#include "game/presentation/ExplosionManager.h"
 
 #include <algorithm>
 #include <string>

@@ -64,6 +64,11 @@ void ContinueGameController::Awake() {
 void ContinueGameController::Start() {
     joinedGame = world().FindObjectOfType<GameManager>();
     if (GameManager* game = joinedGame.Get()) game->OnGameOverBegins.Join(this, &ContinueGameController::HandleGameOverBegins);
+    joinedSdk = SDK::instance;
+    if (SDK* sdk = joinedSdk.Get()) {
+        sdk->OnContinueVideoClosedEarly.Join(this, &ContinueGameController::VideoAdFailedOrCancel);
+        sdk->OnContinuePaid.Join([this] { StopTimer(true); }, this);
+    }
 }
 
 void ContinueGameController::OnDestroy() {
@@ -72,6 +77,10 @@ void ContinueGameController::OnDestroy() {
         boards->OnBoardHide.Leave(this, &ContinueGameController::HandleBoardHide);
     }
     if (GameManager* game = joinedGame.Get()) game->OnGameOverBegins.Leave(this, &ContinueGameController::HandleGameOverBegins);
+    if (SDK* sdk = joinedSdk.Get()) {
+        sdk->OnContinueVideoClosedEarly.LeaveAll(this);
+        sdk->OnContinuePaid.LeaveAll(this);
+    }
 }
 
 int ContinueGameController::ParkedPercentage(int parked, int total) {

@@ -17,6 +17,7 @@ namespace Tarvik {
 class GameManager;
 
 class GuiRectAnim;
+class SDK;
 
 // The popup after a crash: how far the run got, a ten-second offer to continue for a
 // rewarded video, and the restart (no-thanks) way out. The countdown runs on real time,
@@ -77,6 +78,7 @@ private:
 
     engine::Ref<BoardManager> joinedBoards;
     engine::Ref<GameManager> joinedGame;
+    engine::Ref<SDK> joinedSdk;
     engine::RoutineId countDownRoutine = 0;
     float countDownElapsed = 0.0f; // where the running (or last stopped) countdown stands
     engine::RoutineId noThanxRoutine = 0;

@@ -47,6 +47,8 @@ void ResultScreenController::Start() {
     }
     joinedLevels = world().FindObjectOfType<LevelManager>();
     if (LevelManager* levels = joinedLevels.Get()) levels->OnWinResultShows.Join(this, &ResultScreenController::Show);
+    joinedSdk = SDK::instance;
+    if (SDK* sdk = joinedSdk.Get()) sdk->OnDoubleCoinsPaid.Join(this, &ResultScreenController::DoubleCoinsSuccessVideoReward);
 }
 
 void ResultScreenController::OnDestroy() {
@@ -55,6 +57,7 @@ void ResultScreenController::OnDestroy() {
         boards->OnBoardHide.Leave(this, &ResultScreenController::HandleBoardHide);
     }
     if (LevelManager* levels = joinedLevels.Get()) levels->OnWinResultShows.Leave(this, &ResultScreenController::Show);
+    if (SDK* sdk = joinedSdk.Get()) sdk->OnDoubleCoinsPaid.LeaveAll(this);
 }
 
 int ResultScreenController::CoinTriggerToOpenShop() const {

@@ -14,6 +14,7 @@ namespace Tarvik {
 
 class GuiRectAnim;
 class LevelManager;
+class SDK;
 class ResultScreenAnim;
 
 // Fills the result board after a won level and runs its entrance: the figures, the win sound,
@@ -57,6 +58,7 @@ private:
 
     engine::Ref<BoardManager> joinedBoards;
     engine::Ref<LevelManager> joinedLevels;
+    engine::Ref<SDK> joinedSdk;
 };
 
 } // namespace Tarvik

@@ -9,6 +9,7 @@
 #include "engine/math/QuaternionMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Text.h"
 #include "game/cars/Car.h"
 #include "game/cars/CarsCannon.h"
 #include "game/scoring/CurrencyManager.h"
@@ -169,6 +170,26 @@ TEST_F(CarsFlowTest, ATenPlaceLotSendsSevenCarsOutAThirdOfASecondApartAndMovesTh
     EXPECT_FALSE(game->transitionToAnotherPlatform);
     EXPECT_EQ(LevelManager::currentLevelChunkID, 1);
     for (Car* car : cannon->carsQueue) EXPECT_NE(car, nullptr) << "the new queue is full";
+}
+
+// A cleared platform brings its praise in over the gameplay, and it leaves once the cars are across.
+TEST_F(CarsFlowTest, AClearedPlatformShowsItsPraiseUntilTheCarsAreAcross) {
+    FinishLoad();
+    Lot().InitParking(Parking::ParkingType::_10);
+    DisarmTrains();
+    StartRun();
+    const engine::Entity& caption = cannon->wowTxtText->entity();
+    EXPECT_FALSE(caption.activeInHierarchy()) << "no praise before the lot is full";
+    Hold();
+    for (int frame = 0; frame < 60 * 20 && !game->transitionToAnotherPlatform; ++frame) Step();
+    Release();
+    ASSERT_TRUE(game->transitionToAnotherPlatform);
+    Step();
+    EXPECT_TRUE(caption.activeInHierarchy());
+    EXPECT_NE(std::find(cannon->wowTxts.begin(), cannon->wowTxts.end(), cannon->wowTxtText->text), cannon->wowTxts.end());
+    StepSeconds(5.0);
+    EXPECT_FALSE(game->transitionToAnotherPlatform);
+    EXPECT_FALSE(caption.activeInHierarchy()) << "gone with the cars";
 }
 
 class CrashTest : public CarsFlowTest {

@@ -2,8 +2,12 @@
 
 #include "content/meta/MetaTuning.h"
 #include "engine/core/Log.h"
+#include "game/cars/Car.h"
+#include "game/cars/CarBody.h"
 #include "game/cars/CarsCannon.h"
-#include "game/ui/GuiSwitch.h"
+#include "game/widgets/GuiSwitch.h"
+
+#include <algorithm>
 
 namespace Tarvik::testing {
 namespace {
@@ -44,6 +48,10 @@ TEST_F(DailyBonusTest, StartUpShowsItOverTheMainMenuAndTheClaimPaysAndReopensInp
     EXPECT_EQ(Wallet().coinsValue, first.coins);
     EXPECT_EQ(Store().GetInt(CurrencyManager::coinsKey), first.coins);
     EXPECT_TRUE(shop->IsUnlocked(first.car));
+    const auto& pool = CarsCannon::Instance()->carsBufor;
+    EXPECT_TRUE(std::any_of(pool.begin(), pool.end(), [&](const Car* car) {
+        return car->enabledBody && car->enabledBody == car->carBodys[static_cast<size_t>(first.car)];
+    })) << "the won car is on the road at once";
     EXPECT_EQ(Claimed(), 1);
     EXPECT_TRUE(bonus->checkTicks[0]->activeSelf());
     EXPECT_FALSE(bonus->rewards[0]->activeSelf());

@@ -10,7 +10,7 @@
 #include "game/scoring/NearMissAnimManager.h"
 #include "game/ui/BoardAnim.h"
 #include "game/ui/GuiRectAnim.h"
-#include "game/ui/GuiSwitch.h"
+#include "game/widgets/GuiSwitch.h"
 
 #include <string>
 #include <vector>
@@ -149,12 +149,12 @@ TEST_F(ScreenShapesTest, TheShopShowsOnlyItsCurrentPage) {
         world.screen() = {shape.width, shape.height};
         if (!boards->CurrentBoardIs(Board::shop)) shop->Show();
         for (float factor : {0.0f, 1.0f / 3.0f}) {
-            shop->currentLerpFactor = factor;
-            shop->currentLerpFactorSnapPos = factor;
+            shop->slider.currentLerpFactor = factor;
+            shop->slider.currentLerpFactorSnapPos = factor;
             StepSeconds(0.6);
             const int current = static_cast<int>(factor * 3.0f + 0.5f);
             for (int page = 0; page < 4; ++page) {
-                engine::Transform& rect = *shop->sliderTrans->GetChild(page);
+                engine::Transform& rect = *shop->slider.trans->GetChild(page);
                 const engine::Rect box = rect.entity().GetComponent<engine::RectTransform>()->ScreenRect();
                 const bool inView = box.x < static_cast<float>(shape.width) && box.x + box.width > 0.0f;
                 EXPECT_EQ(inView, page == current) << "page " << page << " with page " << current << " current";
@@ -230,11 +230,10 @@ TEST_F(ScreenShapesTest, AfterAResizeEveryBoardLiesOnTheScreenWhole) {
     StepSeconds(2.0);
     // The praise of a cleared platform came and went: its words stay on it where it waits.
     auto* cannon = world.FindObjectOfType<CarsCannon>();
-    ASSERT_NE(cannon->wowTxtAnim, nullptr);
     cannon->wowTxtText->text = cannon->wowTxts[0];
-    cannon->wowTxtAnim->Show();
+    cannon->OnPraise.Raise();
     StepSeconds(1.0);
-    cannon->wowTxtAnim->Hide();
+    cannon->OnPraiseOver.Raise();
     StepSeconds(1.0);
     auto straddlers = [&] {
         const float width = static_cast<float>(world.screen().width), height = static_cast<float>(world.screen().height);
@@ -260,7 +259,7 @@ TEST_F(ScreenShapesTest, AfterAResizeEveryBoardLiesOnTheScreenWhole) {
         world.screen() = {shape.width, shape.height};
         StepSeconds(1.0);
         EXPECT_EQ(straddlers(), "") << "the main menu as it was";
-        EXPECT_FALSE(cannon->wowTxtAnim->entity().activeInHierarchy()) << "the praise waits unseen";
+        EXPECT_FALSE(cannon->wowTxtText->entity().activeInHierarchy()) << "the praise waits unseen";
         for (Board board : {Board::gameplay, Board::continueGamePopup, Board::resultScreen, Board::dailyBonus, Board::shop}) {
             SCOPED_TRACE(static_cast<int>(board));
             if (board == Board::shop)

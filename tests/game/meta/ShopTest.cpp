@@ -10,8 +10,8 @@
 #include "game/cars/CarsCannon.h"
 #include "game/host/SDK.h"
 #include "game/ui/ButtonShine.h"
-#include "game/ui/GuiSwitch.h"
-#include "game/ui/ScaleAnim.h"
+#include "game/widgets/GuiSwitch.h"
+#include "game/widgets/ScaleAnim.h"
 
 #include <algorithm>
 #include <set>
@@ -84,7 +84,7 @@ TEST_P(LotteryTest, UnlocksALockedCarOfThePageAfterItsBlinks) {
     shop->ButtonSliderBack();
     EXPECT_TRUE(boards->CurrentBoardIs(Board::shop)) << "no way out while it runs";
     StepSeconds(6.0);
-    const int won = shop->carIDToUnlock;
+    const int won = shop->lottery.carIDToUnlock;
     EXPECT_TRUE(locked.count(won)) << won;
     EXPECT_TRUE(shop->IsUnlocked(won));
     EXPECT_EQ(Store().GetInt(ShopManager::SwitchKey(won)), 1);
@@ -105,12 +105,12 @@ TEST_P(LotteryTest, UnlocksALockedCarOfThePageAfterItsBlinks) {
     EXPECT_GE(count, c.blinksMin);
     EXPECT_LE(count, c.blinksMax);
     if (count == 0) return;
-    EXPECT_EQ(count, shop->lotteryBlinks);
-    ASSERT_EQ(shop->lotteryValues.size(), blinks.size());
-    EXPECT_EQ(shop->lotteryValues.back(), won);
-    for (size_t j = 0; j < shop->lotteryValues.size(); ++j) {
-        EXPECT_TRUE(locked.count(shop->lotteryValues[j]));
-        if (j > 0) EXPECT_NE(shop->lotteryValues[j], shop->lotteryValues[j - 1]);
+    EXPECT_EQ(count, shop->lottery.lotteryBlinks);
+    ASSERT_EQ(shop->lottery.lotteryValues.size(), blinks.size());
+    EXPECT_EQ(shop->lottery.lotteryValues.back(), won);
+    for (size_t j = 0; j < shop->lottery.lotteryValues.size(); ++j) {
+        EXPECT_TRUE(locked.count(shop->lottery.lotteryValues[j]));
+        if (j > 0) EXPECT_NE(shop->lottery.lotteryValues[j], shop->lottery.lotteryValues[j - 1]);
         EXPECT_NEAR(blinks[j], 1.0f + 0.05f * static_cast<float>(j), 1e-4f);
     }
 }
@@ -128,7 +128,7 @@ TEST_F(ShopTest, ALotteryCutShortStillKeepsTheWonCar) {
     shop->ButtonBuyRandom();
     StepSeconds(0.2);
     ASSERT_TRUE(shop->blockShopButtons);
-    EXPECT_EQ(Store().GetInt(ShopManager::UnlockKey(shop->carIDToUnlock)), 1);
+    EXPECT_EQ(Store().GetInt(ShopManager::UnlockKey(shop->lottery.carIDToUnlock)), 1);
     EXPECT_EQ(Store().GetInt(CurrencyManager::coinsKey), 0);
 }
 
@@ -144,7 +144,7 @@ TEST_F(ShopTest, APageWithEveryCarOwnedAndTheSpecialPageOfferNoUnlock) {
     EXPECT_EQ(Wallet().coinsValue, 5000) << "nothing to win, nothing paid";
     EXPECT_FALSE(shop->blockShopButtons);
 
-    shop->currentLerpFactor = 1.0f;
+    shop->slider.currentLerpFactor = 1.0f;
     shop->UpdatePageMarker();
     EXPECT_EQ(shop->currentShopPage, ShopManager::ShopPage::SPECIAL);
     EXPECT_EQ(shop->GetLockedCarsOnCurrentPage(), 0);
@@ -266,9 +266,9 @@ TEST_P(SliderTest, SnapsToTheNearestPageOnRelease) {
     world.input().ReportPointer(false, at);
     StepSeconds(1.5);
     EXPECT_EQ(static_cast<int>(shop->currentShopPage), c.page);
-    EXPECT_NEAR(shop->currentLerpFactor, shop->pageFactors[static_cast<size_t>(c.page)], 0.002f);
-    const engine::Vector3 rest = shop->sliderTransPoss[static_cast<size_t>(c.page)];
-    EXPECT_NEAR(shop->sliderTrans->localPosition().x, rest.x, 3.0f);
+    EXPECT_NEAR(shop->slider.currentLerpFactor, shop->slider.pageFactors[static_cast<size_t>(c.page)], 0.002f);
+    const engine::Vector3 rest = shop->slider.positions[static_cast<size_t>(c.page)];
+    EXPECT_NEAR(shop->slider.trans->localPosition().x, rest.x, 3.0f);
     EXPECT_EQ(shop->pageLabelTxt->text, shop->carScelect[static_cast<size_t>(c.page)]);
     EXPECT_TRUE(shop->pageIndicators[static_cast<size_t>(c.page)]->activeSelf());
 }

@@ -2,7 +2,7 @@
 
 #include "game/cars/Car.h"
 #include "game/cars/CarsCannon.h"
-#include "game/ui/GuiSwitch.h"
+#include "game/widgets/GuiSwitch.h"
 
 namespace Tarvik::testing {
 namespace {
@@ -25,7 +25,7 @@ TEST_F(ShopThroughTapsTest, OpenBuySwitchOffLeave) {
     Tap("BuyRandom");
     EXPECT_TRUE(shop->blockShopButtons);
     StepSeconds(6.0);
-    const int won = shop->carIDToUnlock;
+    const int won = shop->lottery.carIDToUnlock;
     ASSERT_GT(won, 0);
     ASSERT_LT(won, 8);
     EXPECT_EQ(Wallet().coinsValue, 150);

@@ -1,9 +1,9 @@
 #include "game/track/MovingParking.h"
 
 #include "engine/render/MeshRenderer.h"
+#include "game/ui/BoardManager.h"
 #include "game/host/EventManager.h"
 #include "game/ui/BoardAnim.h"
-#include "game/ui/BoardManager.h"
 #include "tests/game/track/TrackWorld.h"
 
 #include <gtest/gtest.h>

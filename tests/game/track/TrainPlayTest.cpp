@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/math/VectorMath.h"
 #include "engine/random/Random.h"
-#include "game/scoring/Explosion.h"
-#include "game/scoring/ExplosionManager.h"
+#include "game/presentation/Explosion.h"
+#include "game/presentation/ExplosionManager.h"
 #include "tests/game/track/TrackWorld.h"
 
 #include <gtest/gtest.h>

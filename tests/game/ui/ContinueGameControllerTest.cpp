@@ -252,6 +252,31 @@ TEST_F(ContinueEndToEndTest, CrashContinueForAVideoThenCrashAndRestartToTheMainM
     EXPECT_FALSE(game->gameOver);
 }
 
+// A continue video closed before its end pays nothing: the run stays over and the popup counts
+// down again from the start, its way out with it.
+TEST_F(ContinueEndToEndTest, AContinueVideoClosedEarlyStartsTheCountdownAgain) {
+    FinishLoad();
+    SetVideoReady(true);
+    StartRun();
+    CrashACar();
+    Step();
+    StepUntil(popup->continueButton.Get());
+    PressOnScreen(*popup->continueButton);
+    ASSERT_EQ(SDK::instance->WatchVideo, SDK::rewardContinue);
+    StepSeconds(3.0);
+    const float stoppedAt = popup->gameoverPopupTimer->fillAmount();
+
+    SDK::instance->RewardVideo("0");
+    Step();
+    const float restarted = popup->gameoverPopupTimer->fillAmount();
+    EXPECT_GT(restarted, stoppedAt) << "a fresh countdown";
+    StepSeconds(1.0);
+    EXPECT_LT(popup->gameoverPopupTimer->fillAmount(), restarted) << "and it runs";
+    EXPECT_TRUE(game->gameOver);
+    EXPECT_TRUE(boards->CurrentBoardIs(Board::continueGamePopup));
+    StepUntil(popup->noThanxButton.Get());
+}
+
 // The last level a save can hold: the labels show its number, not a negative one.
 class LastLevelScreensTest : public RunScreensWorld {
 protected:

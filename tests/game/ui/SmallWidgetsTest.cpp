@@ -4,8 +4,8 @@
 #include "game/ui/ButtonShine.h"
 #include "game/ui/HandAnim.h"
 #include "game/ui/LoadingTxtAnim.h"
-#include "game/ui/ScaleAnim.h"
 #include "game/ui/TapToPlayAnim.h"
+#include "game/widgets/ScaleAnim.h"
 
 #include <gtest/gtest.h>
 

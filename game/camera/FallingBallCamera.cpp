@@ -1,4 +1,4 @@
-#include "game/presentation/FallingBallCamera.h"
+#include "game/camera/FallingBallCamera.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

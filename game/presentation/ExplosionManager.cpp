@@ -1,9 +1,9 @@
-#include "game/scoring/ExplosionManager.h"
+#include "game/presentation/ExplosionManager.h"
 
 #include "engine/core/World.h"
 #include "game/core/InstanceLookup.h"
+#include "game/presentation/Explosion.h"
 #include "game/presentation/FallingBallSfxManager.h"
-#include "game/scoring/Explosion.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/ui/ScaleAnim.h"
+#include "game/widgets/ScaleAnim.h"
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"

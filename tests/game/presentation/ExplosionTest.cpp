@@ -3,8 +3,8 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/scoring/Explosion.h"
-#include "game/scoring/ExplosionManager.h"
+#include "game/presentation/Explosion.h"
+#include "game/presentation/ExplosionManager.h"
 #include "game/scoring/PlatformParticles.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "engine/math/QuaternionMath.h"
 #include "engine/render/RenderSettings.h"
+#include "game/camera/FallingBallCamera.h"
 #include "game/cars/CarsCannon.h"
-#include "game/presentation/FallingBallCamera.h"
 #include "game/track/Train.h"
 
 #include "engine/render/Camera.h"

@@ -1,4 +1,4 @@
-#include "game/ui/GuiSwitch.h"
+#include "game/widgets/GuiSwitch.h"
 
 #include "tests/game/ui/GuiAnimScene.h"
 

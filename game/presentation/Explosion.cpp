@@ -1,4 +1,4 @@
-#include "game/scoring/Explosion.h"
+#include "game/presentation/Explosion.h"
 
 #include "engine/core/Entity.h"
 #include "engine/render/ParticleSystem.h"

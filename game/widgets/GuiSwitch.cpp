@@ -1,4 +1,4 @@
-#include "game/ui/GuiSwitch.h"
+#include "game/widgets/GuiSwitch.h"
 
 #include "engine/core/Entity.h"
 #include "engine/core/World.h"
