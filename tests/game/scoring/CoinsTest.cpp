@@ -27,6 +27,11 @@ using Spot = CoinsController::Spot;
 class CoinsTest : public MainSceneWorld {
 protected:
     explicit CoinsTest(int level = 0) : MainSceneWorld(level) {
+        // The row of quick pick-ups is shared by every coin in the process: one left by another
+        // world's run would make this world's first pick-up look quick.
+        Coin::coinSoundPitch = 1.0f;
+        Coin::lastPickupTime = 0.0f;
+        Coin::pickupStreak = 0;
         FinishLoad();
         coins = CoinsController::Instance();
         currency = CurrencyManager::Instance();
