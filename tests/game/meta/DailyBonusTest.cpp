@@ -84,7 +84,7 @@ TEST_F(DailyBonusTest, OnePerDayPlayedUntilTheSequenceIsUsedUp) {
     EXPECT_FALSE(bonus->TryToShowDailyBonus()) << "used up for good";
     EXPECT_FALSE(bonus->rewardUnlockCarIDValue.empty());
     for (int car : bonus->rewardUnlockCarIDValue)
-        if (car > 0) EXPECT_TRUE(shop->IsUnlocked(car)) << car;
+        if (car > 0) { EXPECT_TRUE(shop->IsUnlocked(car)) << car; }
 }
 
 // The calendar is the device's and can be set back: a date before the last one shown is no new day.
@@ -190,17 +190,17 @@ TEST_P(StoredValueTest, IsLoggedAndReadAsTheNearestSoundValue) {
     }
     shop->Show();
     StepSeconds(0.5);
-    if (c.logged) EXPECT_TRUE(log.ContainsError(c.logged)) << c.logged;
+    if (c.logged) { EXPECT_TRUE(log.ContainsError(c.logged)) << c.logged; }
     const std::string key = c.key;
     const int claimed = Store().GetInt(DailyBonusManager::indexKey);
-    if (key == "c3") EXPECT_TRUE(shop->IsUnlocked(3));
-    if (key == "c3") EXPECT_EQ(Store().GetInt("c3"), 1) << "stored again as read";
-    if (key == "c4") EXPECT_FALSE(shop->IsUnlocked(4));
-    if (key == "sis0") EXPECT_TRUE(shop->shopSwitches[0]->switchEnabled);
-    if (key == "dbri" && c.intValue < 0) EXPECT_EQ(claimed, 1) << "started again from the first reward";
-    if (key == "dbri" && c.intValue > 0) EXPECT_EQ(claimed, 7) << "used up: nothing offered";
-    if (key == "dbr") EXPECT_EQ(Store().GetString("dbr"), "2027-01-01") << "offered today";
-    if (key == "c45") EXPECT_EQ(shop->shopButtonTexts[0]->text, "2/30") << "car 0 and the bonus car only";
+    if (key == "c3") { EXPECT_TRUE(shop->IsUnlocked(3)); }
+    if (key == "c3") { EXPECT_EQ(Store().GetInt("c3"), 1) << "stored again as read"; }
+    if (key == "c4") { EXPECT_FALSE(shop->IsUnlocked(4)); }
+    if (key == "sis0") { EXPECT_TRUE(shop->shopSwitches[0]->switchEnabled); }
+    if (key == "dbri" && c.intValue < 0) { EXPECT_EQ(claimed, 1) << "started again from the first reward"; }
+    if (key == "dbri" && c.intValue > 0) { EXPECT_EQ(claimed, 7) << "used up: nothing offered"; }
+    if (key == "dbr") { EXPECT_EQ(Store().GetString("dbr"), "2027-01-01") << "offered today"; }
+    if (key == "c45") { EXPECT_EQ(shop->shopButtonTexts[0]->text, "2/30") << "car 0 and the bonus car only"; }
     EXPECT_TRUE(shop->IsUnlocked(0));
     EXPECT_FALSE(log.AnyContaining("wd wxp"));
 }

@@ -155,7 +155,7 @@ TEST_P(StoredWrongKindTest, RepairsThatKeyAloneAndKeepsTheRest) {
         EXPECT_EQ(value, nullptr);
     }
     for (const auto& [key, held] : kept)
-        if (std::string(key) != c.key) EXPECT_EQ(store.Find(key) ? *store.Find(key) : Value(-1), Value(held)) << key;
+        if (std::string(key) != c.key) { EXPECT_EQ(store.Find(key) ? *store.Find(key) : Value(-1), Value(held)) << key; }
     EXPECT_TRUE(capture.ContainsError(c.line));
     const fs::path aside = file.string() + ".corrupt-1";
     EXPECT_TRUE(capture.ContainsError("The settings as they were read are kept in " + aside.string()));
