@@ -13,6 +13,7 @@ Usage: CheckWave.py FILE.wav MIN_SECONDS [--describe] [--max-dbfs DB] [--loop SE
   larger than the largest one elsewhere.
 """
 
+import argparse
 import array
 import math
 import struct
@@ -120,40 +121,23 @@ def CheckLoop(path, loopSeconds):
 
 
 def main(argv):
-    args = argv[1:]
-    describe = "--describe" in args
-    if describe:
-        args.remove("--describe")
-    maxDbfs = None
-    if "--max-dbfs" in args:
-        at = args.index("--max-dbfs")
-        if at + 1 >= len(args):
-            print(__doc__, file=sys.stderr)
-            return 2
-        maxDbfs = float(args[at + 1])
-        del args[at:at + 2]
-    loop = None
-    if "--loop" in args:
-        at = args.index("--loop")
-        if at + 1 >= len(args):
-            print(__doc__, file=sys.stderr)
-            return 2
-        loop = float(args[at + 1])
-        del args[at:at + 2]
-    if len(args) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    argv = [argv[0]] + args
+    parser = argparse.ArgumentParser(prog="CheckWave.py", usage=__doc__.split("Usage: ")[1].splitlines()[0])
+    parser.add_argument("wave")
+    parser.add_argument("minSeconds", type=float)
+    parser.add_argument("--describe", action="store_true")
+    parser.add_argument("--max-dbfs", type=float, dest="maxDbfs")
+    parser.add_argument("--loop", type=float)
+    args = parser.parse_args(argv[1:])  # exits 2 on a usage error
     try:
-        if describe:
-            print(PeaksPerSecond(*ReadWave(argv[1])))
-        failures, summary = Check(argv[1], float(argv[2]), maxDbfs)
-        if loop is not None:
-            loopFailures, loopSummary = CheckLoop(argv[1], loop)
+        if args.describe:
+            print(PeaksPerSecond(*ReadWave(args.wave)))
+        failures, summary = Check(args.wave, args.minSeconds, args.maxDbfs)
+        if args.loop is not None:
+            loopFailures, loopSummary = CheckLoop(args.wave, args.loop)
             failures += loopFailures
             summary += "; " + loopSummary
     except (OSError, WaveError, ValueError) as error:
-        print(f"CheckWave: {argv[1]}: {error}", file=sys.stderr)
+        print(f"CheckWave: {args.wave}: {error}", file=sys.stderr)
         return 1
     print(f"CheckWave: {summary}")
     for failure in failures:

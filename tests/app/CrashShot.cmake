@@ -1,12 +1,7 @@
 # A reckless bot in a window (Xvfb) crashes; 0.3 s later the frame is saved and the explosion's
 # colours show around the car's last place through the continue popup's dimmer (CheckCrashShot.py).
-foreach(tool xvfb-run xauth python3)
-  find_program(found_${tool} ${tool})
-  if(NOT found_${tool})
-    message(FATAL_ERROR "${tool} not found: this test needs a virtual X display and python3; "
-                        "run scripts/setup (packages xvfb, xauth, python3)")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/RequireTools.cmake)
+require_tools(xvfb-run xauth python3)
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")

@@ -1,11 +1,7 @@
 # A run played in a real X window with the mouse (xdotool under Xvfb) and recorded, replayed
 # headless: every state digest matches and the settings files are byte-identical.
-foreach(tool xvfb-run xauth xdotool bash)
-  find_program(found_${tool} ${tool})
-  if(NOT found_${tool})
-    message(FATAL_ERROR "${tool} not found: run scripts/setup (packages xvfb, xauth, xdotool)")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/RequireTools.cmake)
+require_tools(xvfb-run xauth xdotool bash)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 if(NOT SECONDS)

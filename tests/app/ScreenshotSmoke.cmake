@@ -2,13 +2,8 @@
 # frame, and the picture shows the game: sky, platform ground, road and the level label where a
 # player sees them (CheckScreenshot.py); at 4 s the first platform is still played (the transit that
 # follows its two places would move the view). Needs xvfb-run, xauth and python3 (scripts/setup).
-foreach(tool xvfb-run xauth python3)
-  find_program(found_${tool} ${tool})
-  if(NOT found_${tool})
-    message(FATAL_ERROR "${tool} not found: this test needs a virtual X display and python3; "
-                        "run scripts/setup (packages xvfb, xauth, python3)")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/RequireTools.cmake)
+require_tools(xvfb-run xauth python3)
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")

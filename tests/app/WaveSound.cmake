@@ -7,10 +7,8 @@
 #   MIN_SECONDS  the shortest recording accepted
 #   MAX_DBFS     if set, the peak must stay below it (headroom: sounds that play together)
 #   CRASHES      if ON, the run must have crashed a car (its sounds are what is checked)
-find_program(found_python3 python3)
-if(NOT found_python3)
-  message(FATAL_ERROR "python3 not found: run scripts/setup")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/RequireTools.cmake)
+require_tools(python3)
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
