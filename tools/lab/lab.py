@@ -164,16 +164,20 @@ def prefix_of(rate, rates):
     return "mistakes_" if sum(float(r) > 0 for r in rates) == 1 else f"mistakes_{rate}_"
 
 
+def result_column(prefix):
+    return "bot_result" if prefix == "" else prefix + "result"
+
+
 def level_columns(rates):
     columns = list(LAYOUT_COLUMNS)
     for rate in rates:
         p = prefix_of(rate, rates)
-        columns += [p + ("bot_result" if p == "" else "result"), p + "crashes", p + "cars", p + "game_seconds"]
+        columns += [result_column(p), p + "crashes", p + "cars", p + "game_seconds"]
     return columns
 
 
 def level_row(layout, rows, rates):
-    """One level: its layout, and per rate the plays' result (\"won\" or \"won K/N\" over the seeds)
+    """One level: its layout, and per rate the plays' result ("won" or "won K/N" over the seeds)
     and their mean crashes, cars and game seconds."""
     row = dict(layout)
     for rate in rates:
@@ -184,7 +188,7 @@ def level_row(layout, rows, rates):
             result = plays[0]["result"]
         else:
             result = "won" if won == len(plays) else f"won {won}/{len(plays)}"
-        row[p + ("bot_result" if p == "" else "result")] = result
+        row[result_column(p)] = result
         for measure_name in ("crashes", "cars", "game_seconds"):
             values = [r[measure_name] for r in plays if r[measure_name] != ""]
             if len(plays) == 1 or not values:
@@ -197,10 +201,6 @@ def level_row(layout, rows, rates):
 def crashes_of(row, prefix):
     crashes = row[prefix + "crashes"]
     return None if crashes == "" else float(crashes)
-
-
-def result_of(row, prefix):
-    return row["bot_result" if prefix == "" else prefix + "result"]
 
 
 def describe(rate, seeds):
@@ -252,7 +252,7 @@ def plot(rows, rates, seeds, path):
         bot_ax.plot(levels, smooth(crashes), color=colour, alpha=0.7)
     top = max([v for v in everything if v is not None] + [1])
     for rate, colour in zip(rates, colours * len(rates)):
-        lost = [r["level"] for r in rows if result_of(r, prefix_of(rate, rates)) not in ("won", "")]
+        lost = [r["level"] for r in rows if r[result_column(prefix_of(rate, rates))] not in ("won", "")]
         if lost:
             bot_ax.scatter(lost, [top + 0.4] * len(lost), marker="x", color=colour,
                            label=f"not won in {GAME_SECONDS_CAP} s ({describe(rate, seeds)})")
