@@ -26,7 +26,8 @@ inline const std::array<std::string, 9> order = {
 // Places of the largest lot a level can have (the longest order).
 inline int LargestLot() {
     std::ptrdiff_t most = 0;
-    for (const std::string& places : order) most = std::max(most, std::count(places.begin(), places.end(), ';') + 1);
+    for (const std::string& places : order)
+        most = std::max(most, std::count(places.begin(), places.end(), ';') + 1);
     return static_cast<int>(most);
 }
 

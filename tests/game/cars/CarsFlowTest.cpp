@@ -356,7 +356,8 @@ TEST_F(CarsFlowTest, AThirtyTwoPlaceLotFillsWithTheQueueFullThroughout) {
     for (int frame = 0; frame < 60 * 12 && !game->transitionToAnotherPlatform; ++frame) {
         const bool launching = cannon->parkedCars < 32;
         Step();
-        if (launching) queueFull = queueFull && std::count(cannon->carsQueue.begin(), cannon->carsQueue.end(), nullptr) == 0;
+        const auto& queue = cannon->carsQueue;
+        if (launching) queueFull = queueFull && std::count(queue.begin(), queue.end(), nullptr) == 0;
     }
     Release();
     EXPECT_TRUE(game->transitionToAnotherPlatform) << "every place was filled";
