@@ -70,6 +70,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     cli.add_option("--bot-mistakes", options.botMistakes,
                    "With --bot: chance R (0 to 1) per platform of one deliberately unsafe launch")
         ->check(OptionChecks::NumberFrom(0.0, 1.0, ""));
+    cli.add_option("--bot-seed", options.botSeed,
+                   "With --bot-mistakes: which sequence of mistakes, a whole number N (default 0)")
+        ->check(OptionChecks::WholeBetween(0, std::numeric_limits<std::uint32_t>::max()));
     int startLevel = 0;
     auto* levelOption =
         cli.add_option("--level", startLevel, "Start at level N (0-based; saved as the level reached)")

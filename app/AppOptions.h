@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@ struct AppOptions {
     double linger = 0.0;              // with --bot: seconds on a won level before the next
     std::optional<std::string> quality; // "auto", "low" or "high"; saved as "quality" (unset: the saved one, else auto)
     double botMistakes = 0.0;         // with --bot: chance per platform of one unsafe launch
+    std::uint32_t botSeed = 0;        // with --bot-mistakes: which sequence of mistakes
     std::optional<int> startLevel;    // saved as the level before the first load
     bool dataDirGiven = false;        // --data-dir was on the command line
     std::filesystem::path record;     // write what came from outside to this replay file

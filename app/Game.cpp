@@ -47,6 +47,7 @@ Game::Game(const AppOptions& options, const std::function<void(engine::World&)>&
             autoPlayer->reckless = options.reckless;
             autoPlayer->runEnd.lingerAfterWin = static_cast<float>(options.linger);
             autoPlayer->mistakes.chance = static_cast<float>(options.botMistakes);
+            autoPlayer->mistakes.Seed(options.botSeed);
         }
         if (beforeScenes) beforeScenes(w);
     });

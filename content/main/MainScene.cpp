@@ -7,6 +7,7 @@
 #include "content/main/BoardsBuilder.h"
 #include "content/main/ChannelButtons.h"
 #include "content/main/SoundSwitches.h"
+#include "content/level/ParkingLayout.h"
 #include "content/level/PlatformDimensions.h"
 #include "content/ui/UiKit.h"
 #include "content/scoring/CoinTemplate.h"
@@ -223,6 +224,9 @@ void Build(engine::World& world, engine::Scene&) {
 
     auto& cannon = world.CreateEntity("CarsCannon").AddComponent<Tarvik::CarsCannon>();
     cannon.firstCarObject = world.Instantiate(CarTemplate::path);
+    // Every launch takes a fresh car that is neither queued nor sent on this platform, so the pool
+    // holds the whole queue plus every place of the largest lot.
+    cannon.buforLength = cannon.carsQueueCount + ParkingLayout::LargestLot();
     engine::Transform& gameplayBoard = boards.boards[static_cast<int>(Tarvik::BoardManager::Board::gameplay)]->transform();
     BuildPraiseCaption(world, gameplayBoard, cannon);
     BuildSkidmarks(world);

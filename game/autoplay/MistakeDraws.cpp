@@ -10,6 +10,12 @@ float MistakeDraws::NextUnit() {
     return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
 }
 
+void MistakeDraws::Seed(std::uint32_t seed) {
+    // Multiplying by an odd number spreads neighbouring seeds apart; xorshift must not start at 0.
+    state = firstState ^ (seed * 0x85EBCA6Bu);
+    if (state == 0) state = firstState;
+}
+
 void MistakeDraws::Roll(int chunk) {
     if (rolledFor == chunk) return;
     rolledFor = chunk;

@@ -11,6 +11,8 @@ public:
     // Chance per platform of one deliberately unsafe launch, so that runs also crash.
     float chance = 0.0f;
 
+    // Picks another sequence of draws; seed 0 is the one a run has without a seed.
+    void Seed(std::uint32_t seed);
     // Draws once for each platform as it comes up.
     void Roll(int chunk);
     // Whether this platform's careless press is still to come.
@@ -24,7 +26,8 @@ private:
 
     int rolledFor = -1; // the platform the last draw was for
     bool pending = false;
-    std::uint32_t state = 0x9E3779B9u;
+    static constexpr std::uint32_t firstState = 0x9E3779B9u;
+    std::uint32_t state = firstState;
 };
 
 } // namespace Tarvik

@@ -1,10 +1,15 @@
 # tarvik --headless --bot --levels 5 wins levels 0 to 4, exits 0, prints its one-line summary,
-# and leaves the next level (5) saved.
+# logs no error (lots of 24 places among them: the car pool must not run dry), and leaves the next
+# level (5) saved.
 file(REMOVE_RECURSE "${WORK}")
 execute_process(COMMAND "${TARVIK}" --headless --bot --levels 5 --data-dir "${WORK}"
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "tarvik exited with ${status}\n${out}\n${err}")
+endif()
+string(REGEX MATCH "\\[error\\][^\n]*" error_line "${err}")
+if(error_line)
+  message(FATAL_ERROR "a clean bot run logged an error: ${error_line}")
 endif()
 string(STRIP "${out}" summary)
 foreach(key levels_won crashes cars_launched frames game_seconds wall_seconds logic_us_median logic_us_max

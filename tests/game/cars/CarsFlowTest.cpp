@@ -104,7 +104,7 @@ protected:
 TEST_F(CarsFlowTest, StartUpShowsLoadingThenTheMenuAndOpensInput) {
     Step();
     EXPECT_TRUE(boards->CurrentBoardIs(Board::loadingScreen));
-    EXPECT_EQ(cannon->carsBufor.size(), 32u);
+    EXPECT_EQ(cannon->carsBufor.size(), 42u) << "the queue of 10 and the largest lot's 32 places";
     StepSeconds(1.1);
     EXPECT_TRUE(boards->CurrentBoardIs(Board::loadingScreen));
     StepSeconds(0.15);
@@ -344,7 +344,31 @@ TEST_F(CarsFlowTest, TheSecondLaunchOnATwoPlaceLotClosesInputUntilTheTransitEnds
     Release();
 }
 
+// The scene's pool holds the queue and the largest lot: the queue stays full to the last launch.
+TEST_F(CarsFlowTest, AThirtyTwoPlaceLotFillsWithTheQueueFullThroughout) {
+    FinishLoad();
+    Lot().InitParking(Parking::ParkingType::_32MAX);
+    DisarmTrains();
+    StartRun();
+    engine::LogCapture capture;
+    Hold();
+    bool queueFull = true; // up to the last launch (the exit then moves cars on)
+    for (int frame = 0; frame < 60 * 12 && !game->transitionToAnotherPlatform; ++frame) {
+        const bool launching = cannon->parkedCars < 32;
+        Step();
+        const auto& queue = cannon->carsQueue;
+        if (launching) queueFull = queueFull && std::count(queue.begin(), queue.end(), nullptr) == 0;
+    }
+    Release();
+    EXPECT_TRUE(game->transitionToAnotherPlatform) << "every place was filled";
+    EXPECT_EQ(cannon->parkedCars, 32);
+    EXPECT_TRUE(queueFull);
+    EXPECT_EQ(capture.CountErrors(), 0);
+}
+
+// A pool of 32 is short for a queue of 10 and 32 places.
 TEST_F(CarsFlowTest, AThirtyTwoPlaceLotRunsTheQueueDryWithoutEmptyLaunches) {
+    cannon->buforLength = 32;
     FinishLoad();
     Lot().InitParking(Parking::ParkingType::_32MAX);
     DisarmTrains();
@@ -368,6 +392,7 @@ TEST_F(CarsFlowTest, AThirtyTwoPlaceLotRunsTheQueueDryWithoutEmptyLaunches) {
 // A crash while the pool is spent frees the crashed car while slots of the queue stand empty: it
 // has to join the queue where the next launches reach it, or the lot is never filled.
 TEST_F(CarsFlowTest, AContinueAfterACrashOnAQueueRunDryStillFillsTheLot) {
+    cannon->buforLength = 32;
     FinishLoad();
     Lot().InitParking(Parking::ParkingType::_32MAX);
     DisarmTrains();
