@@ -16,6 +16,18 @@
 
 namespace engine {
 
+namespace {
+
+// Why a save must not be written at all (empty when it may): a file larger than a start reads would
+// lose everything at the next start, so the last save stays instead.
+std::string Refusal(const SaveTarget& target, const std::string& text) {
+    if (!target.refusal.empty()) return target.refusal;
+    if (text.size() <= BoundedJson::maxBytes) return {};
+    return "it would take " + std::to_string(text.size()) + " bytes, more than the " +
+           std::to_string(BoundedJson::maxBytes) + " a start reads; the last save is kept";
+}
+
+} // namespace
 
 FileSettingsStore::FileSettingsStore(std::filesystem::path file) : path(std::move(file)) {
     try {
@@ -92,11 +104,8 @@ bool FileSettingsStore::Write(bool syncFolder) {
     try {
         const std::string text = SettingsJson::Write(Data());
         const SaveTarget target = SaveTarget::Of(path);
-        failure = !target.refusal.empty() ? target.refusal
-                  : text.size() > BoundedJson::maxBytes
-                      ? "it would take " + std::to_string(text.size()) + " bytes, more than the " +
-                            std::to_string(BoundedJson::maxBytes) + " a start reads; the last save is kept"
-                      : AtomicFileWriter::Write(target.path, text, syncFolder);
+        failure = Refusal(target, text);
+        if (failure.empty()) failure = AtomicFileWriter::Write(target.path, text, syncFolder);
     } catch (const std::exception& exception) {
         failure = exception.what();
     }
