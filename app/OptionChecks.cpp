@@ -148,7 +148,7 @@ bool OptionChecks::IsSystemFolder(const std::filesystem::path& folder) {
     std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(folder, error), error);
     if (error) return false;
     resolved = resolved.lexically_normal();
-    if (resolved.has_filename() == false && resolved != resolved.root_path()) resolved = resolved.parent_path();
+    if (!resolved.has_filename() && resolved != resolved.root_path()) resolved = resolved.parent_path(); // "/dev/"
     static const char* const systemFolders[] = {"/",     "/bin",  "/boot", "/dev", "/etc", "/lib", "/lib32",
                                                 "/lib64", "/libx32", "/proc", "/run", "/sbin", "/sys", "/usr",
                                                 "/var"};
