@@ -45,7 +45,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
                               ->check(OptionChecks::NumberAbove(0.0, maxSeconds, "seconds"));
     std::string dataDir;
     cli.add_option("--data-dir", dataDir,
-                   "Folder of the settings file settings.json (default: " + DefaultDataDir().string() + ")");
+                   "Folder of the settings file settings.json (default: " + DefaultDataDir().string() + ")")
+        ->check(OptionChecks::DataFolder());
     std::string window;
     cli.add_option("--window", window, "Window size in pixels, e.g. 540x960 (portrait by default)")
         ->check(OptionChecks::WindowSize());

@@ -22,7 +22,8 @@ namespace app {
 Game::Game(const AppOptions& options, const std::function<void(engine::World&)>& beforeScenes)
     : gameWorld(std::make_unique<engine::World>()) {
     engine::World& w = *gameWorld;
-    auto store = std::make_unique<engine::FileSettingsStore>(options.dataDir / "settings.json");
+    settingsFile = options.dataDir / "settings.json";
+    auto store = std::make_unique<engine::FileSettingsStore>(settingsFile);
     Tarvik::StoredValuesCheck::Repair(*store);
     w.services().Own<engine::SettingsStore>(std::move(store));
     // Headless runs keep the recording back end; a window gets real sound when there is a device.

@@ -2,6 +2,7 @@
 
 #include "app/AppOptions.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -32,6 +33,8 @@ public:
     // Saves the settings; called on quit (pausing and every frame that changed a value save through
     // the world). False when the save failed.
     bool SaveSettings();
+    // The settings file the game reads and saves.
+    const std::filesystem::path& SettingsFile() const { return settingsFile; }
     // False when the analytics file or the host log lost a line (or could not be created).
     bool OutputsWritten() const;
     // The automatic player, with --bot; null otherwise.
@@ -43,6 +46,7 @@ private:
     void InstallHost(engine::World& w, const AppOptions& options);
 
     std::unique_ptr<engine::World> gameWorld;
+    std::filesystem::path settingsFile;
     Tarvik::AutoPlayer* autoPlayer = nullptr;
     platform::SimulatedHost* simulatedHost = nullptr;
     std::unique_ptr<platform::AnalyticsFile> analyticsFile;

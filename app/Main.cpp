@@ -5,10 +5,12 @@
 #include "app/LayoutPrinter.h"
 #include "app/ReplaySession.h"
 #include "app/RunStats.h"
+#include "app/SettingsOnDisk.h"
 #include "app/ShutdownSignals.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/scoring/CurrencyManager.h"
 #include "platform/host/SimulatedHost.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "engine/settings/DataFolderLock.h"
@@ -30,10 +32,10 @@ int main(int argc, char** argv) {
     // is known once the file is read.
     engine::DataFolderLock folderLock;
     const bool replay = !options.replay.empty();
-    if (!replay && folderLock.Acquire(options.dataDir) == engine::DataFolderLock::Outcome::taken) return 1;
+    if (!replay && !engine::DataFolderLock::MayPlay(folderLock.Acquire(options.dataDir))) return 1;
     app::ReplaySession session;
     if (!session.Prepare(options, argc, argv)) return 2;
-    if (replay && folderLock.Acquire(options.dataDir) == engine::DataFolderLock::Outcome::taken) return 1;
+    if (replay && !engine::DataFolderLock::MayPlay(folderLock.Acquire(options.dataDir))) return 1;
     app::Game game(options, [&](engine::World& world) { session.Install(world); });
     if (!session.Ready()) return 1;
     app::RunStats stats;
@@ -67,6 +69,7 @@ int main(int argc, char** argv) {
     // A save that fails is a failed run: the progress it reports would be lost.
     const bool saved = game.SaveSettings();
     stats.SetSaved(saved);
+    if (!saved) stats.SetCoinsInFile(app::SettingsOnDisk::Int(game.SettingsFile(), Tarvik::CurrencyManager::coinsKey));
     if (!saved && status == 0) status = 1;
     // Lines lost from the analytics or host log are a failed run too.
     if (!game.OutputsWritten() && status == 0) status = 1;

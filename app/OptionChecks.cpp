@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <sstream>
 
@@ -130,6 +131,36 @@ bool OptionChecks::ParseDate(std::string_view text, int& year, int& month, int& 
     month = m;
     day = d;
     return true;
+}
+
+CLI::Validator OptionChecks::DataFolder() {
+    return CLI::Validator(
+        [](std::string& text) {
+            return IsSystemFolder(text) ? text + " is a folder of the system's own; give a folder for the game's files"
+                                        : std::string();
+        },
+        "");
+}
+
+bool OptionChecks::IsSystemFolder(const std::filesystem::path& folder) {
+    // Links and ".." resolved as far as the path exists: /tmp/x/../../dev is /dev.
+    std::error_code error;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(folder, error), error);
+    if (error) return false;
+    resolved = resolved.lexically_normal();
+    if (!resolved.has_filename() && resolved != resolved.root_path()) resolved = resolved.parent_path(); // "/dev/"
+    static const char* const systemFolders[] = {"/",     "/bin",  "/boot", "/dev", "/etc", "/lib", "/lib32",
+                                                "/lib64", "/libx32", "/proc", "/run", "/sbin", "/sys", "/usr",
+                                                "/var"};
+    for (const char* system : systemFolders)
+        if (resolved == system) return true;
+    // The kernel's own file systems; /dev/shm is an ordinary shared folder.
+    for (const char* kernel : {"/proc", "/sys", "/dev"}) {
+        const std::filesystem::path root = kernel;
+        auto [end, ignored] = std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end());
+        if (end == root.end() && resolved != "/dev/shm" && !resolved.string().starts_with("/dev/shm/")) return true;
+    }
+    return false;
 }
 
 } // namespace app

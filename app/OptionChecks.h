@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ public:
     // "yyyy-MM-dd", a day of the years 1 to 9999 that exists.
     static CLI::Validator Date();
     static bool ParseDate(std::string_view text, int& year, int& month, int& day);
+    // A data folder that is not one of the system's own (/, /dev, /etc, /usr, …, or inside /proc,
+    // /sys or /dev): run as root, the game would otherwise write its files in among the system's.
+    static CLI::Validator DataFolder();
+    static bool IsSystemFolder(const std::filesystem::path& folder);
 
     static constexpr int maxWindowSide = 16384;
 };

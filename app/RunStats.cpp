@@ -72,7 +72,12 @@ std::string RunStats::SummaryJson(int levelsWon, int crashes, int continues, int
     summary["interstitials"] = interstitials;
     summary["coins"] = score.coins;
     summary["near_misses"] = score.nearMisses;
-    summary["coins_value"] = score.coinsValue;
+    if (!coinsFromFile)
+        summary["coins_value"] = score.coinsValue;
+    else if (coinsInFile)
+        summary["coins_value"] = *coinsInFile;
+    else
+        summary["coins_value"] = nullptr;
     summary["wallet"] = score.wallet;
     return summary.dump();
 }

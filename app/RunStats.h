@@ -24,6 +24,9 @@ public:
     // the end of a long run with.
     void NoteLevelsWon(int levelsWon);
     void SetSaved(bool saved) { savedAtExit = saved; }
+    // After a failed save the wallet in memory is not what the file holds: coins_value then tells the
+    // file's (null when the file cannot be read back).
+    void SetCoinsInFile(std::optional<long> coins) { coinsInFile = coins, coinsFromFile = true; }
     // The ads the host showed: rewarded videos and interstitials.
     void SetHostCounts(int videosShown, int interstitialsShown) {
         videos = videosShown;
@@ -52,6 +55,8 @@ private:
     double maxStep = 0.0;
     std::optional<long> rssAfterFirstLevel;
     bool savedAtExit = true;
+    bool coinsFromFile = false;
+    std::optional<long> coinsInFile;
     int videos = 0;
     int interstitials = 0;
 };

@@ -4,6 +4,8 @@
 #include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/settings/AtomicFileWriter.h"
+#include "engine/settings/SaveTarget.h"
+#include "engine/settings/SetAsideCopies.h"
 #include "engine/settings/SettingsJson.h"
 
 #include <cerrno>
@@ -14,11 +16,25 @@
 
 namespace engine {
 
+namespace {
+
+// Why a save must not be written at all (empty when it may): a file larger than a start reads would
+// lose everything at the next start, so the last save stays instead.
+std::string Refusal(const SaveTarget& target, const std::string& text) {
+    if (!target.refusal.empty()) return target.refusal;
+    if (text.size() <= BoundedJson::maxBytes) return {};
+    return "it would take " + std::to_string(text.size()) + " bytes, more than the " +
+           std::to_string(BoundedJson::maxBytes) + " a start reads; the last save is kept";
+}
+
+} // namespace
 
 FileSettingsStore::FileSettingsStore(std::filesystem::path file) : path(std::move(file)) {
     try {
         // Left by a save cut short; one game per folder, so none of them is being written now.
         AtomicFileWriter::RemoveStaleTemps(path);
+        if (const SaveTarget target = SaveTarget::Of(path); target.path != path)
+            AtomicFileWriter::RemoveStaleTemps(target.path);
         Load();
     } catch (const std::exception& exception) {
         SetAside(exception.what());
@@ -50,12 +66,13 @@ void FileSettingsStore::Load() {
 
 void FileSettingsStore::SetAside(const std::string& reason) {
     Data().Clear();
-    std::filesystem::path aside = FreeAsidePath();
+    std::filesystem::path aside = SetAsideCopies::Next(path);
     std::error_code error;
     std::filesystem::rename(path, aside, error);
     std::string start = "Settings file " + path.string() + " is unreadable (" + reason + "); ";
     if (!error) {
         Log::Error(start + "moved it to " + aside.string() + " and started from defaults");
+        SetAsideCopies::Bound(path, aside);
         return;
     }
     keepBadFile = true;
@@ -63,37 +80,32 @@ void FileSettingsStore::SetAside(const std::string& reason) {
                "); started from defaults and will not save over it");
 }
 
-// The first unused number, so a later bad file never replaces one set aside before.
-std::filesystem::path FileSettingsStore::FreeAsidePath() const {
-    for (int number = 1;; ++number) {
-        std::filesystem::path candidate = path;
-        candidate += ".corrupt-" + std::to_string(number);
-        std::error_code ignored;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ignored))) return candidate;
-    }
-}
-
 std::string FileSettingsStore::KeepCopyAside() {
     if (readText.empty()) return {};
-    std::filesystem::path aside = FreeAsidePath();
+    std::filesystem::path aside = SetAsideCopies::Next(path);
     std::string failure = AtomicFileWriter::Write(aside, readText);
     if (!failure.empty()) {
         Log::Error("Could not keep a copy of settings file " + path.string() + " (" + failure + ")");
         return {};
     }
     readText.clear();
+    SetAsideCopies::Bound(path, aside);
     return aside.string();
 }
 
 bool FileSettingsStore::Write(bool syncFolder) {
     if (keepBadFile) {
-        Log::Error("Settings file " + path.string() +
-                   " was not saved: it holds unreadable settings that could not be moved aside");
+        if (failedSaves++ == 0)
+            Log::Error("Settings file " + path.string() +
+                       " was not saved: it holds unreadable settings that could not be moved aside");
         return false;
     }
     std::string failure;
     try {
-        failure = AtomicFileWriter::Write(path, SettingsJson::Write(Data()), syncFolder);
+        const std::string text = SettingsJson::Write(Data());
+        const SaveTarget target = SaveTarget::Of(path);
+        failure = Refusal(target, text);
+        if (failure.empty()) failure = AtomicFileWriter::Write(target.path, text, syncFolder);
     } catch (const std::exception& exception) {
         failure = exception.what();
     }

@@ -10,7 +10,9 @@ namespace engine {
 // Settings kept in one JSON file, read when the store is made and replaced atomically by Save().
 // A file that cannot be read back is moved aside to "<name>.corrupt-<N>" and play starts from
 // defaults: a bad file never crashes the game and is never silently overwritten. A file over
-// BoundedJson::maxBytes counts as unreadable.
+// BoundedJson::maxBytes counts as unreadable, so a save that would be larger is refused and the last
+// one kept; at most SetAsideCopies::kept copies stay aside. A link at the file's name is saved
+// through or refused, as SaveTarget says.
 class FileSettingsStore : public SettingsStore {
 public:
     explicit FileSettingsStore(std::filesystem::path file);
@@ -25,7 +27,6 @@ protected:
 private:
     void Load();
     void SetAside(const std::string& reason);
-    std::filesystem::path FreeAsidePath() const;
 
     std::filesystem::path path;
     // Set when a bad file could not be moved aside: saving would destroy it, so Save refuses.

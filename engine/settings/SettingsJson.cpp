@@ -1,11 +1,13 @@
 #include "engine/settings/SettingsJson.h"
 
 #include "engine/core/BoundedJson.h"
+#include "engine/settings/SettingsTextScrub.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -40,30 +42,58 @@ bool FitsInt(const Json& value) {
     return number >= min && number <= max;
 }
 
-// The keys of the top level that appear more than once, in the order they repeat.
-class DuplicateKeys : public nlohmann::json_sax<Json> {
+// The keys of the top level that appear more than once, in the order they repeat, and which of them
+// holds a value the scrub replaced (the last time it appears, as that is the one used).
+class TopLevelKeys : public nlohmann::json_sax<Json> {
 public:
-    std::vector<std::string> repeated;
+    explicit TopLevelKeys(const std::map<std::size_t, SettingsTextScrub::Damage>& damage) : scrubbed(damage) {}
 
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
+    std::vector<std::string> repeated;
+    std::map<std::string, SettingsTextScrub::Damage> damaged;
+
+    bool null() override { return Value(false); }
+    bool boolean(bool) override { return Value(false); }
+    bool number_integer(number_integer_t) override { return Value(true); }
+    bool number_unsigned(number_unsigned_t) override { return Value(true); }
+    bool number_float(number_float_t, const string_t&) override { return Value(true); }
+    bool string(string_t&) override { return Value(true); }
     bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return ++depth, true; }
+    bool start_object(std::size_t) override { return Value(false), ++depth, true; }
     bool key(string_t& name) override {
-        if (depth == 1 && !seen.insert(name).second) repeated.push_back(name);
+        const std::size_t at = token++;
+        if (depth != 1) return true;
+        if (!seen.insert(name).second) repeated.push_back(name);
+        current = name;
+        keyDamage = Find(at);
         return true;
     }
     bool end_object() override { return --depth, true; }
-    bool start_array(std::size_t) override { return ++depth, true; }
+    bool start_array(std::size_t) override { return Value(false), ++depth, true; }
     bool end_array() override { return --depth, true; }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
 private:
+    const SettingsTextScrub::Damage* Find(std::size_t at) const {
+        auto found = scrubbed.find(at);
+        return found == scrubbed.end() ? nullptr : &found->second;
+    }
+    // A value begins: strings and numbers are tokens the scrub counted too.
+    bool Value(bool counted) {
+        const std::size_t at = counted ? token++ : token;
+        if (depth != 1) return true;
+        const SettingsTextScrub::Damage* damage = keyDamage ? keyDamage : counted ? Find(at) : nullptr;
+        if (damage)
+            damaged[current] = *damage;
+        else
+            damaged.erase(current);
+        return true;
+    }
+
+    const std::map<std::size_t, SettingsTextScrub::Damage>& scrubbed;
     int depth = 0;
+    std::size_t token = 0;
+    std::string current;
+    const SettingsTextScrub::Damage* keyDamage = nullptr;
     std::set<std::string> seen;
 };
 
@@ -97,6 +127,16 @@ std::string ReadValue(const std::string& key, const Json& value, SettingsData& d
     return {};
 }
 
+// A value the scrub had to replace: bytes that are not UTF-8 (in the value or in its key), or a
+// number no double holds, which counts as the infinity on its side so a clamp can take the nearer end.
+SettingsData::Unusable Scrubbed(const std::string& key, const SettingsTextScrub::Damage& damage) {
+    if (damage.badBytes) return {key, "a text with bytes that are not UTF-8", std::nullopt};
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::string shown = damage.number.size() > 40 ? damage.number.substr(0, 40) + "…" : damage.number;
+    return {key, "the number " + shown + ", beyond the range of a number",
+            damage.number.starts_with('-') ? -infinity : infinity};
+}
+
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 } // namespace
@@ -109,17 +149,27 @@ SettingsJson::ReadResult SettingsJson::Read(std::string_view text) {
         result.error = "the file is empty";
         return result;
     }
-    Json root = BoundedJson::Parse(text, result.error);
+    if (text.size() > BoundedJson::maxBytes) {
+        BoundedJson::Parse(text, result.error);
+        return result;
+    }
+    // What the scrub adds (three bytes for one bad one) is no reason to refuse a text within the limit.
+    const SettingsTextScrub::Result scrubbed = SettingsTextScrub::Scrub(text);
+    Json root = BoundedJson::Parse(scrubbed.text, result.error, scrubbed.text.size());
     if (root.is_discarded()) return result;
     if (!root.is_object()) {
         result.error = "expected a JSON object at the top level, found " + Describe(root);
         return result;
     }
-    DuplicateKeys duplicates;
-    Json::sax_parse(text, &duplicates, nlohmann::detail::input_format_t::json, true);
-    for (const std::string& key : duplicates.repeated)
+    TopLevelKeys keys(scrubbed.damaged);
+    Json::sax_parse(scrubbed.text, &keys, nlohmann::detail::input_format_t::json, true);
+    for (const std::string& key : keys.repeated)
         result.warnings.push_back("the key " + Quoted(key) + " appears more than once; the last one is used");
     for (const auto& [key, value] : root.items()) {
+        if (auto damage = keys.damaged.find(key); damage != keys.damaged.end()) {
+            result.data.AddUnusable(Scrubbed(key, damage->second));
+            continue;
+        }
         result.error = ReadValue(key, value, result.data);
         if (!result.error.empty()) {
             result.data.Clear();
@@ -130,11 +180,14 @@ SettingsJson::ReadResult SettingsJson::Read(std::string_view text) {
     return result;
 }
 
-std::string SettingsJson::Write(const SettingsData& data) {
+std::string SettingsJson::Write(const SettingsData& data) { return Write(data.Entries()); }
+
+// Compact: the file stays about the size of what it holds, so a save is no larger than the file read.
+std::string SettingsJson::Write(const SettingsData::Map& entries) {
     Json root = Json::object();
-    for (const auto& entry : data.Entries())
+    for (const auto& entry : entries)
         std::visit([&root, &key = entry.first](const auto& held) { root[key] = held; }, entry.second);
-    return Dump(root, 4) + "\n";
+    return Dump(root, -1) + "\n";
 }
 
 } // namespace engine

@@ -9,9 +9,10 @@
 namespace engine {
 
 // The settings file format: one flat JSON object, ints as JSON integers and strings as JSON strings.
-// A leading byte-order mark is dropped. A value of any other kind under a key comes back in
-// SettingsData's unusable values, for that key alone to be repaired; only a nested value, or text
-// that is not one JSON object, makes the whole file unreadable.
+// A leading byte-order mark is dropped. A value of any other kind under a key, a string with bytes
+// that are not UTF-8 and a number beyond any double (1e400) come back in SettingsData's unusable
+// values, for that key alone to be repaired; only a nested value, or text that is not one JSON
+// object, makes the whole file unreadable. Written compact, one line.
 class SettingsJson {
 public:
     struct ReadResult {
@@ -24,6 +25,7 @@ public:
     // Trailing bytes after the object, a text over BoundedJson::maxBytes or nested too deep are errors.
     static ReadResult Read(std::string_view text);
     static std::string Write(const SettingsData& data);
+    static std::string Write(const SettingsData::Map& entries);
 };
 
 } // namespace engine

@@ -1,6 +1,8 @@
 #include "game/meta/StoredValuesCheck.h"
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
+#include "engine/settings/SettingsJson.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/presentation/QualityManager.h"
 
@@ -27,11 +29,14 @@ struct IntRule {
     int fallback;
     // Out of range reads as the nearer end instead: a car's flags, so a damaged "c" never loses a car.
     bool nearest = false;
+    // A number above `max` of a kind the file does not hold (2147483648, 1e20, 1e400) reads as `max`:
+    // the wallet, which saturates there in play too, so an overflowed wallet stays full, not empty.
+    bool saturating = false;
 };
 
 constexpr IntRule intRules[] = {
     {"currentLevelID", false, 0, intMax, 0},
-    {"coinsValue", false, 0, intMax, 0},
+    {"coinsValue", false, 0, intMax, 0, false, true},
     {"BestScore", false, 0, intMax, 0},
     {"dbri", false, 0, intMax, 0},
     {"csr", false, 0, 1, 0},
@@ -132,10 +137,36 @@ Fix CheckUnusable(const engine::SettingsData::Unusable& bad) {
         const int sound = *bad.number >= 0.5 ? rule->max : rule->min;
         return Fix{bad.key, sound, name + ", expected " + Range(*rule) + "; using " + std::to_string(sound)};
     }
+    if (rule && rule->saturating && bad.number && *bad.number > rule->max)
+        return Fix{bad.key, rule->max, name + ", expected " + Range(*rule) + "; using " + std::to_string(rule->max)};
     bool isText = false;
     for (const TextRule& text : textRules) isText = isText || bad.key == text.key;
     const std::string expected = rule ? Range(*rule) : isText ? "a text" : "an integer or a text";
     return Fix{bad.key, std::nullopt, name + ", expected " + expected + "; using the default"};
+}
+
+bool Known(std::string_view key) {
+    for (const TextRule& text : textRules)
+        if (key == text.key) return true;
+    return RuleFor(key) != nullptr;
+}
+
+// Keys the game does not use (another version's, or added by hand) are kept while the settings are
+// small. Past this size they are dropped, so the game's own values always have room below the limit a
+// start reads and every save reads back; its own values take well under a kilobyte.
+constexpr std::size_t unknownKeysBudget = engine::BoundedJson::maxBytes - 64 * 1024;
+
+std::vector<std::string> UnknownKeysOverBudget(const engine::SettingsStore& store, std::string& line) {
+    const std::size_t size = engine::SettingsJson::Write(store.Entries()).size();
+    if (size <= unknownKeysBudget) return {};
+    std::vector<std::string> unknown;
+    for (const auto& entry : store.Entries())
+        if (!Known(entry.first)) unknown.push_back(entry.first);
+    if (unknown.empty()) return {};
+    line = "The settings take " + std::to_string(size) + " bytes, more than the " + std::to_string(unknownKeysBudget) +
+           " kept for them; dropping the " + std::to_string(unknown.size()) +
+           " keys the game does not use, so that every save stays readable";
+    return unknown;
 }
 
 } // namespace
@@ -150,7 +181,9 @@ int StoredValuesCheck::Repair(engine::SettingsStore& store) {
         if (fix) fixes.push_back(std::move(*fix));
     }
     for (const engine::SettingsData::Unusable& bad : store.UnusableValues()) fixes.push_back(CheckUnusable(bad));
-    if (fixes.empty()) return 0;
+    std::string unknownLine;
+    const std::vector<std::string> unknown = UnknownKeysOverBudget(store, unknownLine);
+    if (fixes.empty() && unknown.empty()) return 0;
 
     const std::string copy = store.KeepCopyAside();
     for (const Fix& fix : fixes) {
@@ -161,8 +194,10 @@ int StoredValuesCheck::Repair(engine::SettingsStore& store) {
             store.DeleteKey(fix.key);
     }
     store.ForgetUnusable();
+    if (!unknown.empty()) engine::Log::Error(unknownLine);
+    for (const std::string& key : unknown) store.DeleteKey(key);
     if (!copy.empty()) engine::Log::Error("The settings as they were read are kept in " + copy);
-    return static_cast<int>(fixes.size());
+    return static_cast<int>(fixes.size() + unknown.size());
 }
 
 } // namespace Tarvik

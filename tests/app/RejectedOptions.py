@@ -40,6 +40,11 @@ REFUSED = [
     (["--date", "2027-02-29"], "--date: expected a date yyyy-MM-dd"),
     (["--date", "2027-1-01"], "--date: expected a date yyyy-MM-dd"),
     (["--date", "+027-01-01"], "--date: expected a date yyyy-MM-dd"),
+    # Run as root, the game would put its files in among the system's.
+    (["--seconds", "0.05", "--data-dir", "/dev"], "--data-dir: /dev is a folder of the system's own"),
+    (["--seconds", "0.05", "--data-dir", "/tmp/../etc"], "--data-dir: /tmp/../etc is a folder of the system's own"),
+    (["--seconds", "0.05", "--data-dir", "/proc/self"], "--data-dir: /proc/self is a folder of the system's own"),
+    (["--seconds", "0.05", "--data-dir", "/"], "--data-dir: / is a folder of the system's own"),
 ]
 
 TAKEN = [
@@ -59,8 +64,8 @@ def main():
     os.makedirs(work, exist_ok=True)
     failures = []
     for options, fragment in REFUSED:
-        result = subprocess.run([tarvik, "--headless", "--data-dir", work] + options,
-                                capture_output=True, text=True, timeout=30)
+        folder = [] if "--data-dir" in options else ["--data-dir", work]
+        result = subprocess.run([tarvik, "--headless"] + folder + options, capture_output=True, text=True, timeout=30)
         said = (result.stdout + result.stderr).strip()
         if result.returncode == 0 or fragment not in said or len(said) > 200:
             failures.append(f"{' '.join(options)}: exit {result.returncode}, said: {said[:400]}")

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """A bot run whose settings cannot be saved must say so: "saved": false in its summary, a non-zero
-exit status and one clear error line. Cases: a data folder under a regular file, a read-only file
+exit status, one clear error line, and a wallet (coins_value) that is what the file holds, not the
+coins in memory that were never saved. Cases: a data folder under a regular file, a read-only file
 system and a full one (small tmpfs mounts in a private mount namespace; skipped, and said so, where
 the machine does not allow them).
 
@@ -26,7 +27,7 @@ def CanMount(work):
     return result.returncode == 0
 
 
-def Check(name, result):
+def Check(name, result, coins_in_file):
     lines = result.stdout.strip().splitlines()
     try:
         summary = json.loads(lines[-1])
@@ -38,6 +39,8 @@ def Check(name, result):
         return f"{name}: the summary does not say \"saved\": false: {summary}"
     if summary.get("levels_won") != 2:
         return f"{name}: the run did not play its two levels: {summary}"
+    if summary.get("coins_value") != coins_in_file:
+        return f"{name}: coins_value {summary.get('coins_value')}, but the file holds {coins_in_file}: {summary}"
     errors = [line for line in result.stderr.splitlines() if line.startswith("[error] Could not save settings")]
     if len(errors) != 1:
         return f"{name}: expected one line about the failed saves, found {len(errors)}:\n{result.stderr[-2000:]}"
@@ -58,19 +61,20 @@ def main():
     blocker = os.path.join(work, "a-file")
     with open(blocker, "w") as f:
         f.write("not a folder")
-    failures.append(Check("data folder under a file", Run(bot + ["--data-dir", os.path.join(blocker, "data")])))
+    failures.append(Check("data folder under a file", Run(bot + ["--data-dir", os.path.join(blocker, "data")]), 0))
 
     if CanMount(work):
         mount = os.path.join(work, "mnt")
         os.makedirs(mount)
         read_only = f"mount -t tmpfs -o size=64k,ro tmpfs '{mount}'"
-        # A page-sized file system filled to the last byte: writing the temp file fails with ENOSPC.
-        full = (f"mount -t tmpfs -o size=4k tmpfs '{mount}' && "
+        # A page-sized file system holding a save, filled to the last byte: writing the temp file fails
+        # with ENOSPC, and the save from before stays.
+        full = (f"mount -t tmpfs -o size=4k tmpfs '{mount}' && printf '{{\"coinsValue\":77}}' > '{mount}/settings.json' && "
                 f"(head -c 1048576 /dev/zero > '{mount}/filler' 2>/dev/null || true)")
-        for name, prepare in [("read-only file system", read_only), ("full file system", full)]:
+        for name, prepare, coins in [("read-only file system", read_only, 0), ("full file system", full, 77)]:
             script = prepare + ' && exec "$@"'
             command = ["unshare", "-m", "sh", "-c", script, "sh"] + bot + ["--data-dir", mount]
-            failures.append(Check(name, Run(command)))
+            failures.append(Check(name, Run(command), coins))
     else:
         print("read-only and full file systems: skipped (no private tmpfs mounts on this machine)")
 

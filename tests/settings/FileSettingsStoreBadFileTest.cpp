@@ -1,5 +1,6 @@
 #include "engine/settings/FileSettingsStore.h"
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "tests/settings/TempFolder.h"
 
@@ -26,7 +27,7 @@ const BadFile badFiles[] = {
     {"Empty", "", "empty"},
     {"Truncated", "{\"a\": 1", "not valid JSON"},
     {"GarbageBytes", std::string("\x00\xff\xfe\x01 garbage \x7f", 13), "not valid JSON"},
-    {"InvalidUtf8InAString", "{\"dbr\": \"\xff\xfe\"}", "not valid JSON"},
+    {"InvalidUtf8OutsideAString", "{\"dbr\": 1\xff}", "not valid JSON"},
     {"TopLevelArray", "[1, 2, 3]", "found an array"},
     {"TopLevelString", "\"settings\"", "found a string"},
     // Only a nested value makes the file not ours; a value of another kind is a bad value of its key.
@@ -55,13 +56,16 @@ protected:
         engine::FileSettingsStore store(file);
 
         ASSERT_EQ(capture.CountErrors(), 1);
-        const std::string& line = capture.Lines().back().text;
+        std::string line;
+        for (const auto& logged : capture.Lines())
+            if (logged.level == engine::LogLevel::error) line = logged.text;
         std::string start = "Settings file " + file.string() + " is unreadable (";
         std::string end = "); moved it to " + Aside(number).string() + " and started from defaults";
         EXPECT_EQ(line.rfind(start, 0), 0u) << line;
         EXPECT_TRUE(line.ends_with(end)) << line;
         EXPECT_NE(line.find(bad.reason), std::string::npos) << line;
-        EXPECT_EQ(TempFolder::ReadBytes(Aside(number)), bad.bytes);
+        // A copy larger than any file the game reads keeps only its beginning.
+        EXPECT_EQ(TempFolder::ReadBytes(Aside(number)), bad.bytes.substr(0, engine::BoundedJson::maxBytes));
 
         // Saving now writes a fresh file holding nothing that came from the bad one.
         ASSERT_TRUE(store.Save());
@@ -77,7 +81,7 @@ TEST_P(FileSettingsStoreBadFileTest, IsMovedAsideLoggedOnceAndTheStoreStartsEmpt
 TEST_P(FileSettingsStoreBadFileTest, ASecondBadFileNeverReplacesTheFirstCopy) {
     ASSERT_NO_FATAL_FAILURE(LoadBadFileExpectingAside(1));
     ASSERT_NO_FATAL_FAILURE(LoadBadFileExpectingAside(2));
-    EXPECT_EQ(TempFolder::ReadBytes(Aside(1)), GetParam().bytes);
+    EXPECT_EQ(TempFolder::ReadBytes(Aside(1)), GetParam().bytes.substr(0, engine::BoundedJson::maxBytes));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FileSettingsStoreBadFileTest, ::testing::ValuesIn(badFiles),

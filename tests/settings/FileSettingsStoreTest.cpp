@@ -6,9 +6,15 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
+#include "engine/settings/SetAsideCopies.h"
+
 #include <climits>
+#include <functional>
+#include <set>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -230,9 +236,160 @@ TEST_F(FileSettingsStoreTest, ABadFileThatCannotBeMovedAsideIsNeverSavedOver) {
 
     store.SetInt("coinsValue", 9);
     EXPECT_FALSE(store.Save());
-    EXPECT_EQ(capture.CountErrors(), 2);
+    store.SetInt("coinsValue", 10);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(capture.CountErrors(), 2) << "one line for the run of refused saves";
     EXPECT_EQ(TempFolder::ReadBytes(longName), bad);
-    EXPECT_EQ(store.GetInt("coinsValue"), 9);
+    EXPECT_EQ(store.GetInt("coinsValue"), 10);
 }
+
+// A file near the limit a start reads, as another version may have left it: saved again it still reads
+// back whole, since the save is as compact as the file.
+TEST_F(FileSettingsStoreTest, AFileNearTheReadLimitReadsBackAfterASave) {
+    std::string text = "{\"currentLevelID\":11,\"coinsValue\":470";
+    for (int i = 0; text.size() < 990 * 1024; ++i) text += ",\"k" + std::to_string(i) + "\":1";
+    text += "}";
+    TempFolder::WriteBytes(file, text);
+    engine::FileSettingsStore store(file);
+    const std::size_t keys = store.Entries().size();
+    store.SetInt("currentLevelID", 12);
+    store.SetInt("c5", 1);
+    ASSERT_TRUE(store.Save());
+
+    EXPECT_LE(fs::file_size(file), engine::BoundedJson::maxBytes);
+    engine::FileSettingsStore again(file);
+    EXPECT_EQ(again.Entries().size(), keys + 1);
+    EXPECT_EQ(again.GetInt("currentLevelID"), 12);
+    EXPECT_EQ(again.GetInt("coinsValue"), 470);
+    EXPECT_EQ(capture.CountErrors(), 0);
+}
+
+// A save larger than a start would read is not written: the last save stays, and the failure says why
+// once for the run of them.
+TEST_F(FileSettingsStoreTest, ASaveOverTheReadLimitKeepsTheLastOneAndSaysSo) {
+    engine::FileSettingsStore store(file);
+    store.SetInt("currentLevelID", 4);
+    ASSERT_TRUE(store.Save());
+    const std::string last = TempFolder::ReadBytes(file);
+    store.SetString("huge", std::string(engine::BoundedJson::maxBytes, 'x'));
+    EXPECT_FALSE(store.Save());
+    store.SetInt("currentLevelID", 5);
+    EXPECT_FALSE(store.Save());
+
+    EXPECT_EQ(TempFolder::ReadBytes(file), last);
+    ASSERT_EQ(capture.CountErrors(), 1);
+    EXPECT_TRUE(capture.AnyContaining("Could not save settings file " + file.string() + " (it would take 1048607 bytes, "
+                                      "more than the 1048576 a start reads; the last save is kept)"));
+    store.DeleteKey("huge");
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(engine::FileSettingsStore(file).GetInt("currentLevelID"), 5);
+}
+
+// Every start with a bad value or a bad file keeps a copy; only the newest few stay. A link among the
+// copies goes itself, never what it points to, and a folder of the name is left alone.
+TEST_F(FileSettingsStoreTest, TwentyBadStartsKeepTheLastFewCopies) {
+    const fs::path victim = folder.Path() / "victim.txt";
+    TempFolder::WriteBytes(victim, "precious");
+    fs::create_symlink(victim, file.string() + ".corrupt-1");
+    fs::create_directory(file.string() + ".corrupt-2");
+    for (int start = 1; start <= 20; ++start) {
+        // Odd starts find a value the game repairs, even ones a file it cannot read.
+        const std::string text = "{\"currentLevelID\": -1, \"start\": " + std::to_string(start) + (start % 2 ? "}" : "");
+        TempFolder::WriteBytes(file, text);
+        engine::FileSettingsStore store(file);
+        if (start % 2) EXPECT_NE(store.KeepCopyAside(), "");
+        store.SetInt("currentLevelID", 0);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(capture.CountErrors(), start % 2 ? 0 : 1);
+        capture.Clear();
+    }
+    std::set<std::string> copies;
+    for (const auto& entry : fs::directory_iterator(folder.Path()))
+        if (entry.path().filename().string().starts_with("settings.json.corrupt-"))
+            copies.insert(entry.path().filename().string());
+    std::set<std::string> expected = {"settings.json.corrupt-2"}; // the folder
+    for (int number = 23 - engine::SetAsideCopies::kept; number <= 22; ++number)
+        expected.insert("settings.json.corrupt-" + std::to_string(number));
+    EXPECT_EQ(copies, expected);
+    EXPECT_EQ(TempFolder::ReadBytes(file.string() + ".corrupt-22"), "{\"currentLevelID\": -1, \"start\": 20");
+    EXPECT_EQ(TempFolder::ReadBytes(victim), "precious");
+}
+
+// A link at the save's name stays a link. One of the player's own to a file of theirs is saved
+// through (a save kept in a synced folder); any other is refused and left as it is, since writing
+// through a link someone else planted would carry the save into a file of their choosing.
+struct LinkedSave {
+    const char* name;
+    std::function<void(const fs::path& link, const fs::path& target)> plant;
+    bool savedThrough;
+    const char* reason; // of the refusal
+};
+
+void PrintTo(const LinkedSave& c, std::ostream* out) { *out << c.name; }
+
+class FileSettingsStoreLinkTest : public FileSettingsStoreTest, public ::testing::WithParamInterface<LinkedSave> {};
+
+const LinkedSave linkedSaves[] = {
+    {"OwnLinkToOwnFile", [](const fs::path& link, const fs::path& target) { fs::create_symlink(target, link); },
+     true, ""},
+    {"LinkToALinkToOwnFile",
+     [](const fs::path& link, const fs::path& target) {
+         fs::create_symlink(target, link.string() + "-hop");
+         fs::create_symlink(link.string() + "-hop", link);
+     },
+     true, ""},
+    {"LinkToAMissingFile",
+     [](const fs::path& link, const fs::path& target) {
+         fs::remove(target);
+         fs::create_symlink(target, link);
+     },
+     false, "it is a link to a file that does not exist; the link is left as it is"},
+    {"LinkOfAnotherUser",
+     [](const fs::path& link, const fs::path& target) {
+         fs::create_symlink(target, link);
+         ASSERT_EQ(::lchown(link.c_str(), ::geteuid() + 1, static_cast<gid_t>(-1)), 0);
+     },
+     false, "the link or the file belongs to another user"},
+    {"LinkToAFileOfAnotherUser",
+     [](const fs::path& link, const fs::path& target) {
+         fs::create_symlink(target, link);
+         ASSERT_EQ(::chown(target.c_str(), ::geteuid() + 1, static_cast<gid_t>(-1)), 0);
+     },
+     false, "the link or the file belongs to another user"},
+};
+
+TEST_P(FileSettingsStoreLinkTest, IsSavedThroughOrRefusedNeverReplaced) {
+    const LinkedSave& c = GetParam();
+    const bool root = ::geteuid() == 0;
+    if (std::string(c.name).find("AnotherUser") != std::string::npos && !root)
+        GTEST_SKIP() << "giving a file to another user takes root";
+    const fs::path elsewhere = folder.Path() / "synced";
+    fs::create_directory(elsewhere);
+    const fs::path target = elsewhere / "tarvik.json";
+    const std::string before = "{\"currentLevelID\": 7}";
+    TempFolder::WriteBytes(target, before);
+    ASSERT_NO_FATAL_FAILURE(c.plant(file, target));
+
+    engine::FileSettingsStore store(file);
+    store.SetInt("currentLevelID", 8);
+    const bool saved = store.Save();
+
+    EXPECT_TRUE(fs::is_symlink(file)) << "the link is never replaced by a file of its own";
+    EXPECT_EQ(saved, c.savedThrough);
+    if (c.savedThrough) {
+        EXPECT_EQ(engine::FileSettingsStore(file).GetInt("currentLevelID"), 8);
+        EXPECT_EQ(engine::FileSettingsStore(target).GetInt("currentLevelID"), 8);
+        EXPECT_EQ(capture.CountErrors(), 0);
+        for (const auto& entry : fs::directory_iterator(elsewhere))
+            EXPECT_EQ(entry.path(), target) << "left behind: " << entry.path();
+    } else {
+        EXPECT_TRUE(capture.AnyContaining("Could not save settings file " + file.string() + " ("));
+        EXPECT_TRUE(capture.AnyContaining(c.reason));
+        if (fs::exists(target)) EXPECT_EQ(TempFolder::ReadBytes(target), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FileSettingsStoreLinkTest, ::testing::ValuesIn(linkedSaves),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -110,8 +110,26 @@ const StoredCase wrongKindCases[] = {
      R"(Stored value "currentLevelID" is null, expected at least 0; using the default)"},
     {"WalletFloat", "1.5", "coinsValue", std::nullopt,
      R"(Stored value "coinsValue" is the number 1.5, expected at least 0; using the default)"},
-    {"WalletBeyond32Bits", "2147483648", "coinsValue", std::nullopt,
-     R"(Stored value "coinsValue" is the number 2147483648, beyond a 32-bit integer, expected at least 0; using the default)"},
+    // The wallet saturates at 2147483647 in play: one that overflowed is full, not empty.
+    {"WalletBeyond32Bits", "2147483648", "coinsValue", INT_MAX,
+     R"(Stored value "coinsValue" is the number 2147483648, beyond a 32-bit integer, expected at least 0; using 2147483647)"},
+    {"WalletFloatBeyond32Bits", "1e20", "coinsValue", INT_MAX,
+     R"(Stored value "coinsValue" is the number 1e+20, expected at least 0; using 2147483647)"},
+    {"WalletBeyondAnyNumber", "1e400", "coinsValue", INT_MAX,
+     R"(Stored value "coinsValue" is the number 1e400, beyond the range of a number, expected at least 0; using 2147483647)"},
+    {"WalletFarBelowAnyNumber", "-1e400", "coinsValue", std::nullopt,
+     R"(Stored value "coinsValue" is the number -1e400, beyond the range of a number, expected at least 0; using the default)"},
+    {"LevelBeyondAnyNumber", "1" + std::string(400, '0'), "currentLevelID", std::nullopt,
+     R"(Stored value "currentLevelID" is the number 1000000000000000000000000000000000000000…, beyond the range of a number, expected at least 0; using the default)"},
+    {"CarUnlockBeyondAnyNumber", "1e400", "c7", 1,
+     R"(Stored value "c7" is the number 1e400, beyond the range of a number, expected 0 or 1; using 1)"},
+    // Bytes that are not UTF-8 spoil the value they are in, not the file.
+    {"DateWithBytesNotUtf8", "\"2026/12/\xff\xfe\"", "dbr", std::nullopt,
+     R"(Stored value "dbr" is a text with bytes that are not UTF-8, expected a text; using the default)"},
+    {"LevelAsOverlongUtf8", "\"\xC0\xB1\"", "currentLevelID", std::nullopt,
+     R"(Stored value "currentLevelID" is a text with bytes that are not UTF-8, expected at least 0; using the default)"},
+    {"QualityAsASurrogate", "\"\xED\xA0\x80\"", "quality", std::nullopt,
+     R"(Stored value "quality" is a text with bytes that are not UTF-8, expected a text; using the default)"},
     {"WalletFarBelow", "-2147483649", "coinsValue", std::nullopt,
      R"(Stored value "coinsValue" is the number -2147483649, beyond a 32-bit integer, expected at least 0; using the default)"},
     {"SwitchTrue", "true", "sfxEnabled", std::nullopt,
@@ -183,6 +201,28 @@ TEST_F(StoredValuesCheckTest, AByteOrderMarkIsDroppedAndARepeatedKeyIsLogged) {
     EXPECT_TRUE(capture.ContainsError("Settings file " + file.string() +
                                       ": the key \"currentLevelID\" appears more than once; the last one is used"));
     EXPECT_FALSE(fs::exists(file.string() + ".corrupt-1"));
+}
+
+// Near the limit a start reads, the keys the game does not use go, so its own values keep room and
+// every later save reads back; further from it they stay (UnknownKeysStay).
+TEST_F(StoredValuesCheckTest, KeysTheGameDoesNotUseAreDroppedWhenTheyFillTheFile) {
+    std::string text = R"({"currentLevelID": 11, "coinsValue": 470, "c3": 1, "dbr": "2026/12/24")";
+    for (int i = 0; text.size() < 990 * 1024; ++i) text += ",\"k" + std::to_string(i) + "\":\"" + std::string(100, 'x') + "\"";
+    text += "}";
+    TempFolder::WriteBytes(file, text);
+    engine::FileSettingsStore store(file);
+    engine::LogCapture capture;
+
+    EXPECT_GT(Tarvik::StoredValuesCheck::Repair(store), 9000);
+
+    EXPECT_EQ(store.Entries().size(), 4u);
+    EXPECT_EQ(store.GetInt("currentLevelID"), 11);
+    EXPECT_EQ(store.GetInt("coinsValue"), 470);
+    EXPECT_EQ(store.GetInt("c3"), 1);
+    EXPECT_EQ(store.GetString("dbr"), "2026/12/24");
+    EXPECT_TRUE(capture.AnyContaining("keys the game does not use, so that every save stays readable"));
+    EXPECT_TRUE(capture.ContainsError("The settings as they were read are kept in " + file.string() + ".corrupt-1"));
+    EXPECT_EQ(TempFolder::ReadBytes(file.string() + ".corrupt-1"), text);
 }
 
 } // namespace
