@@ -1,3 +1,5 @@
+#include "game/text/PlayerTexts.h"
+
 #include <cstdlib>
 
 namespace {
@@ -8,6 +10,8 @@ const bool headlessDrivers = [] {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
+    // Parts built without the main scene (the host's overlays, single boards) read the same table.
+    Tarvik::PlayerTexts::Install();
     return true;
 }();
 
