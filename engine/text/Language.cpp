@@ -27,7 +27,8 @@ std::string_view DeviceLocale(const char* lcAll, const char* lcMessages, const c
 
 Language Choose(std::optional<Language> option, std::string_view hostLanguage, std::string_view deviceLocale) {
     if (option) return *option;
-    if (auto host = FromTag(hostLanguage)) return *host;
+    // A host that names a language decides alone: the device is not asked past it.
+    if (!hostLanguage.empty()) return FromTag(hostLanguage).value_or(Language::zh);
     return FromTag(deviceLocale).value_or(Language::zh);
 }
 

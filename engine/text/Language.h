@@ -21,7 +21,8 @@ std::optional<Language> FromTag(std::string_view tag);
 // The locale that decides the messages' language, as the C library reads it: LC_ALL, then LC_MESSAGES,
 // then LANG, the first that is set and not empty (null: unset).
 std::string_view DeviceLocale(const char* lcAll, const char* lcMessages, const char* lang);
-// The option wins, then the host's language, then the device's; Chinese when none names a language.
+// The option wins, then the host's language (when the host gives one, the device is not asked), then
+// the device's; Chinese when none names a language.
 Language Choose(std::optional<Language> option, std::string_view hostLanguage, std::string_view deviceLocale);
 // The same for this process: the option, no host, the environment's locale.
 Language ChooseFromEnvironment(std::optional<Language> option);

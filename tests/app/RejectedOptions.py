@@ -31,6 +31,8 @@ REFUSED = [
     (["--bot-mistakes", "-0.1"], "--bot-mistakes: expected a number from 0 to 1"),
     (["--bot-mistakes", "1.5"], "--bot-mistakes: expected a number from 0 to 1"),
     (["--linger", "nan"], "--linger: expected a number of seconds from 0 to 1000000"),
+    (["--lang", "fr"], "--lang: fr not in {zh,en}"),
+    (["--lang", "EN"], "--lang: EN not in {zh,en}"),
     (["--linger", "1e308"], "--linger: expected a number of seconds from 0 to 1000000"),
     (["--linger", "inf"], "--linger: expected a number of seconds from 0 to 1000000"),
     (["--linger", "-1"], "--linger: expected a number of seconds from 0 to 1000000"),

@@ -1,4 +1,5 @@
 #include "tests/game/meta/MetaWorld.h"
+#include "tests/text/ChosenLanguage.h"
 
 #include "engine/text/Texts.h"
 #include "engine/ui/Canvas.h"
@@ -22,12 +23,6 @@ namespace {
 using Board = BoardManager::Board;
 using engine::Language;
 
-// Set before the scene is built: the boards take their words as they are made.
-struct LanguageFirst {
-    explicit LanguageFirst(Language language) { engine::Texts::SetLanguage(language); }
-    ~LanguageFirst() { engine::Texts::SetLanguage(Language::zh); }
-};
-
 struct Shape {
     const char* name;
     int width, height;
@@ -40,9 +35,9 @@ const Shape kShapes[] = {{"540x960", 540, 960}, {"540x1200", 540, 1200}, {"19.5:
 // Every board, popup, caption and host window shown one after another with the real fonts of the
 // language, and every text on screen laid out as the renderer lays it out: it must fit its box
 // without a word cut and stay readable (at least 60% of its own size).
-class BoardTextsFitTest : private LanguageFirst, public MetaWorld, public ::testing::WithParamInterface<Language> {
+class BoardTextsFitTest : private ChosenLanguage, public MetaWorld, public ::testing::WithParamInterface<Language> {
 protected:
-    BoardTextsFitTest() : LanguageFirst(GetParam()) {
+    BoardTextsFitTest() : ChosenLanguage(GetParam()) {
         if (!font.OpenFor(GetParam())) return;
         world.services().Set<engine::Font>(&font);
     }
