@@ -228,9 +228,12 @@ BoardAnim& BuildResultScreen(engine::World& world, engine::Transform& canvas) {
     // The shop's button joins this row on the left (it is added with the shop).
     engine::RectTransform& next = UiKit::Rect(world, "NextButton", board.transform(), {560.0f, 180.0f}, {130.0f, 0.0f});
     BoardKit::AnchorEdge(next, -1, 290.0f);
-    LivelyButton(world, next, engine::Texts::Get("result.next_level"), 84, green)
+    engine::Text* nextLabel = nullptr;
+    LivelyButton(world, next, engine::Texts::Get("result.next_level"), 84, green, &nextLabel)
         .onClick.Join(&result, &Tarvik::ResultScreenController::Button_HideResultScreen);
     UiLook::Icon(world, "PlayIcon", next.transform(), engine::ImageIcon::play, 64.0f, {200.0f, 0.0f}, white);
+    // The label stays centred and clear of the icon: a longer word shrinks rather than run under it.
+    nextLabel->rectTransform()->SetSizeDelta({330.0f, 180.0f});
     BoardKit::Panel(board, next, Direction::down, true);
 
     countUp.resultScreenParticles = &BuildCelebration(world);

@@ -40,7 +40,8 @@ engine::Button& Switch(engine::World& world, Tarvik::BoardAnim& board, const std
         engine::Image& plate = UiKit::AddImage(mark, color);
         plate.raycastTarget = false;
         UiLook::Face(plate, 25.0f);
-        UiKit::AddText(UiKit::Rect(world, "Text", mark.transform(), {110.0f, 50.0f}, {14.0f, 0.0f}), text, 36, Rgba(255, 255, 255));
+        // As wide as the room right of the icon, centred where it always was: "On" and "Off" shrink to it.
+        UiKit::AddText(UiKit::Rect(world, "Text", mark.transform(), {50.0f, 50.0f}, {14.0f, 0.0f}), text, 36, Rgba(255, 255, 255));
         UiLook::Icon(world, "Icon", mark.transform(), icon, 34.0f, {-28.0f, 0.0f}, Rgba(255, 255, 255));
         return &mark.entity();
     };

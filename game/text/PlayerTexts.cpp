@@ -27,7 +27,7 @@ constexpr std::array<engine::Texts::Entry, 73> table{{
     {"continue.level", "关卡{n}", "Level {n}"},
     {"continue.progress", "完成{n}%", "{n}% done"},
     {"continue.ask", "继续游戏？", "Continue?"},
-    {"continue.hint", "看段视频接着开", "Watch a video to keep going"},
+    {"continue.hint", "看段视频接着开", "Resume with a video"},
     {"continue.resume", "▶ 看视频继续", "▶ Continue"},
     {"continue.stats_title", "本局成绩", "This run"},
     {"continue.parked", "停好的车", "Parked"},

@@ -3,6 +3,7 @@
 
 #include "engine/text/Texts.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextFit.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,7 +36,7 @@ const Shape kShapes[] = {{"540x960", 540, 960}, {"540x1200", 540, 1200}, {"19.5:
 
 // Every board, popup, caption and host window shown one after another with the real fonts of the
 // language, and every text on screen laid out as the renderer lays it out: it must fit its box
-// without a word cut and stay readable (at least 60% of its own size).
+// without a word cut, stay readable (at least 60% of its own size) and keep off the icons beside it.
 class BoardTextsFitTest : private ChosenLanguage, public MetaWorld, public ::testing::WithParamInterface<Language> {
 protected:
     BoardTextsFitTest() : ChosenLanguage(GetParam()) {
@@ -62,8 +64,40 @@ protected:
                 found += "\n  " + text->entity().name() + " \"" + text->text + "\": " + std::to_string(width) + " px at " +
                          std::to_string(fit.size) + " of " + std::to_string(own) + " in a box " +
                          std::to_string(box.width) + " wide";
+            const engine::Rect drawn = Drawn(*text, box, width, LineCount(fit.text) * font.LineHeight(fit.size, text->fontStyle));
+            if (const std::string icon = IconUnder(*text, drawn); !icon.empty())
+                found += "\n  " + text->entity().name() + " \"" + text->text + "\" runs over the icon " + icon;
         }
         return found;
+    }
+
+    static int LineCount(const std::string& text) { return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+    // Where the glyphs go in the box, as the renderer places the block (y from the bottom).
+    static engine::Rect Drawn(const engine::Text& text, const engine::Rect& box, float width, float lineHeight) {
+        const int anchor = static_cast<int>(text.alignment);
+        const float column = static_cast<float>(anchor % 3) * 0.5f, row = 1.0f - static_cast<float>(anchor / 3) * 0.5f;
+        return {box.x + (box.width - width) * column, box.y + (box.height - lineHeight * text.lineSpacing) * row, width,
+                lineHeight * text.lineSpacing};
+    }
+
+    // The name of an icon beside the text (under the same parent) that its glyphs overlap; an icon
+    // that frames the whole text (a ring around a caption) is meant to.
+    static std::string IconUnder(const engine::Text& text, const engine::Rect& drawn) {
+        const engine::Transform* parent = text.entity().transform().parent();
+        if (!parent) return "";
+        for (int i = 0; i < parent->childCount(); ++i) {
+            const engine::Entity& sibling = parent->GetChild(i)->entity();
+            const auto* image = sibling.GetComponent<engine::Image>();
+            if (!image || image->icon == engine::ImageIcon::none || !sibling.activeInHierarchy()) continue;
+            const engine::Rect icon = image->rectTransform()->ScreenRect();
+            const bool apart = drawn.x + drawn.width <= icon.x || icon.x + icon.width <= drawn.x ||
+                               drawn.y + drawn.height <= icon.y || icon.y + icon.height <= drawn.y;
+            const bool framed = icon.x <= drawn.x && icon.y <= drawn.y && drawn.x + drawn.width <= icon.x + icon.width &&
+                                drawn.y + drawn.height <= icon.y + icon.height;
+            if (!apart && !framed) return sibling.name();
+        }
+        return "";
     }
 
     void CheckEveryScreen() {
