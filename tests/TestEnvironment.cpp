@@ -10,7 +10,11 @@ const bool headlessDrivers = [] {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
-    // Parts built without the main scene (the host's overlays, single boards) read the same table.
+    return true;
+}();
+
+// Parts built without the main scene (the host's overlays, single boards) read the same table.
+const bool textsInstalled = [] {
     Tarvik::PlayerTexts::Install();
     return true;
 }();
