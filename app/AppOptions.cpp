@@ -91,6 +91,11 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     cli.add_option("--record", record, "Write what comes from outside (frame times, touches, host answers...) to FILE");
     cli.add_option("--replay", replay, "Play FILE back headless and check it reaches the recorded state");
     AddHostOptions(cli, options);
+    std::string language;
+    auto* languageOption = cli.add_option("--lang", language,
+                                          "The texts' language: zh (Chinese) or en (English); default: the device's "
+                                          "locale (LC_ALL, LC_MESSAGES, LANG): Chinese for zh*, C or none, else English")
+                               ->check(CLI::IsMember({"zh", "en"}));
     std::string date;
     auto* dateOption = cli.add_option("--date", date, "Play as if today were yyyy-MM-dd (default: the local date)")
                            ->check(OptionChecks::Date());
@@ -106,6 +111,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     if (*layoutOption) options.printLayout = layoutLevel;
     if (*levelOption) options.startLevel = startLevel;
     if (*qualityOption) options.quality = quality;
+    if (*languageOption) options.language = language;
     options.record = record;
     options.replay = replay;
     options.dataDirGiven = !dataDir.empty();

@@ -37,6 +37,7 @@ struct AppOptions {
     std::filesystem::path hostInject;     // host answers to deliver at given game times; empty: none
     std::filesystem::path analytics;      // every analytics report as a JSON line; empty: dropped
     std::optional<std::array<int, 3>> date; // year, month, day the device's calendar answers
+    std::optional<std::string> language;    // "zh" or "en"; unset: the device's locale decides
 };
 
 // Parses the command line. Returns the exit code to leave with when the

@@ -8,6 +8,7 @@
 #include "engine/ui/UiInput.h"
 #include "engine/settings/FileSettingsStore.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/text/Texts.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/core/LevelManager.h"
 #include "game/meta/StoredValuesCheck.h"
@@ -21,6 +22,9 @@ namespace app {
 
 Game::Game(const AppOptions& options, const std::function<void(engine::World&)>& beforeScenes)
     : gameWorld(std::make_unique<engine::World>()) {
+    // Before anything is built or drawn: the boards take their words, the renderer its face, from it.
+    engine::Texts::SetLanguage(
+        engine::LanguageChoice::ChooseFromEnvironment(engine::LanguageChoice::FromOption(options.language.value_or(""))));
     engine::World& w = *gameWorld;
     settingsFile = options.dataDir / "settings.json";
     auto store = std::make_unique<engine::FileSettingsStore>(settingsFile);

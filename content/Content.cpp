@@ -9,10 +9,13 @@
 #include "content/scoring/RivalLabels.h"
 #include "content/scoring/ScoringUi.h"
 #include "engine/core/World.h"
+#include "game/text/PlayerTexts.h"
 
 namespace content {
 
 void RegisterContent(engine::World& world) {
+    // The boards read their words from the table as they are built.
+    Tarvik::PlayerTexts::Install();
     world.scenes().Register(MainScene::name, MainScene::Build);
     world.scenes().Register(LevelsScene::name, LevelsScene::Build);
     PlatformTemplate::Register(world);

@@ -1,3 +1,5 @@
+#include "game/text/PlayerTexts.h"
+
 #include <cstdlib>
 
 namespace {
@@ -8,6 +10,12 @@ const bool headlessDrivers = [] {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
+    return true;
+}();
+
+// Parts built without the main scene (the host's overlays, single boards) read the same table.
+const bool textsInstalled = [] {
+    Tarvik::PlayerTexts::Install();
     return true;
 }();
 

@@ -1,8 +1,9 @@
-# The page around the wasm build: the Chinese font cut to the characters the game's texts use, the text
-# assets, the page itself, its web app manifest and icons, and a service worker whose cache is named
-# after the build's files.
+# The page around the wasm build: the Chinese font cut to the characters the game's texts use, the Latin
+# face of the English texts cut to theirs, the text assets, the page itself, its web app manifest and
+# icons, and a service worker whose cache is named after the build's files.
 find_program(TARVIK_DEBIAN_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED) # has fontTools
 set(TARVIK_CJK_FONT "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" CACHE FILEPATH "The full Chinese UI font")
+set(TARVIK_LATIN_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FILEPATH "The full English UI font")
 
 function(tarvik_web_page target)
   set(out "${CMAKE_BINARY_DIR}")
@@ -13,20 +14,31 @@ function(tarvik_web_page target)
        ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/game/*.h
        ${CMAKE_SOURCE_DIR}/content/*.cpp ${CMAKE_SOURCE_DIR}/content/*.h ${CMAKE_SOURCE_DIR}/content/*.txt
        ${CMAKE_SOURCE_DIR}/platform/*.cpp ${CMAKE_SOURCE_DIR}/platform/*.h)
+  set(tables ${CMAKE_SOURCE_DIR}/game/text/PlayerTexts.cpp ${web}/texts.js)
   add_custom_command(
     OUTPUT ${out}/font/characters.txt ${out}/font/tarvik-ui.ttf
     COMMAND ${TARVIK_DEBIAN_PYTHON} ${web}/tools/FontCharacters.py ${out}/font/characters.txt ${text_sources}
     COMMAND ${TARVIK_DEBIAN_PYTHON} -m fontTools.subset ${TARVIK_CJK_FONT} --font-number=0
             --text-file=${out}/font/characters.txt --output-file=${out}/font/tarvik-ui.ttf
             --layout-features=* --hinting
-    DEPENDS ${web}/tools/FontCharacters.py ${text_sources} ${TARVIK_CJK_FONT}
+    DEPENDS ${web}/tools/FontCharacters.py ${web}/tools/PlayerTexts.py ${text_sources} ${tables} ${TARVIK_CJK_FONT}
     COMMENT "Cutting the UI font to the characters of the game's texts")
-  add_custom_target(${target}_font DEPENDS ${out}/font/tarvik-ui.ttf)
+  add_custom_command(
+    OUTPUT ${out}/font/latin-characters.txt ${out}/font/tarvik-latin.ttf
+    COMMAND ${TARVIK_DEBIAN_PYTHON} ${web}/tools/PlayerTexts.py ${CMAKE_SOURCE_DIR} --english-characters
+            ${out}/font/latin-characters.txt
+    COMMAND ${TARVIK_DEBIAN_PYTHON} -m fontTools.subset ${TARVIK_LATIN_FONT}
+            --text-file=${out}/font/latin-characters.txt --output-file=${out}/font/tarvik-latin.ttf
+            --layout-features=* --hinting
+    DEPENDS ${web}/tools/PlayerTexts.py ${tables} ${TARVIK_LATIN_FONT}
+    COMMENT "Cutting the English UI font to the characters of the English texts")
+  add_custom_target(${target}_font DEPENDS ${out}/font/tarvik-ui.ttf ${out}/font/tarvik-latin.ttf)
   add_dependencies(${target} ${target}_font)
 
   # The font goes where the renderer looks for it on Debian, the text assets where the content reads them.
   target_link_options(${target} PRIVATE
     "SHELL:--preload-file ${out}/font/tarvik-ui.ttf@/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+    "SHELL:--preload-file ${out}/font/tarvik-latin.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/text/rival_names.txt@/content/text/rival_names.txt"
     -lidbfs.js
     -sALLOW_MEMORY_GROWTH=1
@@ -36,9 +48,9 @@ function(tarvik_web_page target)
     -sENVIRONMENT=web
     -sEXIT_RUNTIME=0)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" LINK_DEPENDS
-    "${out}/font/tarvik-ui.ttf;${CMAKE_SOURCE_DIR}/content/text/rival_names.txt")
+    "${out}/font/tarvik-ui.ttf;${out}/font/tarvik-latin.ttf;${CMAKE_SOURCE_DIR}/content/text/rival_names.txt")
 
-  set(page_files index.html page.js manifest.webmanifest)
+  set(page_files index.html texts.js page.js manifest.webmanifest)
   set(copied)
   foreach(file IN LISTS page_files)
     add_custom_command(OUTPUT ${out}/${file} COMMAND ${CMAKE_COMMAND} -E copy ${web}/${file} ${out}/${file}
@@ -54,7 +66,7 @@ function(tarvik_web_page target)
   # The service worker is stamped after every link: its cache name changes with the files.
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${TARVIK_DEBIAN_PYTHON} ${web}/tools/StampServiceWorker.py ${web}/sw.js ${out}/sw.js
-            index.html page.js manifest.webmanifest icon-192.png icon-512.png tarvik.js tarvik.wasm tarvik.data
+            index.html texts.js page.js manifest.webmanifest icon-192.png icon-512.png tarvik.js tarvik.wasm tarvik.data
     WORKING_DIRECTORY ${out}
     COMMENT "Stamping the service worker with the build's files")
   add_dependencies(${target} ${target}_page)

@@ -51,12 +51,12 @@
 
   function browserProblem() {
     if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function")
-      return "此浏览器不支持 WebAssembly，无法运行游戏。\n(WebAssembly is not available in this browser.)";
+      return TarvikTexts.get("page.no_wasm");
     if (!WebAssembly.validate(tailCallModule))
-      return "此浏览器的 WebAssembly 版本过旧，请更新浏览器。\n(This browser's WebAssembly has no tail calls: please update it.)";
+      return TarvikTexts.get("page.old_wasm");
     const probe = document.createElement("canvas");
     if (!window.WebGL2RenderingContext || !probe.getContext("webgl2"))
-      return "此浏览器不支持 WebGL 2，无法运行游戏。\n(WebGL 2 is not available in this browser.)";
+      return TarvikTexts.get("page.no_webgl");
     return null;
   }
 
@@ -78,6 +78,8 @@
         args.push("--" + key, value);
       }
     }
+    // The page's language is the game's (web/texts.js chose it), unless the address names one.
+    if (!args.includes("--lang")) args.push("--lang", TarvikTexts.language());
     return { args };
   }
 
@@ -144,7 +146,7 @@
     link.id = "replay";
     link.href = URL.createObjectURL(new Blob([bytes], { type: "application/x-ndjson" }));
     link.download = "tarvik.replay";
-    link.textContent = "下载录像 (replay)";
+    link.textContent = TarvikTexts.get("page.replay");
     addAction(link);
   }
 
@@ -220,7 +222,7 @@
     try {
       [wasm, data] = await fetchAll(["tarvik.wasm", "tarvik.data"]);
     } catch (error) {
-      return fail("游戏文件加载失败，请检查网络后重试。\n(The game's files could not be loaded: " + error.message + ")");
+      return fail(TarvikTexts.get("page.load_failed", error.message));
     }
     const errors = [];
     window.Module = {
@@ -247,7 +249,7 @@
           Module.removeRunDependency("tarvik-data");
         });
       }],
-      onAbort: (what) => fail("游戏意外停止。\n(The game stopped: " + what + ")"),
+      onAbort: (what) => fail(TarvikTexts.get("page.stopped", what)),
       tarvikSync: sync,
       // The options were refused: the option code's own line says why.
       tarvikRefused: () => fail(errors.find((text) => text.trim() !== "" && !text.startsWith("[info]")) ||
@@ -262,9 +264,9 @@
       tarvikFinished: (status, summary) => {
         stopped = true;
         window.tarvikResult = { status, summary: summary ? JSON.parse(summary) : null };
-        show(status === 0 ? "游戏已结束" : "游戏已结束，但最后一次保存失败", status !== 0);
+        show(TarvikTexts.get(status === 0 ? "page.ended" : "page.ended_unsaved"), status !== 0);
         offerReplay();
-        reloadButton("重新开始");
+        reloadButton(TarvikTexts.get("page.restart"));
       },
     };
     catchBackButton();
@@ -272,7 +274,7 @@
     try {
       await loadScript("tarvik.js");
     } catch (error) {
-      fail("游戏文件加载失败，请检查网络后重试。\n(" + error.message + ")");
+      fail(TarvikTexts.get("page.script_failed", error.message));
     }
   }
 
@@ -282,9 +284,9 @@
     if (!navigator.locks) return start();
     navigator.locks.request("tarvik-game", { ifAvailable: true }, (lock) => {
       if (!lock) {
-        show("游戏已在另一个标签页中运行。\n(The game is already open in another tab.)", true);
+        show(TarvikTexts.get("page.other_tab"), true);
         window.tarvikProblem = "another tab";
-        reloadButton("在此处玩");
+        reloadButton(TarvikTexts.get("page.play_here"));
         return undefined;
       }
       start();

@@ -11,6 +11,7 @@
 #include "engine/device/Vibration.h"
 #include "engine/input/DeviceEvents.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/text/Texts.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/cars/CarsCannon.h"
 #include "game/presentation/ShaderLodSetup.h"
@@ -137,7 +138,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tarvik_probe() {
     text = "{\"width\":" + std::to_string(world.screen().width) + ",\"height\":" + std::to_string(world.screen().height) +
            ",\"parked\":" + std::to_string(cannon ? cannon->parkedCars : 0) +
            ",\"crashed\":" + std::to_string(cannon ? cannon->crashedCars : 0) + ",\"finished\":" +
-           (run->finished ? "true" : "false") + "}";
+           (run->finished ? "true" : "false") + ",\"language\":\"" +
+           engine::LanguageChoice::Code(engine::Texts::CurrentLanguage()) + "\"}";
     return text.c_str();
 }
 

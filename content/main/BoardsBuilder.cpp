@@ -7,6 +7,7 @@
 #include "content/meta/ShopBoard.h"
 #include "content/ui/BoardKit.h"
 #include "content/ui/UiKit.h"
+#include "engine/text/Texts.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -84,7 +85,7 @@ BoardAnim& MainMenu(engine::World& world, engine::Transform& canvas) {
     // The hint on a holder of its own inside the sliding panel: it is shown only while a tap can
     // start the run (the first barrier green), so a refused tap never meets an inviting hint.
     engine::RectTransform& hint = UiKit::Stretch(world, "Hint", tap.transform());
-    UiLook::Outline(UiKit::AddText(hint, "点击屏幕开始", 80, white));
+    UiLook::Outline(UiKit::AddText(hint, engine::Texts::Get("menu.tap_to_start"), 80, white));
     hint.entity().AddComponent<Tarvik::TapToPlayAnim>();
     Hand(world, hint.transform());
     if (auto* game = world.FindObjectOfType<Tarvik::GameManager>()) game->tapToPlayHint = &hint.entity();
@@ -95,9 +96,9 @@ BoardAnim& LoadingScreen(engine::World& world, engine::Transform& canvas) {
     BoardAnim& board = NewBoard(world, canvas, "LoadingScreen", false);
     Dimmer(world, board, Rgba(34, 44, 72));
     engine::RectTransform& label = UiKit::Rect(world, "Loading", board.transform(), {800.0f, 140.0f});
-    UiKit::AddText(label, "加载中", 80, white);
+    UiKit::AddText(label, engine::Texts::Get("menu.loading"), 80, white);
     auto& dots = label.entity().AddComponent<Tarvik::LoadingTxtAnim>();
-    dots.txt = "加载中";
+    dots.txt = engine::Texts::Get("menu.loading");
     dots.suffixes = {"", ".", "..", "..."};
     Panel(board, label, GuiRectAnim::AnimDirection::down);
     return board;
@@ -109,7 +110,7 @@ BoardAnim& Gameplay(engine::World& world, engine::Transform& canvas, Tarvik::Lev
     BoardKit::AnchorEdge(top, +1, 180.0f);
     Panel(board, top, GuiRectAnim::AnimDirection::up);
     levels.levelTxt = &UiKit::AddText(UiKit::Rect(world, "LevelLabel", top.transform(), {600.0f, 110.0f}, {0.0f, 60.0f}),
-                                      "关卡 1", 72, white);
+                                      engine::Texts::Format("level.label", 1), 72, white);
     UiLook::Outline(*levels.levelTxt);
 
     const float barWidth = 720.0f;
@@ -140,7 +141,7 @@ BoardAnim& Gameplay(engine::World& world, engine::Transform& canvas, Tarvik::Lev
     BoardKit::AnchorEdge(hint, -1, 380.0f);
     UiLook::Face(UiKit::AddImage(hint, Rgba(0, 0, 0, 0.35f)), 55.0f);
     hint.entity().GetComponent<engine::Image>()->raycastTarget = false;
-    UiLook::Outline(UiKit::AddText(UiKit::Stretch(world, "Text", hint.transform()), "点一下发一辆，避开火车", 60, white));
+    UiLook::Outline(UiKit::AddText(UiKit::Stretch(world, "Text", hint.transform()), engine::Texts::Get("menu.first_hint"), 60, white));
     auto& lesson = board.entity().AddComponent<Tarvik::TapHint>();
     lesson.hint = &hint.entity();
     return board;
@@ -157,7 +158,7 @@ void Build(engine::World& world, engine::Transform& canvas, Tarvik::BoardManager
         &LoadingScreen(world, canvas),
         &Gameplay(world, canvas, levels),
         &RunScreens::BuildResultScreen(world, canvas),
-        &TitledBoard(world, canvas, "WaitForPM", "请稍候", false),
+        &TitledBoard(world, canvas, "WaitForPM", engine::Texts::Get("menu.please_wait"), false),
         &DailyBonusBoard::Build(world, canvas),
         &RateMeBoard::Build(world, canvas),
     };

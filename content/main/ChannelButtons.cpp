@@ -3,6 +3,7 @@
 #include "content/looks/UiLook.h"
 #include "content/ui/BoardKit.h"
 #include "content/ui/UiKit.h"
+#include "engine/text/Texts.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -39,9 +40,9 @@ engine::RectTransform& Badge(engine::World& world, Tarvik::BoardAnim& board, con
 } // namespace
 
 void Build(engine::World& world, Tarvik::BoardAnim& mainMenu, Tarvik::GameManager& game, Tarvik::SDK& sdk) {
-    engine::RectTransform& more = Badge(world, mainMenu, "OppoMoreGame", "更多\n游戏", {280.0f, 680.0f}, Rgba(76, 140, 230));
+    engine::RectTransform& more = Badge(world, mainMenu, "OppoMoreGame", engine::Texts::Get("menu.more_games"), {280.0f, 680.0f}, Rgba(76, 140, 230));
     more.entity().AddComponent<engine::Button>().onClick.Join(&game, &Tarvik::GameManager::MoreGame);
-    engine::RectTransform& contact = Badge(world, mainMenu, "LianXi", "联系\n我们", {430.0f, 680.0f}, Rgba(120, 130, 150, 0.9f));
+    engine::RectTransform& contact = Badge(world, mainMenu, "LianXi", engine::Texts::Get("menu.contact_us"), {430.0f, 680.0f}, Rgba(120, 130, 150, 0.9f));
     sdk.OppoMoreGame = &more.entity();
     sdk.LianXi = &contact.entity();
 }

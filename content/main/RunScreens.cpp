@@ -7,6 +7,7 @@
 #include "engine/math/QuaternionMath.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/text/Texts.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -78,9 +79,9 @@ BoardAnim& BuildContinuePopup(engine::World& world, engine::Transform& canvas) {
     BoardKit::AnchorEdge(header, +1, 540.0f);
     BoardKit::Panel(board, header, Direction::up);
     popup.levelTxt = &UiKit::AddText(UiKit::Rect(world, "LevelTxt", header.transform(), {900.0f, 130.0f}, {0.0f, 115.0f}),
-                                     "关卡1", 110, white);
+                                     engine::Texts::Format("continue.level", 1), 110, white);
     popup.parkedTxt = &UiKit::AddText(UiKit::Rect(world, "ParkedTxt", header.transform(), {900.0f, 100.0f}, {0.0f, 0.0f}),
-                                      "完成0%", 76, gold);
+                                      engine::Texts::Format("continue.progress", 0), 76, gold);
     for (int i = 0; i < 4; ++i) {
         const Vector2 at{-225.0f + 150.0f * static_cast<float>(i), -115.0f};
         engine::RectTransform& slot = UiKit::Rect(world, "ChunkSlot" + std::to_string(i), header.transform(), {96.0f, 96.0f}, at);
@@ -111,33 +112,33 @@ BoardAnim& BuildContinuePopup(engine::World& world, engine::Transform& canvas) {
     engine::Image& face = UiKit::AddImage(inner, Rgba(24, 30, 52));
     face.raycastTarget = false;
     face.icon = engine::ImageIcon::disc;
-    UiKit::AddText(UiKit::Rect(world, "Ask", inner.transform(), {460.0f, 120.0f}, {0.0f, 40.0f}), "继续游戏？", 84, white);
-    UiKit::AddText(UiKit::Rect(world, "Hint", inner.transform(), {460.0f, 80.0f}, {0.0f, -70.0f}), "看段视频接着开", 50, soft);
+    UiKit::AddText(UiKit::Rect(world, "Ask", inner.transform(), {460.0f, 120.0f}, {0.0f, 40.0f}), engine::Texts::Get("continue.ask"), 84, white);
+    UiKit::AddText(UiKit::Rect(world, "Hint", inner.transform(), {460.0f, 80.0f}, {0.0f, -70.0f}), engine::Texts::Get("continue.hint"), 50, soft);
     popup.timerCircle = &BoardKit::Loose(timer, Direction::right);
 
     engine::RectTransform& resume = UiKit::Rect(world, "ContinueButton", board.transform(), {780.0f, 200.0f}, {0.0f, -540.0f});
-    engine::Button& resumeButton = LivelyButton(world, resume, "▶ 看视频继续", 76, green);
+    engine::Button& resumeButton = LivelyButton(world, resume, engine::Texts::Get("continue.resume"), 76, green);
     resumeButton.onClick.Join(&popup, &Tarvik::ContinueGameController::Button_Resume);
     resumeButton.onClick.Join(&popup, &Tarvik::ContinueGameController::VideoAdWatchedSuccesfull);
     popup.continueButton = &BoardKit::Loose(resume, Direction::down);
 
     // The numbers of the run, in the offer's place once it is gone.
     engine::RectTransform& stats = BoardKit::Card(world, "StatsPanel", board.transform(), {900.0f, 560.0f}, {0.0f, -110.0f}, cardColor);
-    UiKit::AddText(UiKit::Rect(world, "Title", stats.transform(), {860.0f, 100.0f}, {0.0f, 200.0f}), "本局成绩", 66, white);
-    popup.parkedCarsValue = &StatRow(world, stats.transform(), "Parked", "停好的车", 70.0f, white);
-    popup.missesValue = &StatRow(world, stats.transform(), "Misses", "惊险擦过", -50.0f, white);
-    popup.coinsValue = &StatRow(world, stats.transform(), "Coins", "金币", -170.0f, gold);
+    UiKit::AddText(UiKit::Rect(world, "Title", stats.transform(), {860.0f, 100.0f}, {0.0f, 200.0f}), engine::Texts::Get("continue.stats_title"), 66, white);
+    popup.parkedCarsValue = &StatRow(world, stats.transform(), "Parked", engine::Texts::Get("continue.parked"), 70.0f, white);
+    popup.missesValue = &StatRow(world, stats.transform(), "Misses", engine::Texts::Get("stats.near_misses"), -50.0f, white);
+    popup.coinsValue = &StatRow(world, stats.transform(), "Coins", engine::Texts::Get("stats.coins"), -170.0f, gold);
     popup.statsPanel = &BoardKit::Loose(stats, Direction::left);
 
     engine::RectTransform& noThanx = UiKit::Rect(world, "NoThanxButton", board.transform(), {660.0f, 140.0f});
     BoardKit::AnchorEdge(noThanx, -1, 230.0f); // clear of a banner along the bottom
-    BoardKit::TextButton(world, noThanx, "不用了，重新开始", 58, Rgba(120, 128, 150, 0.9f))
+    BoardKit::TextButton(world, noThanx, engine::Texts::Get("continue.no_thanks"), 58, Rgba(120, 128, 150, 0.9f))
         .onClick.Join(&popup, &Tarvik::ContinueGameController::Button_Restart);
     popup.noThanxButton = &BoardKit::Loose(noThanx, Direction::down);
 
     // Kept hidden: a way to buy the ads off has no shop to go to here.
     engine::RectTransform& noAds = UiKit::Rect(world, "NoAdsButton", board.transform(), {260.0f, 110.0f}, {0.0f, -560.0f});
-    BoardKit::TextButton(world, noAds, "免广告", 48, Rgba(200, 80, 80));
+    BoardKit::TextButton(world, noAds, engine::Texts::Get("continue.no_ads"), 48, Rgba(200, 80, 80));
     popup.noAdsButton = &BoardKit::Loose(noAds, Direction::down);
     return board;
 }
@@ -174,13 +175,13 @@ BoardAnim& BuildResultScreen(engine::World& world, engine::Transform& canvas) {
     engine::RectTransform& header = UiKit::Rect(world, "Header", board.transform(), {1000.0f, 320.0f});
     BoardKit::AnchorEdge(header, +1, 260.0f);
     BoardKit::Panel(board, header, Direction::up);
-    UiKit::AddText(UiKit::Rect(world, "Title", header.transform(), {1000.0f, 190.0f}, {0.0f, 50.0f}), "过关！", 160, gold);
+    UiKit::AddText(UiKit::Rect(world, "Title", header.transform(), {1000.0f, 190.0f}, {0.0f, 50.0f}), engine::Texts::Get("result.title"), 160, gold);
     result.levelTxt = &UiKit::AddText(UiKit::Rect(world, "LevelTxt", header.transform(), {900.0f, 100.0f}, {0.0f, -100.0f}),
-                                      "关卡 1", 76, white);
+                                      engine::Texts::Format("level.label", 1), 76, white);
 
     engine::RectTransform& score = BoardKit::Card(world, "ScorePanel", board.transform(), {900.0f, 340.0f}, {0.0f, 300.0f}, cardColor);
     BoardKit::Panel(board, score, Direction::left);
-    UiKit::AddText(UiKit::Rect(world, "Label", score.transform(), {860.0f, 90.0f}, {0.0f, 100.0f}), "得分", 60, soft);
+    UiKit::AddText(UiKit::Rect(world, "Label", score.transform(), {860.0f, 90.0f}, {0.0f, 100.0f}), engine::Texts::Get("result.score"), 60, soft);
     engine::RectTransform& scoreFigure = UiKit::Rect(world, "Score", score.transform(), {860.0f, 190.0f}, {0.0f, -40.0f});
     engine::Text& scoreText = UiKit::AddText(scoreFigure, "0", 160, white);
     countUp.scoreTxt = &scoreText;
@@ -189,14 +190,14 @@ BoardAnim& BuildResultScreen(engine::World& world, engine::Transform& canvas) {
 
     engine::RectTransform& badge = UiKit::Rect(world, "BestScore", board.transform(), {330.0f, 110.0f}, {290.0f, 490.0f});
     UiKit::AddImage(badge, Rgba(235, 70, 60)).raycastTarget = false;
-    UiKit::AddText(UiKit::Rect(world, "Text", badge.transform(), {330.0f, 110.0f}), "新纪录！", 60, white);
+    UiKit::AddText(UiKit::Rect(world, "Text", badge.transform(), {330.0f, 110.0f}), engine::Texts::Get("result.new_best"), 60, white);
     countUp.bestScoreAnim = &BoardKit::Loose(badge, Direction::right);
 
     engine::RectTransform& stats = BoardKit::Card(world, "StatsPanel", board.transform(), {900.0f, 420.0f}, {0.0f, -120.0f}, cardColor);
     BoardKit::Panel(board, stats, Direction::right);
-    result.carsCountTxt = &StatRow(world, stats.transform(), "Cars", "车辆", 120.0f, white);
-    result.nearMissesCountTxt = &StatRow(world, stats.transform(), "Misses", "惊险擦过", 0.0f, white);
-    engine::Text& coins = StatRow(world, stats.transform(), "Coins", "金币", -120.0f, gold);
+    result.carsCountTxt = &StatRow(world, stats.transform(), "Cars", engine::Texts::Get("result.cars"), 120.0f, white);
+    result.nearMissesCountTxt = &StatRow(world, stats.transform(), "Misses", engine::Texts::Get("stats.near_misses"), 0.0f, white);
+    engine::Text& coins = StatRow(world, stats.transform(), "Coins", engine::Texts::Get("stats.coins"), -120.0f, gold);
     countUp.coinsTxt = &coins;
     countUp.coinsTrans.push_back(&coins.transform());
 
@@ -204,10 +205,10 @@ BoardAnim& BuildResultScreen(engine::World& world, engine::Transform& canvas) {
     engine::RectTransform& doubleCoins = UiKit::Rect(world, "DoubleCoins", board.transform(), {780.0f, 180.0f}, {0.0f, -470.0f});
     engine::Button& doubleButton = LivelyButton(world, doubleCoins, "", 56, Rgba(245, 140, 30));
     engine::RectTransform& shadow = UiKit::Rect(world, "ValueShadow", doubleCoins.transform(), {300.0f, 90.0f}, {204.0f, -4.0f});
-    result.doubleCoinsButtonValueTxtShadow = &UiKit::AddText(shadow, "+300", 64, Rgba(90, 40, 0));
-    UiKit::AddText(UiKit::Rect(world, "Offer", doubleCoins.transform(), {440.0f, 90.0f}, {-150.0f, 0.0f}), "▶ 金币翻倍", 60, white);
+    result.doubleCoinsButtonValueTxtShadow = &UiKit::AddText(shadow, engine::Texts::Format("result.coins_value", 300), 64, Rgba(90, 40, 0));
+    UiKit::AddText(UiKit::Rect(world, "Offer", doubleCoins.transform(), {440.0f, 90.0f}, {-150.0f, 0.0f}), engine::Texts::Get("result.double_coins"), 60, white);
     result.doubleCoinsButtonValueTxt =
-        &UiKit::AddText(UiKit::Rect(world, "Value", doubleCoins.transform(), {300.0f, 90.0f}, {200.0f, 0.0f}), "+300", 64, gold);
+        &UiKit::AddText(UiKit::Rect(world, "Value", doubleCoins.transform(), {300.0f, 90.0f}, {200.0f, 0.0f}), engine::Texts::Format("result.coins_value", 300), 64, gold);
     doubleButton.onClick.Join(&result, &Tarvik::ResultScreenController::DoubleCoinsSuccess);
     result.showDoubleCoinsObject = &BoardKit::Loose(doubleCoins, Direction::down);
     countUp.showDoubleCoinsObject = result.showDoubleCoinsObject;
@@ -215,7 +216,7 @@ BoardAnim& BuildResultScreen(engine::World& world, engine::Transform& canvas) {
     engine::RectTransform& newItem = UiKit::Rect(world, "NewItem", board.transform(), {780.0f, 160.0f}, {0.0f, -470.0f});
     UiLook::Panel(UiKit::AddImage(newItem, Rgba(90, 120, 220)), 36.0f);
     newItem.entity().GetComponent<engine::Image>()->raycastTarget = false;
-    UiKit::AddText(UiKit::Rect(world, "Text", newItem.transform(), {760.0f, 100.0f}), "新车可以解锁了！", 60, white);
+    UiKit::AddText(UiKit::Rect(world, "Text", newItem.transform(), {760.0f, 100.0f}), engine::Texts::Get("result.new_car"), 60, white);
     auto& picture = UiKit::Rect(world, "Car", newItem.transform(), {150.0f, 110.0f}, {-310.0f, 0.0f}).entity().AddComponent<engine::UiMesh>();
     picture.raycastTarget = false;
     // Still locked: drawn as the shop draws a locked car, dark, turned to show its side.
@@ -227,9 +228,12 @@ BoardAnim& BuildResultScreen(engine::World& world, engine::Transform& canvas) {
     // The shop's button joins this row on the left (it is added with the shop).
     engine::RectTransform& next = UiKit::Rect(world, "NextButton", board.transform(), {560.0f, 180.0f}, {130.0f, 0.0f});
     BoardKit::AnchorEdge(next, -1, 290.0f);
-    LivelyButton(world, next, "下一关", 84, green)
+    engine::Text* nextLabel = nullptr;
+    LivelyButton(world, next, engine::Texts::Get("result.next_level"), 84, green, &nextLabel)
         .onClick.Join(&result, &Tarvik::ResultScreenController::Button_HideResultScreen);
     UiLook::Icon(world, "PlayIcon", next.transform(), engine::ImageIcon::play, 64.0f, {200.0f, 0.0f}, white);
+    // The label stays centred and clear of the icon: a longer word shrinks rather than run under it.
+    nextLabel->rectTransform()->SetSizeDelta({330.0f, 180.0f});
     BoardKit::Panel(board, next, Direction::down, true);
 
     countUp.resultScreenParticles = &BuildCelebration(world);

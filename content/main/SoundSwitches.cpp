@@ -3,6 +3,7 @@
 #include "content/looks/UiLook.h"
 #include "content/ui/BoardKit.h"
 #include "content/ui/UiKit.h"
+#include "engine/text/Texts.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -34,17 +35,18 @@ engine::Button& Switch(engine::World& world, Tarvik::BoardAnim& board, const std
     engine::Button& button = BoardKit::ButtonFace(rect, Rgba(255, 255, 255, 0.9f));
     UiKit::AddText(UiKit::Rect(world, "Label", rect.transform(), {150.0f, 60.0f}, {0.0f, 30.0f}), label, 40,
                    Rgba(40, 44, 60));
-    auto badge = [&](const char* badgeName, const char* text, const engine::Color& color) {
+    auto badge = [&](const char* badgeName, const std::string& text, const engine::Color& color) {
         engine::RectTransform& mark = UiKit::Rect(world, badgeName, rect.transform(), {110.0f, 50.0f}, {0.0f, -35.0f});
         engine::Image& plate = UiKit::AddImage(mark, color);
         plate.raycastTarget = false;
         UiLook::Face(plate, 25.0f);
-        UiKit::AddText(UiKit::Rect(world, "Text", mark.transform(), {110.0f, 50.0f}, {14.0f, 0.0f}), text, 36, Rgba(255, 255, 255));
+        // As wide as the room right of the icon, centred where it always was: "On" and "Off" shrink to it.
+        UiKit::AddText(UiKit::Rect(world, "Text", mark.transform(), {50.0f, 50.0f}, {14.0f, 0.0f}), text, 36, Rgba(255, 255, 255));
         UiLook::Icon(world, "Icon", mark.transform(), icon, 34.0f, {-28.0f, 0.0f}, Rgba(255, 255, 255));
         return &mark.entity();
     };
-    indicators.on = badge("On", "开", Rgba(76, 175, 80));
-    indicators.off = badge("Off", "关", Rgba(150, 150, 150));
+    indicators.on = badge("On", engine::Texts::Get("menu.switch_on"), Rgba(76, 175, 80));
+    indicators.off = badge("Off", engine::Texts::Get("menu.switch_off"), Rgba(150, 150, 150));
 
     BoardKit::Panel(board, rect, Tarvik::GuiRectAnim::AnimDirection::up, true);
     return button;
@@ -54,8 +56,8 @@ engine::Button& Switch(engine::World& world, Tarvik::BoardAnim& board, const std
 
 void Build(engine::World& world, Tarvik::BoardAnim& mainMenu, Tarvik::FallingBallSfxManager& sfx) {
     Indicators sound{}, vibration{};
-    engine::Button& soundButton = Switch(world, mainMenu, "SoundSwitch", "音效", {-430.0f, 830.0f}, sound, engine::ImageIcon::sound);
-    engine::Button& vibrationButton = Switch(world, mainMenu, "VibrationSwitch", "振动", {-260.0f, 830.0f}, vibration, engine::ImageIcon::vibration);
+    engine::Button& soundButton = Switch(world, mainMenu, "SoundSwitch", engine::Texts::Get("menu.sound"), {-430.0f, 830.0f}, sound, engine::ImageIcon::sound);
+    engine::Button& vibrationButton = Switch(world, mainMenu, "VibrationSwitch", engine::Texts::Get("menu.vibration"), {-260.0f, 830.0f}, vibration, engine::ImageIcon::vibration);
     sfx.sfxOnEntities = {sound.on};
     sfx.sfxOffEntities = {sound.off};
     sfx.vibrationOnEntities = {vibration.on};

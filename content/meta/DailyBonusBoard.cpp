@@ -4,6 +4,7 @@
 #include "content/meta/MetaTuning.h"
 #include "content/ui/BoardKit.h"
 #include "content/ui/UiKit.h"
+#include "engine/text/Texts.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -47,9 +48,9 @@ void AddDay(engine::World& world, Tarvik::DailyBonusManager& bonus, engine::Tran
         UiKit::AddText(UiKit::Rect(world, "Coins", tile.transform(), {190.0f, 70.0f}, {0.0f, 10.0f}), "", 56,
                        Rgba(230, 150, 0));
     UiKit::AddText(UiKit::Rect(world, "DayLabel", tile.transform(), {190.0f, 60.0f}, {0.0f, 90.0f}),
-                   "第" + std::to_string(day + 1) + "天", 40, ink);
+                   engine::Texts::Format("daily.day", day + 1), 40, ink);
     if (reward.car > 0)
-        UiKit::AddText(UiKit::Rect(world, "Car", tile.transform(), {190.0f, 60.0f}, {0.0f, -75.0f}), "+新车", 44,
+        UiKit::AddText(UiKit::Rect(world, "Car", tile.transform(), {190.0f, 60.0f}, {0.0f, -75.0f}), engine::Texts::Get("daily.new_car"), 44,
                        Rgba(220, 60, 60));
     bonus.rewards.push_back(&tile.entity());
     bonus.rewardCoinsValue.push_back(reward.coins);
@@ -57,7 +58,7 @@ void AddDay(engine::World& world, Tarvik::DailyBonusManager& bonus, engine::Tran
 
     engine::RectTransform& tick = UiKit::Rect(world, "Tick", place.transform(), {190.0f, 250.0f});
     UiKit::AddImage(tick, Rgba(200, 230, 201)).raycastTarget = false;
-    UiKit::AddText(UiKit::Stretch(world, "Text", tick.transform()), "已领取", 44, Rgba(46, 125, 50));
+    UiKit::AddText(UiKit::Stretch(world, "Text", tick.transform()), engine::Texts::Get("daily.claimed"), 44, Rgba(46, 125, 50));
     bonus.checkTicks.push_back(&tick.entity());
 }
 
@@ -71,7 +72,7 @@ Tarvik::BoardAnim& Build(engine::World& world, engine::Transform& canvas) {
     engine::RectTransform& card = UiKit::Rect(world, "Card", board.transform(), {940.0f, 860.0f}, {0.0f, 70.0f});
     UiLook::Panel(UiKit::AddImage(card, Rgba(250, 250, 252)));
     BoardKit::Panel(board, card, GuiRectAnim::AnimDirection::up);
-    UiKit::AddText(UiKit::Rect(world, "Title", card.transform(), {800.0f, 120.0f}, {0.0f, 340.0f}), "每日奖励", 80, ink);
+    UiKit::AddText(UiKit::Rect(world, "Title", card.transform(), {800.0f, 120.0f}, {0.0f, 340.0f}), engine::Texts::Get("daily.title"), 80, ink);
     for (size_t day = 0; day < MetaTuning::dailyRewards.size(); ++day) AddDay(world, bonus, card.transform(), day);
 
     engine::RectTransform& flash = UiKit::Rect(world, "GetAnimHelper", card.transform(), {206.0f, 266.0f});
@@ -83,7 +84,7 @@ Tarvik::BoardAnim& Build(engine::World& world, engine::Transform& canvas) {
     engine::RectTransform& panel = UiKit::Rect(world, "GetPanel", board.transform(), {420.0f, 170.0f}, {0.0f, -460.0f});
     BoardKit::Panel(board, panel, GuiRectAnim::AnimDirection::down, true);
     engine::Button& get = BoardKit::CaptionButton(world, "GetButton", panel.transform(), {400.0f, 160.0f}, {0.0f, 0.0f},
-                                                  Rgba(76, 175, 80), "领取", 70);
+                                                  Rgba(76, 175, 80), engine::Texts::Get("daily.claim"), 70);
     get.onClick.Join(&bonus, &Tarvik::DailyBonusManager::ButtonGet);
     return board;
 }

@@ -9,7 +9,8 @@ namespace content::MetaTuning {
 // the special page holds cars won only from the daily bonus.
 inline constexpr std::array<int, 4> pageMinID = {0, 8, 16, 24};
 inline constexpr std::array<int, 4> pageMaxID = {8, 16, 24, 30};
-inline constexpr std::array<const char*, 4> pageNames = {"普通", "稀有", "传奇", "特别"};
+inline constexpr std::array<const char*, 4> pageNameKeys = {"shop.page.common", "shop.page.rare", "shop.page.legendary",
+                                                             "shop.page.special"};
 // Coins for one random unlock on the page (the special page offers none).
 inline constexpr std::array<int, 4> pageUnlockRandomPrice = {500, 1000, 2000, 0};
 

@@ -7,6 +7,7 @@
 #include "content/ui/BoardKit.h"
 #include "content/ui/UiKit.h"
 #include "engine/math/QuaternionMath.h"
+#include "engine/text/Texts.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -97,11 +98,11 @@ void BuildSlider(engine::World& world, ShopManager& shop, Tarvik::BoardAnim& boa
 void BuildHeader(engine::World& world, ShopManager& shop, Tarvik::BoardAnim& board) {
     engine::RectTransform& header = UiKit::Rect(world, "Header", board.transform(), {1000.0f, 360.0f}, {0.0f, 740.0f});
     BoardKit::Panel(board, header, GuiRectAnim::AnimDirection::up);
-    UiKit::AddText(UiKit::Rect(world, "Title", header.transform(), {600.0f, 120.0f}, {0.0f, 100.0f}), "车库", 96, white);
+    UiKit::AddText(UiKit::Rect(world, "Title", header.transform(), {600.0f, 120.0f}, {0.0f, 100.0f}), engine::Texts::Get("shop.title"), 96, white);
     shop.shopButtonTexts.push_back(
         &UiKit::AddText(UiKit::Rect(world, "Count", header.transform(), {300.0f, 90.0f}, {360.0f, 100.0f}), "1/30", 60, gold));
     shop.pageLabelTxt = &UiKit::AddText(UiKit::Rect(world, "PageLabel", header.transform(), {600.0f, 100.0f}, {0.0f, -20.0f}),
-                                        MetaTuning::pageNames[0], 80, gold);
+                                        engine::Texts::Get(MetaTuning::pageNameKeys[0]), 80, gold);
     shop.pageMultiplierTxt =
         &UiKit::AddText(UiKit::Rect(world, "Multiplier", header.transform(), {600.0f, 70.0f}, {0.0f, -110.0f}), "", 52, white);
 }
@@ -174,7 +175,7 @@ void BuildControls(engine::World& world, ShopManager& shop, Tarvik::BoardAnim& b
     shop.pageUnlockRandomButtonTxt =
         &UiKit::AddText(UiKit::Rect(world, "Price", button, {300.0f, 90.0f}, {30.0f, 30.0f}), "", 76, white);
     shop.pageUnlockRandomButtonLabelTxt =
-        &UiKit::AddText(UiKit::Rect(world, "Label", button, {460.0f, 60.0f}, {0.0f, -55.0f}), "随机解锁", 46, white);
+        &UiKit::AddText(UiKit::Rect(world, "Label", button, {460.0f, 60.0f}, {0.0f, -55.0f}), engine::Texts::Get("shop.random_unlock"), 46, white);
     shop.buyRandomButtonShine = &Shine(world, button, 500.0f);
     // Breathes while the page's price is affordable (the shop starts and stops it).
     buy.entity().AddComponent<Tarvik::ScaleAnim>().SetEnabled(false);
@@ -182,7 +183,7 @@ void BuildControls(engine::World& world, ShopManager& shop, Tarvik::BoardAnim& b
     engine::RectTransform& videoPanel = UiKit::Rect(world, "VideoPanel", board.transform(), {320.0f, 200.0f}, {-300.0f, -720.0f});
     BoardKit::Panel(board, videoPanel, GuiRectAnim::AnimDirection::down, true);
     engine::Button& video = BoardKit::CaptionButton(world, "WatchAd", videoPanel.transform(), {300.0f, 190.0f}, {0.0f, 0.0f},
-                                                    Rgba(66, 133, 244), "+300\n看视频", 50);
+                                                    Rgba(66, 133, 244), engine::Texts::Get("shop.coins_for_video"), 50);
     video.onClick.Join(&shop, &ShopManager::ButtonWatchAd);
     shop.videoForCoinsButtonImage = video.entity().GetComponent<engine::Image>();
     shop.videoForCoinsButtonShine = &Shine(world, video.transform(), 300.0f);
@@ -190,11 +191,11 @@ void BuildControls(engine::World& world, ShopManager& shop, Tarvik::BoardAnim& b
     engine::RectTransform& backPanel = UiKit::Rect(world, "BackPanel", board.transform(), {170.0f, 120.0f}, {-440.0f, 840.0f});
     BoardKit::Panel(board, backPanel, GuiRectAnim::AnimDirection::up, true);
     engine::Button& back = BoardKit::CaptionButton(world, "Back", backPanel.transform(), {160.0f, 110.0f}, {0.0f, 0.0f},
-                                                   Rgba(90, 96, 120), "返回", 50);
+                                                   Rgba(90, 96, 120), engine::Texts::Get("shop.back"), 50);
     back.onClick.Join(&shop, &ShopManager::ButtonSliderBack);
 
     engine::RectTransform& notice = UiKit::Rect(world, "NoAd", board.transform(), {600.0f, 80.0f}, {0.0f, -590.0f});
-    UiKit::AddText(notice, "暂无视频", 56, white);
+    UiKit::AddText(notice, engine::Texts::Get("shop.no_video"), 56, white);
     notice.entity().SetActive(false);
     shop.NoadText = &notice.entity();
 }
@@ -205,7 +206,7 @@ void SetTuning(ShopManager& shop) {
         shop.pageMaxID.push_back(MetaTuning::pageMaxID[page]);
         shop.pageUnlockRandomPrice.push_back(MetaTuning::pageUnlockRandomPrice[page]);
         shop.pageMultiplier.push_back(CarModels::CoinMultiplier(static_cast<int>(page)));
-        shop.carScelect.emplace_back(MetaTuning::pageNames[page]);
+        shop.carScelect.emplace_back(engine::Texts::Get(MetaTuning::pageNameKeys[page]));
     }
     for (int car = 0; car < CarModels::Count(); ++car) {
         const CarModel& model = CarModels::Model(car);
@@ -248,8 +249,9 @@ void AddShopButton(engine::World& world, Tarvik::BoardAnim& board, const engine:
     BoardKit::Panel(board, panel, GuiRectAnim::AnimDirection::down, true);
     engine::Button& button = BoardKit::CaptionButton(world, "ShopButton", panel.transform(), {250.0f, 160.0f}, {0.0f, 0.0f},
                                                      Rgba(255, 140, 0), "", 40);
-    UiKit::AddText(UiKit::Rect(world, "Label", button.transform(), {250.0f, 70.0f}, {0.0f, 30.0f}), "车库", 56,
-                   UiKit::Rgba(255, 255, 255));
+    // The label keeps to the right of the icon, where the longer English word fits.
+    UiKit::AddText(UiKit::Rect(world, "Label", button.transform(), {180.0f, 70.0f}, {28.0f, 30.0f}),
+                   engine::Texts::Get("menu.garage"), 56, UiKit::Rgba(255, 255, 255));
     UiLook::Icon(world, "GarageIcon", button.transform(), engine::ImageIcon::garage, 54.0f, {-92.0f, 30.0f},
                  UiKit::Rgba(255, 255, 255));
     engine::Text& count =
@@ -264,7 +266,7 @@ void AddCoinsAdButton(engine::World& world, Tarvik::BoardAnim& board, const engi
     BoardKit::Panel(board, panel, GuiRectAnim::AnimDirection::down, true);
     // The button's own entity comes and goes with the host's video; the panel keeps the slide.
     engine::Button& button = BoardKit::CaptionButton(world, "GetCoinsAdButton", panel.transform(), {250.0f, 160.0f},
-                                                     {0.0f, 0.0f}, Rgba(66, 133, 244), "+300\n看视频", 50);
+                                                     {0.0f, 0.0f}, Rgba(66, 133, 244), engine::Texts::Get("menu.coins_for_video"), 50);
     auto* game = world.FindObjectOfType<Tarvik::GameManager>();
     // The facade's flag is refreshed first: the menu showed the button on the host's word just now.
     if (auto* sdk = world.FindObjectOfType<Tarvik::SDK>()) button.onClick.Join(sdk, &Tarvik::SDK::IsVideo);

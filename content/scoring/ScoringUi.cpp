@@ -4,6 +4,7 @@
 #include "content/ui/BoardKit.h"
 #include "content/ui/UiKit.h"
 #include "engine/curves/AnimationCurve.h"
+#include "engine/text/Texts.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -53,7 +54,7 @@ engine::Entity& BuildNearMissCaption(engine::World& world, engine::Transform* pa
     rect.SetAnchoredPosition({0.0f, -300.0f});
     UiLook::Panel(UiKit::AddImage(rect, Rgba(214, 52, 48, 0.92f)), 50.0f);
     engine::RectTransform& label = UiKit::Rect(world, "Txt", holder.transform(), {600.0f, 140.0f});
-    UiLook::Outline(UiKit::AddText(label, "惊险擦过！", 90, white));
+    UiLook::Outline(UiKit::AddText(label, engine::Texts::Get("play.near_miss"), 90, white));
     auto& anim = holder.AddComponent<Tarvik::NearMissTxtAnim>();
     anim.scale0 = Vector3{0.6f};
     anim.scale1 = Vector3{1.0f};
@@ -102,7 +103,7 @@ void BonusBanner(engine::World& world, engine::Transform& gameplay) {
     engine::RectTransform& stripe = UiKit::Rect(world, "Stripe", banner.transform(), {1080.0f, 180.0f}, {0.0f, 0.0f});
     UiKit::AddImage(stripe, Rgba(255, 120, 40, 0.9f));
     engine::RectTransform& title = UiKit::Rect(world, "Title", banner.transform(), {900.0f, 160.0f}, {0.0f, 0.0f});
-    UiKit::AddText(title, "奖励关卡", 110, white);
+    UiKit::AddText(title, engine::Texts::Get("play.bonus_level"), 110, white);
     auto& bonus = banner.entity().AddComponent<Tarvik::BonusEffectController>();
     auto sweep = [](float in, float out) {
         return engine::AnimationCurve({{0.0f, 0.0f, 0.0f, 0.0f}, {in, 0.5f, 0.0f, 0.0f}, {out, 0.5f, 0.0f, 0.0f},

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/event/Event.h"
 #include "engine/math/MathTypes.h"
+#include "engine/text/Texts.h"
 
 #include <array>
 #include <string>
@@ -41,7 +42,8 @@ public:
     engine::Ref<engine::Entity> firstCarObject;
     int buforLength = 32;
     std::vector<Car*> carsBufor;
-    std::array<std::string, 6> wowTxts{"哇哦!", "很好!", "真棒!", "完美!", "太完美了", "难以置信"};
+    std::array<std::string, 6> wowTxts{engine::Texts::Get("praise.0"), engine::Texts::Get("praise.1"), engine::Texts::Get("praise.2"),
+                                          engine::Texts::Get("praise.3"), engine::Texts::Get("praise.4"), engine::Texts::Get("praise.5")};
     engine::Ref<engine::Text> wowTxtText;
     // The praise of a cleared platform: raised once its words are on wowTxtText, and again when
     // the cars that earned it have left. The screen that shows the caption joins them.

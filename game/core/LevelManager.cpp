@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/text/Texts.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/BoardSwitch.h"
@@ -50,7 +51,7 @@ void LevelManager::LoadLevel(int levelID) {
     if (loadingLevel) return;
     wonLevel.reset();
     if (engine::Text* label = levelTxt.Get())
-        label->text = "关卡 " + std::to_string(static_cast<long long>(levelID) + 1);
+        label->text = engine::Texts::Format("level.label", static_cast<long long>(levelID) + 1);
     SetCurrentLevelID(levelID);
     currentLevelChunkID = 0;
     StartRoutine(LoadLevelCor());

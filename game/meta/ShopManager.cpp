@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/random/Random.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/text/Texts.h"
 #include "game/core/GameManager.h"
 #include "game/core/InstanceLookup.h"
 #include "game/host/SDK.h"
@@ -185,7 +186,7 @@ void ShopManager::UpdatePageMarker() {
         if (engine::Entity* marker = pageIndicators[i].Get()) marker->SetActive(i == at);
     currentMultiplier = at < pageMultiplier.size() ? pageMultiplier[at] : 0;
     currentUnlockRandomPrice = at < pageUnlockRandomPrice.size() ? pageUnlockRandomPrice[at] : 0;
-    if (engine::Text* text = pageMultiplierTxt.Get()) text->text = "增加 X" + std::to_string(currentMultiplier);
+    if (engine::Text* text = pageMultiplierTxt.Get()) text->text = engine::Texts::Format("shop.multiplier", currentMultiplier);
     const std::string price = std::to_string(currentUnlockRandomPrice);
     if (engine::Text* text = pageUnlockRandomButtonTxt.Get()) text->text = price;
     if (engine::Text* text = pageUnlockRandomShadowButtonTxt.Get()) text->text = price;

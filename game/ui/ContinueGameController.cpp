@@ -1,6 +1,7 @@
 #include "game/ui/ContinueGameController.h"
 
 #include "engine/core/World.h"
+#include "engine/text/Texts.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/cars/CarsCannon.h"
@@ -125,8 +126,8 @@ int ContinueGameController::FillHeader() {
     const int parked = cannon ? cannon->GetParkedCars() : 0;
     const ScenePrefabsManager* layout = world().FindObjectOfType<ScenePrefabsManager>();
     const int total = layout ? layout->GetCarsAmountInAllPlatform() : 0;
-    SetText(parkedTxt, "完成" + std::to_string(ParkedPercentage(parked, total)) + "%");
-    SetText(levelTxt, "关卡" + std::to_string(static_cast<long long>(LevelManager::currentLevelID()) + 1));
+    SetText(parkedTxt, engine::Texts::Format("continue.progress", ParkedPercentage(parked, total)));
+    SetText(levelTxt, engine::Texts::Format("continue.level", static_cast<long long>(LevelManager::currentLevelID()) + 1));
     return parked;
 }
 

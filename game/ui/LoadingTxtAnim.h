@@ -12,7 +12,7 @@ class Text;
 
 namespace Tarvik {
 
-// A text that cycles through suffixes ("加载中", "加载中.", …) on game time.
+// A text that cycles through suffixes ("Loading", "Loading.", …) on game time.
 class LoadingTxtAnim : public engine::Component {
 public:
     std::string txt;

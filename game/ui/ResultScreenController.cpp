@@ -1,6 +1,7 @@
 #include "game/ui/ResultScreenController.h"
 
 #include "engine/core/World.h"
+#include "engine/text/Texts.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiMesh.h"
 #include "game/core/GameManager.h"
@@ -83,7 +84,7 @@ engine::Routine ResultScreenController::ShowCor() {
         SetText(pointsTxt, points);
         SetText(anim->scoreTxt, points);
     }
-    SetText(levelTxt, "关卡 " + std::to_string(static_cast<long long>(LevelManager::currentLevelID()) + 1));
+    SetText(levelTxt, engine::Texts::Format("level.label", static_cast<long long>(LevelManager::currentLevelID()) + 1));
     const ScenePrefabsManager* layout = world().FindObjectOfType<ScenePrefabsManager>();
     SetText(carsCountTxt, std::to_string(layout ? layout->GetCarsAmountInAllPlatform() : 0));
     SetText(nearMissesCountTxt, std::to_string(currency ? currency->currentMisses : 0));
@@ -107,8 +108,8 @@ void ResultScreenController::HandleBoardShow(Board board) {
         GuiRectAnim* item = newItemObject.Get();
         if (item && item->show) item->HideImmediately();
         doubleCoinsButtonValue = currency->currentCoins >= minDoubleCoins ? currency->currentCoins : minDoubleCoins;
-        SetText(doubleCoinsButtonValueTxt, "+" + std::to_string(doubleCoinsButtonValue));
-        SetText(doubleCoinsButtonValueTxtShadow, "+" + std::to_string(doubleCoinsButtonValue));
+        SetText(doubleCoinsButtonValueTxt, engine::Texts::Format("result.coins_value", doubleCoinsButtonValue));
+        SetText(doubleCoinsButtonValueTxtShadow, engine::Texts::Format("result.coins_value", doubleCoinsButtonValue));
         if (anim) anim->showDoubleCoins = true;
     } else {
         ShowNewItem();

@@ -47,7 +47,7 @@ const GlGlyphAtlas::Glyph* GlGlyphAtlas::Find(char32_t c) {
     if (auto found = glyphs.find(c); found != glyphs.end()) return &found->second;
     Glyph glyph;
     if (!font.GetCharacterAdvance(c, size, style, glyph.advance)) return nullptr;
-    TTF_Font* face = font.Face(size, style);
+    TTF_Font* face = font.FaceFor(c, size, style);
     SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face, static_cast<Uint32>(c), SDL_Color{255, 255, 255, 255});
     // SDL2_ttf renders ARGB8888; the texture wants the bytes in R, G, B, A order.
     SDL_Surface* rgba = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;

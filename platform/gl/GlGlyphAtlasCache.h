@@ -19,6 +19,7 @@ public:
     // Null for sizes below one pixel.
     GlGlyphAtlas* Get(int size, engine::FontStyle style);
     size_t size() const { return atlases.size(); }
+    const SdlTtfFont& glyphFont() const { return font; }
 
 private:
     const SdlTtfFont& font;

@@ -12,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
+#include "engine/text/Texts.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiMesh.h"
 
@@ -59,7 +60,7 @@ bool GlRenderer::Init() {
     smoothingKind = edgePassBuilt && IsSoftwareRasteriser() ? Smoothing::edgePass : Smoothing::multisample;
     frameTimer.Init(IsSoftwareRasteriser());
     // Without the font the scene still draws; texts are left out.
-    ttfFont.Open();
+    ttfFont.OpenFor(engine::Texts::CurrentLanguage());
     return ready;
 }
 

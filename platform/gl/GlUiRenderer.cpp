@@ -14,6 +14,7 @@
 #include "platform/gl/GlGlyphAtlasCache.h"
 #include "platform/gl/GlQuadBatch.h"
 #include "platform/gl/GlTextureCache.h"
+#include "platform/gl/SdlTtfFont.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -195,19 +196,20 @@ void GlUiRenderer::DrawText(const engine::Text& text, const engine::Color& color
     if (text.text.empty()) return;
     const engine::Canvas* canvas = text.rectTransform()->canvas();
     float scale = canvas ? canvas->scaleFactor() : 1.0f;
-    int pixelSize = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale));
-    GlGlyphAtlas* atlas = atlases.Get(pixelSize, text.fontStyle);
+    const int ownSize = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale));
+    const engine::Rect box = text.rectTransform()->ScreenRect();
+    const engine::TextFit& fit = Fitted(text, ownSize, box);
+    GlGlyphAtlas* atlas = atlases.Get(fit.size, text.fontStyle);
     if (!atlas) return;
     GlTextLayout::Block block;
-    block.text = text.text;
-    block.box = text.rectTransform()->ScreenRect();
+    block.text = fit.text;
+    block.box = box;
     block.anchor = text.alignment;
     block.alignment = GlTextLayout::AlignmentOf(text.alignment);
     block.lineSpacing = text.lineSpacing;
     if (text.outline.a > 0.0f && color.a > 0.0f) {
         // Eight copies around the text in the outline's colour, then the text over them.
         const float width = text.outlineWidth * scale;
-        const engine::Rect box = block.box;
         block.color = text.outline;
         block.color.a *= color.a;
         static constexpr float around[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
@@ -221,6 +223,19 @@ void GlUiRenderer::DrawText(const engine::Text& text, const engine::Color& color
     }
     block.color = color;
     layout.Emit(*atlas, block, engine::Matrix4(1.0f), batch);
+}
+
+const engine::TextFit& GlUiRenderer::Fitted(const engine::Text& text, int pixelSize, const engine::Rect& box) {
+    std::string key = text.text;
+    for (float part : {static_cast<float>(pixelSize), static_cast<float>(text.fontStyle), box.width, box.height, text.lineSpacing})
+        key += "|" + std::to_string(part);
+    if (auto found = fits.find(key); found != fits.end()) return found->second;
+    // Texts with numbers that count up make new keys; a full cache starts again.
+    if (fits.size() > 4096) fits.clear();
+    engine::TextFit fit = box.width > 0.0f ? engine::TextFit::Fit(atlases.glyphFont(), text.text, pixelSize, text.fontStyle,
+                                                                   box.width, box.height, text.lineSpacing)
+                                           : engine::TextFit{text.text, pixelSize};
+    return fits.emplace(std::move(key), std::move(fit)).first->second;
 }
 
 } // namespace platform

@@ -2,11 +2,14 @@
 
 #include "engine/core/ComponentsOfType.h"
 #include "engine/math/MathTypes.h"
+#include "engine/ui/TextFit.h"
 #include "platform/gl/GlQuadBatch.h"
 #include "platform/gl/GlTextLayout.h"
 
 #include <array>
 #include <functional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -27,7 +30,8 @@ class GlTextureCache;
 // Images are tinted quads (or their filled part: horizontal, vertical, radial360); a plain image can
 // be shaped by the quad shader (rounded corners, a soft shadow that shrinks under a held button, an
 // icon). Texts are laid out in their rectangle with glyphs rendered at the canvas's pixel size, with
-// an outline when the text asks for one.
+// an outline when the text asks for one; a text wider than its rectangle wraps at its spaces or shrinks
+// until it fits (engine::TextFit).
 class GlUiRenderer {
 public:
     GlUiRenderer(GlQuadBatch& batch, GlTextureCache& textures, GlGlyphAtlasCache& atlases)
@@ -53,6 +57,8 @@ private:
     static void Grow(Corners& corners, float margin);
     static float ScaleOf(const engine::Graphic& graphic);
     void DrawText(const engine::Text& text, const engine::Color& color);
+    // The text as it fits its box at pixelSize, worked out once per text, size and box.
+    const engine::TextFit& Fitted(const engine::Text& text, int pixelSize, const engine::Rect& box);
     static engine::Color ColorOf(const engine::Graphic& graphic);
 
     GlQuadBatch& batch;
@@ -62,6 +68,7 @@ private:
     engine::ComponentsOfType<engine::Canvas> allCanvases; // searched again only when the world changed
     std::vector<engine::Canvas*> canvasScratch;
     std::vector<engine::Graphic*> graphics;
+    std::unordered_map<std::string, engine::TextFit> fits;
 };
 
 } // namespace platform

@@ -43,6 +43,18 @@ bool SdlTtfFont::Open(const std::string& path, long faceIndex) {
     return opened;
 }
 
+bool SdlTtfFont::OpenFor(engine::Language language) {
+    if (language == engine::Language::en) {
+        auto chinese = std::make_unique<SdlTtfFont>();
+        const bool chineseOpened = chinese->Open(defaultPath);
+        if (Open(latinPath)) {
+            if (chineseOpened) SetFallback(std::move(chinese));
+            return true;
+        }
+    }
+    return Open(defaultPath);
+}
+
 TTF_Font* SdlTtfFont::Face(int size, engine::FontStyle style) const {
     if (!opened || size <= 0) return nullptr;
     auto key = std::make_pair(size, style);
@@ -54,9 +66,14 @@ TTF_Font* SdlTtfFont::Face(int size, engine::FontStyle style) const {
     return font;
 }
 
+TTF_Font* SdlTtfFont::FaceFor(char32_t c, int size, engine::FontStyle style) const {
+    if (TTF_Font* font = Face(size, style); font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(c))) return font;
+    return fallback ? fallback->FaceFor(c, size, style) : nullptr;
+}
+
 bool SdlTtfFont::GetCharacterAdvance(char32_t c, int size, engine::FontStyle style, float& advance) const {
-    TTF_Font* font = Face(size, style);
-    if (!font || c == U'\n' || !TTF_GlyphIsProvided32(font, static_cast<Uint32>(c))) return false;
+    TTF_Font* font = c == U'\n' ? nullptr : FaceFor(c, size, style);
+    if (!font) return false;
     int minX = 0, maxX = 0, minY = 0, maxY = 0, step = 0;
     if (TTF_GlyphMetrics32(font, static_cast<Uint32>(c), &minX, &maxX, &minY, &maxY, &step) != 0) return false;
     advance = static_cast<float>(step);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/text/Texts.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -56,11 +57,11 @@ engine::Text& Label(engine::World& world, engine::Transform& parent, const std::
     return label;
 }
 
-// The little yellow "广告" mark every ad carries.
+// The little yellow "Ad" mark every ad carries.
 void AdTag(engine::World& world, engine::Transform& parent, Vector2 anchor, Vector2 at) {
     engine::RectTransform& tag = Rect(world, "AdTag", parent, anchor, {170.0f, 80.0f}, at);
     Fill(tag, adYellow, false);
-    Label(world, tag.transform(), "广告", 48, ink, {170.0f, 80.0f});
+    Label(world, tag.transform(), engine::Texts::Get("host.ad_mark"), 48, ink, {170.0f, 80.0f});
 }
 
 engine::RectTransform& Button(engine::World& world, const char* name, engine::Transform& parent, Vector2 anchor,
@@ -88,7 +89,7 @@ HostOverlay::HostOverlay(engine::World& world) : world(world) {
     strip.SetAnchoredPosition({0.0f, 0.0f});
     Fill(strip, Rgba(28, 30, 38, 0.94f), false);
     AdTag(world, strip.transform(), {0.0f, 0.5f}, {20.0f, 0.0f});
-    Label(world, strip.transform(), "横幅广告 · 模拟", 44, Rgba(220, 224, 235), {700.0f, 100.0f});
+    Label(world, strip.transform(), engine::Texts::Get("host.banner"), 44, Rgba(220, 224, 235), {700.0f, 100.0f});
     banner = &strip.entity();
 
     // Rewarded video: covers everything, counts down, can be closed early.
@@ -96,14 +97,14 @@ HostOverlay::HostOverlay(engine::World& world) : world(world) {
     Fill(screen, Rgba(12, 12, 18));
     AdTag(world, screen.transform(), {0.0f, 1.0f}, {30.0f, -30.0f});
     closeButton = &Button(world, "Close", screen.transform(), {1.0f, 1.0f}, {220.0f, 100.0f}, {-30.0f, -30.0f},
-                          "关闭", Rgba(90, 94, 110));
+                          engine::Texts::Get("host.close"), Rgba(90, 94, 110));
     engine::RectTransform& picture = Rect(world, "Picture", screen.transform(), {0.5f, 0.5f}, {900.0f, 700.0f},
                                           {0.0f, 80.0f});
     Fill(picture, Rgba(60, 120, 220), false);
-    Label(world, picture.transform(), "广告", 200, white, {880.0f, 260.0f}, {0.0f, 120.0f});
-    Label(world, picture.transform(), "激励视频 · 模拟", 64, white, {880.0f, 100.0f}, {0.0f, -120.0f});
+    Label(world, picture.transform(), engine::Texts::Get("host.video_title"), 200, white, {880.0f, 260.0f}, {0.0f, 120.0f});
+    Label(world, picture.transform(), engine::Texts::Get("host.video"), 64, white, {880.0f, 100.0f}, {0.0f, -120.0f});
     videoCountdown = &Label(world, screen.transform(), "", 64, adYellow, {1000.0f, 110.0f}, {0.0f, -400.0f});
-    Label(world, screen.transform(), "看完视频即可获得奖励，提前关闭没有奖励", 40, Rgba(200, 204, 215),
+    Label(world, screen.transform(), engine::Texts::Get("host.video_note"), 40, Rgba(200, 204, 215),
           {1000.0f, 80.0f}, {0.0f, -500.0f});
     video = &screen.entity();
 
@@ -113,8 +114,8 @@ HostOverlay::HostOverlay(engine::World& world) : world(world) {
     engine::RectTransform& card = Rect(world, "Card", veil.transform(), {0.5f, 0.5f}, {860.0f, 900.0f});
     Fill(card, Rgba(250, 250, 252));
     AdTag(world, card.transform(), {0.0f, 1.0f}, {24.0f, -24.0f});
-    Label(world, card.transform(), "广告", 180, Rgba(230, 90, 60), {800.0f, 240.0f}, {0.0f, 120.0f});
-    Label(world, card.transform(), "插屏广告 · 模拟", 64, ink, {800.0f, 100.0f}, {0.0f, -100.0f});
+    Label(world, card.transform(), engine::Texts::Get("host.interstitial_title"), 180, Rgba(230, 90, 60), {800.0f, 240.0f}, {0.0f, 120.0f});
+    Label(world, card.transform(), engine::Texts::Get("host.interstitial"), 64, ink, {800.0f, 100.0f}, {0.0f, -100.0f});
     interstitialCountdown = &Label(world, card.transform(), "", 48, Rgba(120, 124, 140), {800.0f, 80.0f},
                                    {0.0f, -320.0f});
     interstitial = &veil.entity();
@@ -122,7 +123,7 @@ HostOverlay::HostOverlay(engine::World& world) : world(world) {
     // The store's more-games page, which a phone would open: a note under the top edge.
     engine::RectTransform& note = Rect(world, "MoreGames", top, {0.5f, 1.0f}, {900.0f, 130.0f}, {0.0f, -260.0f});
     Fill(note, Rgba(28, 30, 38, 0.92f), false);
-    Label(world, note.transform(), "应用商店 · 更多游戏（模拟）", 50, white, {880.0f, 120.0f});
+    Label(world, note.transform(), engine::Texts::Get("host.more_games"), 50, white, {880.0f, 120.0f});
     moreGames = &note.entity();
 
     // The host's exit dialog.
@@ -130,10 +131,10 @@ HostOverlay::HostOverlay(engine::World& world) : world(world) {
     Fill(dimmer, Rgba(0, 0, 0, 0.6f));
     engine::RectTransform& box = Rect(world, "Box", dimmer.transform(), {0.5f, 0.5f}, {860.0f, 560.0f});
     Fill(box, Rgba(250, 250, 252));
-    Label(world, box.transform(), "退出游戏？", 84, ink, {800.0f, 140.0f}, {0.0f, 120.0f});
-    yesButton = &Button(world, "Yes", box.transform(), {0.5f, 0.5f}, {330.0f, 150.0f}, {-190.0f, -120.0f}, "退出",
+    Label(world, box.transform(), engine::Texts::Get("host.exit_ask"), 84, ink, {800.0f, 140.0f}, {0.0f, 120.0f});
+    yesButton = &Button(world, "Yes", box.transform(), {0.5f, 0.5f}, {330.0f, 150.0f}, {-190.0f, -120.0f}, engine::Texts::Get("host.exit_yes"),
                         Rgba(220, 80, 70));
-    noButton = &Button(world, "No", box.transform(), {0.5f, 0.5f}, {330.0f, 150.0f}, {190.0f, -120.0f}, "继续游戏",
+    noButton = &Button(world, "No", box.transform(), {0.5f, 0.5f}, {330.0f, 150.0f}, {190.0f, -120.0f}, engine::Texts::Get("host.exit_no"),
                        Rgba(76, 175, 80));
     exitDialog = &dimmer.entity();
 
@@ -161,13 +162,13 @@ void HostOverlay::ShowMoreGames(bool shown) {
 void HostOverlay::SetVideoSecondsLeft(int seconds) {
     if (seconds == videoSecondsShown) return;
     videoSecondsShown = seconds;
-    if (engine::Text* text = videoCountdown.Get()) text->text = std::to_string(seconds) + " 秒后获得奖励";
+    if (engine::Text* text = videoCountdown.Get()) text->text = engine::Texts::Format("host.video_countdown", seconds);
 }
 
 void HostOverlay::SetInterstitialSecondsLeft(int seconds) {
     if (seconds == interstitialSecondsShown) return;
     interstitialSecondsShown = seconds;
-    if (engine::Text* text = interstitialCountdown.Get()) text->text = std::to_string(seconds) + " 秒后自动关闭";
+    if (engine::Text* text = interstitialCountdown.Get()) text->text = engine::Texts::Format("host.interstitial_countdown", seconds);
 }
 
 bool HostOverlay::Shown(const engine::Ref<engine::Entity>& part) { return part && part->activeSelf(); }

@@ -33,6 +33,8 @@ REFUSED = [
     (["--bot-seed", "-1"], "--bot-seed: expected a whole number from 0 to 4294967295"),
     (["--bot-seed", "4294967296"], "--bot-seed: expected a whole number from 0 to 4294967295"),
     (["--linger", "nan"], "--linger: expected a number of seconds from 0 to 1000000"),
+    (["--lang", "fr"], "--lang: fr not in {zh,en}"),
+    (["--lang", "EN"], "--lang: EN not in {zh,en}"),
     (["--linger", "1e308"], "--linger: expected a number of seconds from 0 to 1000000"),
     (["--linger", "inf"], "--linger: expected a number of seconds from 0 to 1000000"),
     (["--linger", "-1"], "--linger: expected a number of seconds from 0 to 1000000"),

@@ -88,7 +88,8 @@ describe("a run inside the page", () => {
     const second = await page.browserContext().newPage();
     await second.goto(server.url);
     await second.waitForFunction(() => window.tarvikProblem, { timeout: 20000 });
-    assert.match(await second.$eval("#message", (m) => m.textContent), /另一个标签页/);
+    assert.equal(await second.$eval("#message", (m) => m.textContent),
+                 await second.evaluate(() => TarvikTexts.get("page.other_tab")));
     assert.equal(await second.evaluate(() => window.tarvikFirstFrame), undefined);
     await second.close();
   });

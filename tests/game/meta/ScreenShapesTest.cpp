@@ -1,4 +1,5 @@
 #include "tests/game/meta/MetaWorld.h"
+#include "tests/text/ChosenLanguage.h"
 
 #include "engine/host/ScriptedHost.h"
 #include "engine/ui/Canvas.h"
@@ -55,6 +56,60 @@ protected:
         Step(3); // held: the menu's zones are checked on every frame
         world.input().ReportPointer(false, at);
         Step();
+    }
+
+    // A window turned from portrait to landscape and back, and made taller: on every board each thing
+    // drawn lies on the screen whole or wholly off it, as a fresh start at that shape puts it (no
+    // banner parked at the old shape's edge, no panel sliding to where the top used to be).
+    void CheckEveryBoardWholeAfterResizes() {
+        world.screen() = {540, 960};
+        FinishLoad();
+        StepSeconds(2.0);
+        // The praise of a cleared platform came and went: its words stay on it where it waits.
+        auto* cannon = world.FindObjectOfType<CarsCannon>();
+        cannon->wowTxtText->text = cannon->wowTxts[0];
+        cannon->OnPraise.Raise();
+        StepSeconds(1.0);
+        cannon->OnPraiseOver.Raise();
+        StepSeconds(1.0);
+        auto straddlers = [&] {
+            const float width = static_cast<float>(world.screen().width), height = static_cast<float>(world.screen().height);
+            std::vector<engine::Graphic*> graphics;
+            world.FindObjectsOfType(graphics);
+            std::string found;
+            for (engine::Graphic* graphic : graphics) {
+                if (!graphic->entity().activeInHierarchy() || !graphic->enabled() || graphic->color.a < 0.02f) continue;
+                if (const auto* text = dynamic_cast<engine::Text*>(graphic); text && text->text.empty()) continue;
+                const engine::RectTransform* rect = graphic->rectTransform();
+                if (!rect) continue;
+                const engine::Rect box = rect->ScreenRect();
+                const bool inside = box.x >= -1.0f && box.y >= -1.0f && box.x + box.width <= width + 1.0f &&
+                                    box.y + box.height <= height + 1.0f;
+                const bool off = box.x >= width || box.y >= height || box.x + box.width <= 0.0f || box.y + box.height <= 0.0f;
+                if (!inside && !off) found += " " + graphic->entity().name();
+            }
+            return found;
+        };
+        const Shape shapes[] = {{"16:9", 960, 540}, {"9:16", 540, 960}, {"19.5:9", 540, 1170}, {"16:9", 960, 540}, {"9:16", 540, 960}};
+        for (const Shape& shape : shapes) {
+            SCOPED_TRACE(shape.name);
+            world.screen() = {shape.width, shape.height};
+            StepSeconds(1.0);
+            EXPECT_EQ(straddlers(), "") << "the main menu as it was";
+            EXPECT_FALSE(cannon->wowTxtText->entity().activeInHierarchy()) << "the praise waits unseen";
+            for (Board board : {Board::gameplay, Board::continueGamePopup, Board::resultScreen, Board::dailyBonus, Board::shop}) {
+                SCOPED_TRACE(static_cast<int>(board));
+                if (board == Board::shop)
+                    shop->Show();
+                else
+                    boards->ShowBoard(board);
+                StepSeconds(2.5);
+                EXPECT_EQ(straddlers(), "");
+            }
+            shop->Hide();
+            boards->ShowBoard(Board::mainMenu);
+            StepSeconds(2.5);
+        }
     }
 
     engine::ScriptedHost* host = nullptr;
@@ -221,59 +276,15 @@ TEST_F(ScreenShapesTest, TheDailyBonusOverTheResultScreenCoversItsPanelsAndClear
     }
 }
 
-// A window turned from portrait to landscape and back, and made taller: on every board each thing
-// drawn lies on the screen whole or wholly off it, as a fresh start at that shape puts it (no
-// banner parked at the old shape's edge, no panel sliding to where the top used to be).
-TEST_F(ScreenShapesTest, AfterAResizeEveryBoardLiesOnTheScreenWhole) {
-    world.screen() = {540, 960};
-    FinishLoad();
-    StepSeconds(2.0);
-    // The praise of a cleared platform came and went: its words stay on it where it waits.
-    auto* cannon = world.FindObjectOfType<CarsCannon>();
-    cannon->wowTxtText->text = cannon->wowTxts[0];
-    cannon->OnPraise.Raise();
-    StepSeconds(1.0);
-    cannon->OnPraiseOver.Raise();
-    StepSeconds(1.0);
-    auto straddlers = [&] {
-        const float width = static_cast<float>(world.screen().width), height = static_cast<float>(world.screen().height);
-        std::vector<engine::Graphic*> graphics;
-        world.FindObjectsOfType(graphics);
-        std::string found;
-        for (engine::Graphic* graphic : graphics) {
-            if (!graphic->entity().activeInHierarchy() || !graphic->enabled() || graphic->color.a < 0.02f) continue;
-            if (const auto* text = dynamic_cast<engine::Text*>(graphic); text && text->text.empty()) continue;
-            const engine::RectTransform* rect = graphic->rectTransform();
-            if (!rect) continue;
-            const engine::Rect box = rect->ScreenRect();
-            const bool inside = box.x >= -1.0f && box.y >= -1.0f && box.x + box.width <= width + 1.0f &&
-                                box.y + box.height <= height + 1.0f;
-            const bool off = box.x >= width || box.y >= height || box.x + box.width <= 0.0f || box.y + box.height <= 0.0f;
-            if (!inside && !off) found += " " + graphic->entity().name();
-        }
-        return found;
-    };
-    const Shape shapes[] = {{"16:9", 960, 540}, {"9:16", 540, 960}, {"19.5:9", 540, 1170}, {"16:9", 960, 540}, {"9:16", 540, 960}};
-    for (const Shape& shape : shapes) {
-        SCOPED_TRACE(shape.name);
-        world.screen() = {shape.width, shape.height};
-        StepSeconds(1.0);
-        EXPECT_EQ(straddlers(), "") << "the main menu as it was";
-        EXPECT_FALSE(cannon->wowTxtText->entity().activeInHierarchy()) << "the praise waits unseen";
-        for (Board board : {Board::gameplay, Board::continueGamePopup, Board::resultScreen, Board::dailyBonus, Board::shop}) {
-            SCOPED_TRACE(static_cast<int>(board));
-            if (board == Board::shop)
-                shop->Show();
-            else
-                boards->ShowBoard(board);
-            StepSeconds(2.5);
-            EXPECT_EQ(straddlers(), "");
-        }
-        shop->Hide();
-        boards->ShowBoard(Board::mainMenu);
-        StepSeconds(2.5);
-    }
-}
+TEST_F(ScreenShapesTest, AfterAResizeEveryBoardLiesOnTheScreenWhole) { CheckEveryBoardWholeAfterResizes(); }
+
+// The same in English: the longer words change no box.
+class EnglishScreenShapesTest : private ChosenLanguage, public ScreenShapesTest {
+protected:
+    EnglishScreenShapesTest() : ChosenLanguage(engine::Language::en) {}
+};
+
+TEST_F(EnglishScreenShapesTest, AfterAResizeEveryBoardLiesOnTheScreenWhole) { CheckEveryBoardWholeAfterResizes(); }
 
 // In windows wider than a phone the near-miss caption flies up the middle clear of the run's wallet.
 TEST_F(ScreenShapesTest, TheNearMissCaptionKeepsClearOfTheWalletInWideWindows) {
