@@ -54,50 +54,71 @@ constexpr double atanLow[9] = {0.0,
                                -2.1478388444456983e-17,
                                3.061616997868383e-17};
 
-// sin r and cos r for |r| <= pi/4 (plus the reduction's slack).
+// sin r and cos r for |r| <= pi/4 (plus the reduction's slack): the series up to r^17 and r^18, whose
+// next terms are below 2^-53 of the result there. The polynomials in z = r^2 are summed in pairs
+// (Estrin's order) rather than one term after the other, which halves the chain of dependent
+// operations; the order is fixed, so the result is too.
 double SinKernel(double r) {
-    const double z = r * r;
-    double p = 1.0 / 51090942171709440000.0;
-    p = p * z - 1.0 / 121645100408832000.0;
-    p = p * z + 1.0 / 355687428096000.0;
-    p = p * z - 1.0 / 1307674368000.0;
-    p = p * z + 1.0 / 6227020800.0;
-    p = p * z - 1.0 / 39916800.0;
-    p = p * z + 1.0 / 362880.0;
-    p = p * z - 1.0 / 5040.0;
-    p = p * z + 1.0 / 120.0;
-    p = p * z - 1.0 / 6.0;
+    const double z = r * r, z2 = z * z, z4 = z2 * z2;
+    const double p01 = -1.0 / 6.0 + z * (1.0 / 120.0);
+    const double p23 = -1.0 / 5040.0 + z * (1.0 / 362880.0);
+    const double p45 = -1.0 / 39916800.0 + z * (1.0 / 6227020800.0);
+    const double p67 = -1.0 / 1307674368000.0 + z * (1.0 / 355687428096000.0);
+    const double p = (p01 + z2 * p23) + z4 * (p45 + z2 * p67);
     return r + r * z * p;
 }
 
 double CosKernel(double r) {
-    const double z = r * r;
-    double p = -1.0 / 1124000727777607680000.0;
-    p = p * z + 1.0 / 2432902008176640000.0;
-    p = p * z - 1.0 / 6402373705728000.0;
-    p = p * z + 1.0 / 20922789888000.0;
-    p = p * z - 1.0 / 87178291200.0;
-    p = p * z + 1.0 / 479001600.0;
-    p = p * z - 1.0 / 3628800.0;
-    p = p * z + 1.0 / 40320.0;
-    p = p * z - 1.0 / 720.0;
-    p = p * z + 1.0 / 24.0;
-    p = p * z - 0.5;
+    const double z = r * r, z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
+    const double p01 = -0.5 + z * (1.0 / 24.0);
+    const double p23 = -1.0 / 720.0 + z * (1.0 / 40320.0);
+    const double p45 = -1.0 / 3628800.0 + z * (1.0 / 479001600.0);
+    const double p67 = -1.0 / 87178291200.0 + z * (1.0 / 20922789888000.0);
+    const double p8 = -1.0 / 6402373705728000.0;
+    const double p = (p01 + z2 * p23) + z4 * (p45 + z2 * p67) + z8 * p8;
     return 1.0 + z * p;
 }
 
-// x = k pi/2 + r with |r| <= about pi/4; returns r and k mod 4 in quadrant.
+// The same two for a result that will be rounded to a float: the series up to r^13 and r^14, whose
+// next terms are below 2^-45 of the result, some 2^-21 of a float's last place, so the rounding to
+// float is as the full series' (see PortableMathTest) at two thirds of the work.
+double SinKernelForFloat(double r) {
+    const double z = r * r, z2 = z * z, z4 = z2 * z2;
+    const double p01 = -1.0 / 6.0 + z * (1.0 / 120.0);
+    const double p23 = -1.0 / 5040.0 + z * (1.0 / 362880.0);
+    const double p45 = -1.0 / 39916800.0 + z * (1.0 / 6227020800.0);
+    return r + r * z * ((p01 + z2 * p23) + z4 * p45);
+}
+
+double CosKernelForFloat(double r) {
+    const double z = r * r, z2 = z * z, z4 = z2 * z2;
+    const double p01 = -0.5 + z * (1.0 / 24.0);
+    const double p23 = -1.0 / 720.0 + z * (1.0 / 40320.0);
+    const double p45 = -1.0 / 3628800.0 + z * (1.0 / 479001600.0);
+    const double p6 = -1.0 / 87178291200.0;
+    return 1.0 + z * ((p01 + z2 * p23) + z4 * (p45 + z2 * p6));
+}
+
+// x = k pi/2 + r with |r| <= about pi/4; returns r and k mod 4 in quadrant. k is rounded half away
+// from zero through a truncating conversion, which is exact and needs no library call.
 double Reduce(double x, int& quadrant) {
     if (std::fabs(x) <= quarterPi) {
         quadrant = 0;
         return x;
     }
-    const double k = std::floor(x * twoOverPi + 0.5);
+    const double scaled = x * twoOverPi;
+    double k;
+    if (std::fabs(scaled) < 0x1.0p52) {
+        const long long whole = static_cast<long long>(scaled + (scaled < 0.0 ? -0.5 : 0.5));
+        k = static_cast<double>(whole);
+        quadrant = static_cast<int>(whole & 3);
+    } else { // every double this large is a whole number; only its last two bits matter
+        k = scaled;
+        quadrant = static_cast<int>(k - 4.0 * std::floor(k * 0.25));
+    }
     double r = x - k * halfPi1;
     r -= k * halfPi2;
     r -= k * halfPi3;
-    const double turns = k - 4.0 * std::floor(k * 0.25); // exact: k is a whole number
-    quadrant = static_cast<int>(turns);
     return r;
 }
 
@@ -122,6 +143,11 @@ void AtanUnit(double t, double& high, double& low) {
 } // namespace
 
 void SinCos(double x, double& sine, double& cosine) {
+    if (x == 0.0) { // no turn at all, the commonest rotation of an Euler triple's axes
+        sine = x;
+        cosine = 1.0;
+        return;
+    }
     if (!std::isfinite(x)) {
         sine = cosine = nan;
         return;
@@ -267,8 +293,38 @@ double Log(double x) {
 
 double Hypot(double x, double y) { return std::sqrt(x * x + y * y); }
 
-float Sin(float x) { return static_cast<float>(Sin(static_cast<double>(x))); }
-float Cos(float x) { return static_cast<float>(Cos(static_cast<double>(x))); }
+void SinCos(float x, float& sine, float& cosine) {
+    if (x == 0.0f) {
+        sine = x;
+        cosine = 1.0f;
+        return;
+    }
+    if (!std::isfinite(x)) {
+        sine = cosine = static_cast<float>(nan);
+        return;
+    }
+    int quadrant = 0;
+    const double r = Reduce(x, quadrant);
+    const float s = static_cast<float>(SinKernelForFloat(r)), c = static_cast<float>(CosKernelForFloat(r));
+    switch (quadrant) {
+    case 0: sine = s, cosine = c; break;
+    case 1: sine = c, cosine = -s; break;
+    case 2: sine = -s, cosine = -c; break;
+    default: sine = -c, cosine = s; break;
+    }
+}
+
+float Sin(float x) {
+    float sine, cosine;
+    SinCos(x, sine, cosine);
+    return sine;
+}
+
+float Cos(float x) {
+    float sine, cosine;
+    SinCos(x, sine, cosine);
+    return cosine;
+}
 float Tan(float x) { return static_cast<float>(Tan(static_cast<double>(x))); }
 float Atan2(float y, float x) { return static_cast<float>(Atan2(static_cast<double>(y), static_cast<double>(x))); }
 float Asin(float x) { return static_cast<float>(Asin(static_cast<double>(x))); }

@@ -36,6 +36,7 @@ double Hypot(double x, double y);
 
 float Sin(float x);
 float Cos(float x);
+void SinCos(float x, float& sine, float& cosine);
 float Tan(float x);
 float Atan2(float y, float x);
 float Asin(float x);

@@ -40,8 +40,9 @@ Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
 } // namespace
 
 Quaternion AxisRotation(const Vector3& unitAxis, float radians) {
-    const float half = radians * 0.5f;
-    return Quaternion(PortableMath::Cos(half), unitAxis * PortableMath::Sin(half));
+    float sine = 0.0f, cosine = 1.0f;
+    PortableMath::SinCos(radians * 0.5f, sine, cosine);
+    return Quaternion(cosine, unitAxis * sine);
 }
 
 Quaternion Euler(float x, float y, float z) {
