@@ -9,7 +9,7 @@
 //
 // The float versions work in double and round once at the end, so they are within 0.5 ulp of the
 // true value, plus a sliver. The double versions are within a few ulp. Measured figures:
-// docs/figures.md, "Portable maths". Radians throughout. Sin, Cos and Tan reduce their argument with
+// docs/determinism.md. Radians throughout. Sin, Cos and Tan reduce their argument with
 // a three-part pi/2: full accuracy for |x| up to about 1e6; further out they stay deterministic but
 // lose digits.
 //
