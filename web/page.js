@@ -12,10 +12,13 @@
   let stopped = false;
 
   // The address's items the page owns: files live in the page, not on a command line.
-  const pageOwned = new Set(["data-dir", "headless", "window", "screenshot", "print-layout", "replay",
+  const pageOwned = new Set(["data-dir", "headless", "window", "screenshot", "print-layout",
                              "host-inject", "help"]);
   const flags = new Set(["bot", "reckless"]);
   const replayFile = "/tmp/tarvik.replay";
+  // ?replay=NAME plays the recording NAME of this site (a file beside the page) back, headless, in a
+  // data folder of its own: the saves in /data are not touched.
+  const givenReplay = "/tmp/given.replay";
 
   function show(text, problem) {
     cover.classList.remove("hidden");
@@ -63,8 +66,15 @@
   // The address's items as the command line's options: ?level=5&bot=1 is --level 5 --bot. The game's
   // own option code checks them; the page refuses only what is not for a page.
   function commandLine() {
+    const items = new URLSearchParams(location.search);
+    if (items.has("replay")) {
+      const name = items.get("replay");
+      if (!/^[A-Za-z0-9][A-Za-z0-9._-]*$/.test(name)) return { problem: "replay: expected the name of a file of this site" };
+      if ([...items.keys()].length !== 1) return { problem: "replay: the recording brings its own options" };
+      return { args: ["--data-dir", "/tmp/replay-data", "--replay", givenReplay], replay: name };
+    }
     const args = ["--data-dir", "/data"];
-    for (const [key, value] of new URLSearchParams(location.search)) {
+    for (const [key, value] of items) {
       if (key === "record" || key === "host-log" || key === "analytics") {
         // Files of the desktop: the recording is offered for download, the logs go to the console.
         if (value !== "1" && value !== "0") return { problem: `${key}: expected 1 or 0` };
@@ -218,9 +228,9 @@
     if (problem) return fail(problem);
     const line = commandLine();
     if (line.problem) return fail(line.problem);
-    let wasm, data;
+    let wasm, data, replay;
     try {
-      [wasm, data] = await fetchAll(["tarvik.wasm", "tarvik.data"]);
+      [wasm, data, replay] = await fetchAll(["tarvik.wasm", "tarvik.data"].concat(line.replay ? [line.replay] : []));
     } catch (error) {
       return fail(TarvikTexts.get("page.load_failed", error.message));
     }
@@ -241,6 +251,7 @@
       },
       getPreloadedPackage: () => data,
       preRun: [() => {
+        if (replay) Module.FS.writeFile(givenReplay, new Uint8Array(replay));
         Module.FS.mkdir("/data");
         Module.FS.mount(Module.IDBFS, {}, "/data");
         Module.addRunDependency("tarvik-data");

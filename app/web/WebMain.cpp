@@ -109,8 +109,21 @@ void Finish() {
     tarvik_page_finished(status, summary.c_str());
 }
 
+// A replay plays headless, as on the desktop: as many of its recorded frames as fit in a few
+// milliseconds per browser frame, so the page stays responsive and the run ends soon.
+void ReplayFrames() {
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(12)) {
+        if (!run->loop->Frame()) {
+            Finish();
+            return;
+        }
+    }
+}
+
 void Frame() {
     if (run->finished) return;
+    if (run->session.replaying()) return ReplayFrames();
     engine::World& world = run->game->world();
     FitCanvas();
     // A back press from the page is a whole press: down in one frame, up in the next.
@@ -182,7 +195,8 @@ int main(int argc, char** argv) {
     run->game = std::make_unique<app::Game>(run->options, [&](engine::World& world) {
         world.services().Own<engine::Vibration>(std::make_unique<platform::WebVibration>());
         // The embedding page's host takes the simulated one's place; the recording goes in front of it.
-        if (platform::WebHost::PageProvidesHost()) {
+        // A replay answers from its recording, with the desktop's simulated host behind it as there.
+        if (run->options.replay.empty() && platform::WebHost::PageProvidesHost()) {
             platform::WebHost& host = platform::WebHost::Install(world);
             if (!run->options.hostLog.empty()) host.LogTo(run->options.hostLog);
         }
@@ -193,6 +207,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::World& world = run->game->world();
+    if (run->session.replaying()) {
+        // The recorded frames, headless, until they run out; the verdict goes to the page at the end.
+        app::FrameLoop::Plan plan = app::FrameLoop::ForGame(*run->game, run->stats);
+        plan.frameLengths = run->session.FrameLengths(world);
+        run->loop = std::make_unique<app::FrameLoop>(world, nullptr, std::move(plan));
+        run->loop->Begin();
+        run->wallStart = std::chrono::steady_clock::now();
+        tarvik_page_started();
+        emscripten_set_main_loop(Frame, 0, false);
+        return 0;
+    }
     const bool high =
         engine::SettingsStore::In(world).GetString(Tarvik::ShaderLodSetup::qualityKey, "high") != "low";
     run->frontEnd.SetCanvasSamples(high ? 4 : 0);

@@ -7,6 +7,7 @@
 #include "content/level/ParkingBuilder.h"
 #include "content/level/PlatformDimensions.h"
 #include "content/level/TrainBuilder.h"
+#include "engine/math/PortableMath.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshBuilder.h"
 #include "game/cars/CarOrganizer.h"
@@ -64,7 +65,7 @@ void BuildExitApron(engine::World& world, engine::Transform& roadOut) {
     MakeStatic(MeshChild(world, "ExitApronLine", roadOut, line, Palette::RoadLine(), {0.0f, 0.03f, 0.0f}));
     // Painted like a driveway: edge lines along its sides and arrows pointing the way out.
     const float spread = nearHalfWidth - farHalfWidth - 0.6f, run = nearZ - farZ;
-    const float edgeYaw = glm::degrees(std::atan2(spread, run));
+    const float edgeYaw = glm::degrees(engine::PortableMath::Atan2(spread, run));
     static const auto edge = engine::MeshBuilder::Box({0.3f, 0.02f, std::sqrt(spread * spread + run * run)});
     for (float side : {-1.0f, 1.0f}) {
         const engine::Vector3 middle{side * (farHalfWidth + 0.3f + spread * 0.5f), 0.11f, (nearZ + farZ) * 0.5f};

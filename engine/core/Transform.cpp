@@ -133,7 +133,7 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, Space relativeTo) {
 }
 
 void Transform::RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) {
-    glm::quat delta = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    glm::quat delta = QuaternionMath::AxisRotation(glm::normalize(axis), glm::radians(degrees));
     SetPosition(point + delta * (position() - point));
     SetRotation(delta * rotation());
 }

@@ -43,7 +43,24 @@ World& World::Current() { return *currentWorld; }
 World* World::CurrentOrNull() { return currentWorld; }
 
 void World::Step(double unscaledDeltaTime) {
-    frameClock.Advance(unscaledDeltaTime);
+    wholeFrame = unscaledDeltaTime;
+    const int steps = frameClock.StepsFor(unscaledDeltaTime);
+    if (steps == 1) {
+        lastStep = true;
+        frameClock.Advance(unscaledDeltaTime);
+        RunStep();
+    } else {
+        const double clamped = std::min(unscaledDeltaTime, frameClock.maximumDeltaTime);
+        for (int i = 0; i < steps; ++i) {
+            lastStep = i == steps - 1;
+            frameClock.AdvanceStep(unscaledDeltaTime / steps, clamped / steps);
+            RunStep();
+        }
+    }
+    for (FrameSystem* system : systems) system->EndOfFrame(*this);
+}
+
+void World::RunStep() {
     frameInput.BeginFrame();
     sceneManager.ApplyPendingLoads();
     RunStarts();
@@ -56,7 +73,6 @@ void World::Step(double unscaledDeltaTime) {
     for (FrameSystem* system : systems) system->AfterLateUpdate(*this);
     ProcessDestroys();
     sceneManager.FinishUnloads();
-    for (FrameSystem* system : systems) system->EndOfFrame(*this);
 }
 
 Entity& World::CreateEntity(std::string name, Transform* parent) {

@@ -26,8 +26,13 @@ class PhysicsWorld;
 
 // Everything that lives: the scenes and their entities, time, routines,
 // timed calls, physics, input and the platform services. One frame is Step(),
-// its phases and the frame systems' slots in the order they run:
-//   1. the clock advances by the frame's time; the input turns what was reported into this frame's edges
+// run as one step or, when its game time is longer than the clock's
+// maximumStepTime, as several equal ones (Clock::StepsFor). Each step is a whole
+// frame of the game: phases 1 to 8 in the order below. Input reported before the
+// frame comes out in its first step (a press is down in that step and held in
+// the rest); EndOfFrame runs once, after the last step. The phases and the frame
+// systems' slots:
+//   1. the clock advances by the step's time; the input turns what was reported into this step's edges
 //   2. scene loads that completed are built (Awake/OnEnable run)
 //   3. Start for components that have not started
 //   4. physics: volumes follow their transforms, new touches are dispatched
@@ -61,6 +66,11 @@ public:
     Screen& screen() { return screenSize; }
 
     void Step(double unscaledDeltaTime);
+    // The real length of the frame being stepped (of all its steps).
+    double frameLength() const { return wholeFrame; }
+    // False in the steps of a split frame before its last: systems that act once a frame (a recording's
+    // frame line, a replay's check) wait for the last.
+    bool inLastStepOfFrame() const { return lastStep; }
 
     Entity& CreateEntity(std::string name, Transform* parent = nullptr);
     // Deferred to the end of the frame; children go with their parent.
@@ -122,6 +132,7 @@ private:
     void Register(Component& component, bool updates, bool lateUpdates);
     void QueueStart(Component& component);
     void Wake(Component& component);
+    void RunStep();
     void RunStarts();
     void RunUpdates();
     void RunLateUpdates();
@@ -156,6 +167,8 @@ private:
     std::vector<FrameSystem*> systems;
     SettingsSaver settingsSaver;
     int buildDepth = 0;
+    double wholeFrame = 0.0;
+    bool lastStep = true;
     bool anyDestroyed = false;
     bool quitAsked = false;
     World* previousCurrent = nullptr;

@@ -13,6 +13,8 @@ Quaternion Euler(const Vector3& degrees);
 // At the x = +-90 gimbal only y +- z is defined; z is then reported as 0.
 Vector3 EulerAngles(const Quaternion& q);
 
+// Rotation by radians about a unit axis: glm::angleAxis with the portable sine and cosine.
+Quaternion AxisRotation(const Vector3& unitAxis, float radians);
 // Rotation by degrees about axis (normalised here); identity for a zero axis.
 Quaternion AngleAxis(float degrees, const Vector3& axis);
 Quaternion Inverse(const Quaternion& q);

@@ -1,6 +1,7 @@
 #include "engine/math/VectorMath.h"
 
 #include "engine/math/Mathf.h"
+#include "engine/math/PortableMath.h"
 
 #include <cmath>
 
@@ -33,7 +34,7 @@ Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) { return a + 
 
 // atan2 of |cross| and dot keeps small angles exact where acos of the dot would lose them.
 float Angle(const Vector3& from, const Vector3& to) {
-    return std::atan2(Magnitude(glm::cross(from, to)), glm::dot(from, to)) * Mathf::Rad2Deg;
+    return PortableMath::Atan2(Magnitude(glm::cross(from, to)), glm::dot(from, to)) * Mathf::Rad2Deg;
 }
 
 float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {

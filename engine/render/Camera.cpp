@@ -3,6 +3,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/PortableMath.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -49,7 +50,7 @@ Ray Camera::ScreenPointToRay(const Vector2& pixel) const {
     const Screen& screen = world().screen();
     Vector2 ndc(screen.width > 0 ? 2.0f * pixel.x / float(screen.width) - 1.0f : 0.0f,
                 screen.height > 0 ? 2.0f * pixel.y / float(screen.height) - 1.0f : 0.0f);
-    float halfHeight = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
+    float halfHeight = PortableMath::Tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
     // The point on the plane one unit in front of the camera, in the camera's own axes.
     Vector3 local(ndc.x * halfHeight * aspect(), ndc.y * halfHeight, 1.0f);
     Quaternion turn = transform().rotation();

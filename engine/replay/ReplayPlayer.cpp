@@ -35,7 +35,7 @@ double ReplayPlayer::BeginFrame(World& world) {
 }
 
 void ReplayPlayer::AfterLateUpdate(World& world) {
-    if (next >= file.FrameCount()) return;
+    if (next >= file.FrameCount() || !world.inLastStepOfFrame()) return;
     const ReplayFrame& frame = playing;
     ++next;
     if (frame.digest && firstProblem.empty()) {

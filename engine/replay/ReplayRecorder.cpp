@@ -38,8 +38,11 @@ ReplayRecorder* ReplayRecorder::Install(World& world, const std::filesystem::pat
     return &recorder;
 }
 
+// One line a frame, however many steps the world ran it as: the replay gives the world the same
+// length, which it splits the same way.
 void ReplayRecorder::AfterLateUpdate(World& world) {
-    frame.unscaledDeltaTime = world.clock().unscaledDeltaTimeAsDouble();
+    if (!world.inLastStepOfFrame()) return;
+    frame.unscaledDeltaTime = world.frameLength();
     ++frames;
     if (frames % digestEvery == 0) frame.digest = StateDigest::Of(world);
     WriteLine(ReplayFile::FrameLine(frame, lastDelta));

@@ -1,22 +1,42 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace engine {
 
-// The frame's view of time. Advanced once per frame by the world with the
-// real (unscaled) length of the frame; game code reads it, never a wall clock.
+// The frame's view of time. Advanced once per step by the world with the
+// real (unscaled) length of the step; game code reads it, never a wall clock.
+// A frame is one step unless its game time is longer than maximumStepTime: then
+// the world runs it as StepsFor(length) equal steps, each a frame for the game
+// (deltaTime, frameCount), so movement and contacts never take a longer stride
+// than maximumStepTime however long the frame was.
 class Clock {
 public:
     void Advance(double unscaledDelta) {
         // Only game time is clamped after a stall; real-time clocks keep the truth.
-        double delta = unscaledDelta < maximumDeltaTime ? unscaledDelta : maximumDeltaTime;
-        dt = delta * scale;
+        AdvanceStep(unscaledDelta, unscaledDelta < maximumDeltaTime ? unscaledDelta : maximumDeltaTime);
+    }
+
+    // One of the steps of a split frame: its share of the real time and of the clamped game time
+    // (before the time scale).
+    void AdvanceStep(double unscaledDelta, double clampedDelta) {
+        dt = clampedDelta * scale;
         gameTime += dt;
         unscaledDt = unscaledDelta;
         unscaledNow += unscaledDelta;
         realNow += unscaledDelta;
         ++frames;
+    }
+
+    // How many steps a frame of this real length is run as: 1 while its game time is within
+    // maximumStepTime (a fixed 1/60 s frame is one step, exactly as it is given), otherwise the
+    // fewest equal steps that are each no longer.
+    int StepsFor(double unscaledDelta) const {
+        const double game = (unscaledDelta < maximumDeltaTime ? unscaledDelta : maximumDeltaTime) * scale;
+        if (!(maximumStepTime > 0.0) || !(game > maximumStepTime)) return 1;
+        const double steps = std::ceil(game / maximumStepTime);
+        return steps < maximumSteps ? static_cast<int>(steps) : maximumSteps;
     }
 
     float time() const { return static_cast<float>(gameTime); }
@@ -37,6 +57,10 @@ public:
 
     // A frame longer than this (a stall, a debugger) counts as this long in game time.
     double maximumDeltaTime = 1.0 / 3.0;
+    // The longest step of game time; 0 runs every frame as one step whatever its length.
+    double maximumStepTime = 1.0 / 60.0;
+    // However fast time is made to run, a frame is never split into more steps than this.
+    static constexpr int maximumSteps = 240;
 
 private:
     double gameTime = 0.0;

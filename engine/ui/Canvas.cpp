@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/PortableMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,10 +14,10 @@ float Canvas::scaleFactor() const {
     if (screen.width <= 0 || screen.height <= 0 || referenceResolution.x <= 0.0f ||
         referenceResolution.y <= 0.0f)
         return 1.0f;
-    float byWidth = std::log2(static_cast<float>(screen.width) / referenceResolution.x);
-    float byHeight = std::log2(static_cast<float>(screen.height) / referenceResolution.y);
-    if (screenMatchMode == ScreenMatchMode::expand) return std::exp2(std::min(byWidth, byHeight));
-    return std::exp2(Mathf::Lerp(byWidth, byHeight, matchWidthOrHeight));
+    float byWidth = PortableMath::Log2(static_cast<float>(screen.width) / referenceResolution.x);
+    float byHeight = PortableMath::Log2(static_cast<float>(screen.height) / referenceResolution.y);
+    if (screenMatchMode == ScreenMatchMode::expand) return PortableMath::Exp2(std::min(byWidth, byHeight));
+    return PortableMath::Exp2(Mathf::Lerp(byWidth, byHeight, matchWidthOrHeight));
 }
 
 Vector2 Canvas::size() const {

@@ -1,5 +1,7 @@
 #include "game/autoplay/LaunchJudge.h"
 
+#include "engine/math/PortableMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -37,7 +39,7 @@ float WrapDegrees(float degrees) {
 }
 
 float Yaw(const engine::Vector3& v) {
-    return std::atan2(v.x, v.z) * 57.2957795f;
+    return engine::PortableMath::Atan2(v.x, v.z) * 57.2957795f;
 }
 
 using PathSample = LaunchJudge::PathSample;
@@ -52,7 +54,7 @@ void SamplePath(const engine::Vector3& centre, const engine::Vector3& from, cons
     for (float s = 0.0f; s <= lookAhead; s += sampleStep) {
         const engine::Vector3 car = from + forward * s;
         const engine::Vector3 fromCentre = car - centre;
-        samples.push_back({fromCentre.x, fromCentre.z, std::hypot(fromCentre.x, fromCentre.z), s / speed + launchLatency,
+        samples.push_back({fromCentre.x, fromCentre.z, engine::PortableMath::Hypot(fromCentre.x, fromCentre.z), s / speed + launchLatency,
                            0.0f, false, false});
     }
 }
@@ -93,7 +95,7 @@ std::pair<size_t, size_t> RadialRun(const PathCheck& check, float radius, float 
 bool PieceHitsPath(const engine::Vector3& centre, const engine::Vector3& pieceNow, PathCheck& check,
                    Clearance clear) {
     const engine::Vector3 offset = pieceNow - centre;
-    const float radius = std::hypot(offset.x, offset.z);
+    const float radius = engine::PortableMath::Hypot(offset.x, offset.z);
     const auto [begin, end] = RadialRun(check, radius, clear.along);
     if (begin >= end) return false;
     const float angleNow = Yaw(offset);

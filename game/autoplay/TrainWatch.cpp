@@ -1,5 +1,6 @@
 #include "game/autoplay/TrainWatch.h"
 
+#include "engine/math/PortableMath.h"
 #include "game/track/Train.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ float TrainMotion::Offset(float t) const {
     if (!blends || t <= blendStart) return rate * t;
     // The train eases from rate to target by the share dt of the difference each frame.
     const float since = t - blendStart;
-    return rate * blendStart + target * since + (rate - target) * (1.0f - std::exp(-since));
+    return rate * blendStart + target * since + (rate - target) * (1.0f - engine::PortableMath::Exp(-since));
 }
 
 const TrainWatch::Seen* TrainWatch::Find(const Train& train) const {

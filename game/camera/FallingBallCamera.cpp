@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/math/PortableMath.h"
 #include "engine/math/QuaternionMath.h"
 #include "engine/math/VectorMath.h"
 #include "engine/render/Camera.h"
@@ -39,7 +40,7 @@ float Fill(const engine::Vector3& eye, const engine::Quaternion& turn, float rad
     float fill = 0.0f;
     for (int i = 0; i < points; ++i) {
         const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(points);
-        const engine::Vector3 rim{radius * std::cos(angle), 0.0f, radius * std::sin(angle)};
+        const engine::Vector3 rim{radius * engine::PortableMath::Cos(angle), 0.0f, radius * engine::PortableMath::Sin(angle)};
         const engine::Vector3 seen = back * (rim - eye);
         if (seen.z <= 1e-3f) return 1e6f;
         fill = std::max({fill, std::fabs(seen.x) / (seen.z * tanHalfFov * aspect), std::fabs(seen.y) / (seen.z * tanHalfFov)});
@@ -187,7 +188,7 @@ void FallingBallCamera::Shake(engine::Transform& camera, float dt) {
     const float strength = crashShakeAmplitude * shakeLeft / crashShakeSeconds;
     // Two unrelated fast wobbles along the view's right and up read as a jolt, not a sway.
     const float t = crashShakeSeconds - shakeLeft;
-    shakeOffset = camera.right() * (strength * std::sin(t * 97.0f)) + camera.up() * (strength * std::sin(t * 71.0f + 1.3f));
+    shakeOffset = camera.right() * (strength * engine::PortableMath::Sin(t * 97.0f)) + camera.up() * (strength * engine::PortableMath::Sin(t * 71.0f + 1.3f));
     camera.SetPosition(camera.position() + shakeOffset);
 }
 
@@ -196,7 +197,7 @@ float FallingBallCamera::FitScale(State state, float aspect) const {
     if (platformRadius <= 0.0f || aspect <= 0.0f || referenceAspect <= 0.0f || state == State::gameWin) return 1.0f;
     if (state == fittedState && aspect == fittedAspect) return fittedScale;
     const auto* view = entity().GetComponent<engine::Camera>();
-    const float tanHalfFov = std::tan((view ? view->fieldOfView : 60.0f) * 0.5f * 3.14159265f / 180.0f);
+    const float tanHalfFov = engine::PortableMath::Tan((view ? view->fieldOfView : 60.0f) * 0.5f * 3.14159265f / 180.0f);
     const engine::Quaternion turn = engine::QuaternionMath::Euler(deltaRot[index]);
     const engine::Vector3 centre = LookedAt(deltaPos[index], turn);
     const engine::Vector3 away = deltaPos[index] - centre;

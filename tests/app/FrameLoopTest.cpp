@@ -48,7 +48,7 @@ TEST(FrameLoopTest, GivenFrameLengthsAreStepsUntilTheyRunOut) {
         if (next == recorded.size()) return std::nullopt;
         return recorded[next++];
     };
-    plan.afterStep = [&](double) { stepped.push_back(world.clock().unscaledDeltaTimeAsDouble()); };
+    plan.afterStep = [&](double) { stepped.push_back(world.frameLength()); };
     FrameLoop loop(world, nullptr, plan);
     EXPECT_EQ(loop.Run(), 3);
     EXPECT_EQ(stepped, recorded);

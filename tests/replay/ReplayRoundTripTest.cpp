@@ -39,7 +39,7 @@ struct Seen {
 void Play(engine::World& world, Seen& seen, engine::ReplayPlayer* player,
           engine::ScriptedHost* host = nullptr) {
     for (int frame = 1; frame <= 120; ++frame) {
-        double delta = 1.0 / 60.0 + frame * 1e-5;
+        double delta = 1.0 / 60.0 - frame * 1e-5; // each one step long
         if (player)
             delta = player->BeginFrame(world);
         else {

@@ -31,6 +31,7 @@ TEST(ClockTest, TimeScaleScalesGameTimeOnly) {
         SCOPED_TRACE(c.name);
         World world;
         Clock& clock = world.clock();
+        clock.maximumStepTime = 0.0; // one step a frame, however fast the game runs
         clock.SetTimeScale(c.scale);
         StepFrames(world, 60);
         EXPECT_NEAR(clock.time(), c.time, tolerance);
@@ -71,6 +72,7 @@ TEST(ClockTest, LongFramesAreClampedInGameTime) {
         SCOPED_TRACE(c.name);
         World world;
         Clock& clock = world.clock();
+        clock.maximumStepTime = 0.0; // the clamp alone
         clock.maximumDeltaTime = c.maximumDeltaTime;
         clock.SetTimeScale(c.scale);
         world.Step(c.frame);
@@ -81,6 +83,43 @@ TEST(ClockTest, LongFramesAreClampedInGameTime) {
 
         world.Step(frameTime);
         EXPECT_NEAR(clock.deltaTime(), c.scale / 60.0f, tolerance);
+    }
+}
+
+// A long frame is run as equal steps of at most maximumStepTime of game time, each a frame for the
+// game; the whole frame still adds its real length to the real clocks and its clamped length to
+// game time.
+TEST(ClockTest, LongFramesRunAsEqualStepsOfAtMostTheMaximum) {
+    struct Case {
+        const char* name;
+        double frame;
+        float scale;
+        int steps;
+        double gameTime; // after the frame
+    };
+    const Case cases[] = {
+        {"a fixed 1/60 s frame is one step", 1.0 / 60.0, 1.0f, 1, 1.0 / 60.0},
+        {"1/120 s is one step", 1.0 / 120.0, 1.0f, 1, 1.0 / 120.0},
+        {"1/30 s is two", 1.0 / 30.0, 1.0f, 2, 1.0 / 30.0},
+        {"a hair over 1/60 s is two", 0.0167, 1.0f, 2, 0.0167},
+        {"0.3 s is 18", 0.3, 1.0f, 18, 0.3},
+        {"a stall is clamped first: 20 steps of 1/60", 2.0, 1.0f, 20, 1.0 / 3.0},
+        {"double speed doubles the steps", 1.0 / 60.0, 2.0f, 2, 1.0 / 30.0},
+        {"frozen time is one step", 0.1, 0.0f, 1, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        Clock& clock = world.clock();
+        clock.SetTimeScale(c.scale);
+        EXPECT_EQ(clock.StepsFor(c.frame), c.steps);
+        world.Step(c.frame);
+        EXPECT_EQ(clock.frameCount(), static_cast<uint64_t>(c.steps));
+        EXPECT_NEAR(clock.timeAsDouble(), c.gameTime, 1e-12);
+        EXPECT_NEAR(clock.realtimeAsDouble(), c.frame, 1e-12);
+        EXPECT_NEAR(clock.unscaledDeltaTimeAsDouble(), c.frame / c.steps, 1e-12);
+        EXPECT_LE(clock.deltaTime(), 1.0f / 60.0f + 1e-7f);
+        EXPECT_EQ(world.frameLength(), c.frame);
     }
 }
 

@@ -135,6 +135,7 @@ class WaitForSecondsTest : public RoutineTest, public ::testing::WithParamInterf
 
 TEST_P(WaitForSecondsTest, ResumesInTheFrameTheWaitEnds) {
     const WaitCase& c = GetParam();
+    world.clock().maximumStepTime = 0.0; // one step a frame at every speed, so frames count steps
     Step(c.startFrame);
     world.clock().SetTimeScale(c.timeScale);
     host.StartRoutine(Waits(c.seconds));

@@ -35,9 +35,8 @@ describe("a run inside the page", () => {
     assert.deepEqual(page.errors, []);
   });
 
-  // The desktop reads the browser's recording whole and plays the same run (levels, cars, coins); its
-  // bit-exact state digest parts within a few seconds, as wasm's maths library rounds some float
-  // functions differently from the desktop's.
+  // The desktop reads the browser's recording whole and plays the same run (levels, cars, coins), to
+  // the same state digest at every frame the recording checks: the state's maths is the engine's own.
   const desktop = path.join(root, "build/tarvik");
   const replayOnDesktop = () => {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvik-web-replay-"));
@@ -54,10 +53,7 @@ describe("a run inside the page", () => {
     const summary = JSON.parse(run.stdout.trim().split("\n").pop());
     for (const key of ["levels_won", "cars_launched", "coins", "crashes"]) assert.equal(summary[key], webSummary[key], key);
   });
-  test("the recording replays on the desktop to the same state", {
-    skip: !fs.existsSync(desktop) && "no desktop build",
-    todo: "wasm's float functions (musl's libm) round differently from glibc's: the digest parts by frame 120",
-  }, () => {
+  test("the recording replays on the desktop to the same state", { skip: !fs.existsSync(desktop) && "no desktop build" }, () => {
     const run = replayOnDesktop();
     assert.equal(run.status, 0, run.stderr);
   });
