@@ -16,18 +16,18 @@ window.TarvikStorage = (() => {
 
   const texts = {
     zh: {
-      unavailable: "此浏览器无法保存进度：本次游戏的进度只留在此页面中。",
-      full: "存储空间已满：进度暂时无法保存。",
+      unavailable: "此浏览器无法保存进度，进度只留在此页面中",
+      full: "存储空间已满，进度暂时无法保存",
       failing: "进度暂时无法保存，正在重试…",
-      newer: "另一个标签页保存了更新的进度：此页的进度不会保存。",
-      unread: "已保存的进度无法读取：此页的进度不会保存，请重新加载。",
+      newer: "另一个标签页保存了更新的进度，此页的进度不再保存",
+      unread: "已保存的进度无法读取，此页的进度不会保存",
     },
     en: {
-      unavailable: "This browser cannot keep progress: this game's progress stays in this page only.",
-      full: "Storage is full: progress cannot be saved for now.",
+      unavailable: "This browser cannot save progress: it stays in this page only",
+      full: "Storage is full: progress cannot be saved for now",
       failing: "Progress cannot be saved right now; retrying…",
-      newer: "Another tab saved newer progress: this tab's progress is not kept.",
-      unread: "The saved progress could not be read: this tab's progress is not kept; reload to try again.",
+      newer: "Another tab saved newer progress: this tab no longer saves",
+      unread: "Saved progress could not be read: this tab does not save",
     },
   };
 
@@ -59,10 +59,11 @@ window.TarvikStorage = (() => {
     if (!line) {
       line = document.createElement("div");
       line.id = "notice";
-      line.style.cssText = "position:fixed;left:0;right:0;top:calc(env(safe-area-inset-top, 0px) + 52px);" +
-        "text-align:center;pointer-events:none;font:12px/1.4 sans-serif;color:#fff;z-index:1";
+      // Along the top edge, above the game's buttons, and never in the way of a touch.
+      line.style.cssText = "position:fixed;left:0;right:0;top:env(safe-area-inset-top, 0px);text-align:center;" +
+        "pointer-events:none;font:11px/1.3 sans-serif;color:#fff;z-index:1";
       line.appendChild(document.createElement("span")).style.cssText =
-        "background:rgba(0,0,0,0.45);padding:2px 10px;border-radius:9px";
+        "background:rgba(0,0,0,0.4);padding:1px 8px;border-radius:0 0 7px 7px";
       document.body.appendChild(line);
     }
     line.firstChild.textContent = texts[language()][key];
@@ -114,9 +115,8 @@ window.TarvikStorage = (() => {
 
   // Runs work(store, tx) in one transaction; settles with its result when the transaction commits, or
   // fails on an error, an abort (a full quota aborts the commit) or the time-out.
-  async function withStore(mode, work) {
-    const db = await open();
-    return bounded(new Promise((resolve, reject) => {
+  function withStore(mode, work) {
+    return open().then((db) => bounded(new Promise((resolve, reject) => {
       const tx = db.transaction(storeName, mode);
       let result;
       tx.oncomplete = () => resolve(result);
@@ -133,7 +133,7 @@ window.TarvikStorage = (() => {
         } catch (e) {
         }
       }
-    }), "an IndexedDB transaction").catch((error) => {
+    }), "an IndexedDB transaction")).catch((error) => {
       drop();
       throw error;
     });
@@ -289,7 +289,9 @@ window.TarvikStorage = (() => {
 
   async function writeToHost(changes) {
     if (!changes.has(hostFile)) return { stamps: new Map() };
-    const text = changes.get(hostFile) === null ? null : FS.readFile(folder + "/" + hostFile, { encoding: "utf8" });
+    // A file set aside and not yet saved again leaves the host's text as it is until the next save.
+    if (changes.get(hostFile) === null) return { stamps: new Map() };
+    const text = FS.readFile(folder + "/" + hostFile, { encoding: "utf8" });
     await bounded(Promise.resolve().then(() => hostStorage().save(text)), "TarvikHost.storage.save()");
     return { stamps: new Map([[hostFile, 0]]) };
   }

@@ -31,10 +31,7 @@ const storedFiles = (page) => page.evaluate(() => new Promise((resolve, reject) 
     };
   };
 }));
-const storedLevel = async (page) => {
-  const text = (await storedFiles(page))["settings.json"];
-  return text === undefined ? undefined : JSON.parse(text).currentLevelID;
-};
+const storedLevel = async (page) => levelOf(await storedFiles(page));
 // Writes stored files (name → text) as another tab's save would, with a time after every other.
 const store = (page, files) => page.evaluate((files) => new Promise((resolve, reject) => {
   const open = indexedDB.open("/data", 21);
@@ -54,8 +51,24 @@ const store = (page, files) => page.evaluate((files) => new Promise((resolve, re
 }), files);
 // The game saves now (as when the page is left) and the page syncs.
 const saveNow = (page) => page.evaluate(() => Module._tarvik_page_leaving());
-const storedCount = (page) => page.evaluate(() => window.tarvikStored);
-const waitStored = (page, count) => page.waitForFunction((n) => window.tarvikStored >= n, { timeout: 20000 }, count);
+// Waits until what is stored passes the check (or says what is stored after 20 s).
+async function waitStored(page, check) {
+  let files;
+  for (let i = 0; i < 80; i++) {
+    files = await storedFiles(page);
+    if (check(files)) return files;
+    await sleep(250);
+  }
+  assert.fail("stored: " + JSON.stringify(Object.fromEntries(Object.entries(files).map(([n, t]) => [n, t.slice(0, 80)]))));
+}
+const levelOf = (files) => {
+  try {
+    return JSON.parse(files["settings.json"]).currentLevelID;
+  } catch (e) {
+    return undefined;
+  }
+};
+const waitLevel = (page, level) => waitStored(page, (files) => levelOf(files) === level);
 const noticeText = (page) => page.evaluate(() => document.getElementById("notice")?.textContent || "");
 
 // A page in a fresh browser context (or beside `other`, in its context) with what the init script leaves it.
@@ -97,10 +110,10 @@ describe("one tab plays where the browser has no Web Locks", () => {
     const page = await pageWith(plainHttp);
     await page.goto(server.url + "?level=2");
     await started(page);
-    await waitStored(page, 1);
+    await waitLevel(page, 2);
     await store(page, { "settings.json": '{"currentLevelID":7,"coinsValue":26}' });
     await saveNow(page);
-    await page.waitForFunction(() => window.tarvikStorageNotice === "newer", { timeout: 10000 });
+    await sleep(2000);
     assert.equal(await storedLevel(page), 7);
     assert.match(await noticeText(page), /Another tab saved newer progress/);
     await page.browserContext().close();
@@ -122,11 +135,9 @@ describe("storage that tells the truth", () => {
     } finally {
       await cdp.send("Storage.overrideQuotaForOrigin", { origin });
     }
-    const count = await storedCount(page);
     await saveNow(page);
-    await waitStored(page, count + 1);
-    assert.equal(await storedLevel(page), 4);
-    assert.equal(await noticeText(page), "");
+    await waitLevel(page, 4);
+    await page.waitForFunction(() => !document.getElementById("notice"), { timeout: 5000 });
     await page.browserContext().close();
   });
 
@@ -153,13 +164,12 @@ describe("storage that tells the truth", () => {
       const page = await pageWith();
       await page.goto(server.url + "?level=5");
       await started(page);
-      await waitStored(page, 1);
+      await waitLevel(page, 5);
       await clear(page);
       await sleep(300);
-      const count = await storedCount(page);
       await saveNow(page);
-      await waitStored(page, count + 1);
-      assert.equal(await storedLevel(page), 5);
+      await waitLevel(page, 5);
+      await sleep(500);
       assert.equal(await noticeText(page), "");
       await page.browserContext().close();
     });
@@ -193,9 +203,7 @@ describe("storage that tells the truth", () => {
     assert.ok(Object.keys(sizes).length >= 2, JSON.stringify(sizes));
     for (const [name, size] of Object.entries(sizes)) assert.ok(size <= limit, `${name}: ${size} bytes in memory`);
     await saveNow(page);
-    await waitStored(page, 1);
-    for (const [name, text] of Object.entries(await storedFiles(page)))
-      assert.ok(text.length <= limit, `${name}: ${text.length} bytes stored`);
+    await waitStored(page, (files) => files["settings.json"] !== undefined && Object.values(files).every((text) => text.length <= limit));
     await page.browserContext().close();
   });
 });
