@@ -235,7 +235,9 @@
       preRun: [() => {
         Module.FS.mkdir("/data");
         Module.addRunDependency("tarvik-data");
-        window.TarvikStorage.load(Module.FS, "/data").then(() => Module.removeRunDependency("tarvik-data"));
+        window.TarvikStorage.load(Module.FS, "/data")
+          .catch((error) => console.error("Tarvik: the saves were not loaded: " + error))
+          .then(() => Module.removeRunDependency("tarvik-data"));
       }],
       onAbort: (what) => fail(stoppedText(what)),
       tarvikSync: sync,

@@ -16,7 +16,8 @@ window.TarvikTabLock = (() => {
     const get = store.get(key);
     get.onsuccess = () => {
       const lease = get.result, now = Date.now();
-      if (lease && lease.owner !== me && lease.until > now) return answer(false, lease);
+      // A lease further ahead than its life was written before the clock went back: it counts as expired.
+      if (lease && lease.owner !== me && lease.until > now && lease.until <= now + lifeMs) return answer(false, lease);
       store.put({ owner: me, until: now + lifeMs }, key);
       answer(true);
     };
