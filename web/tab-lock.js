@@ -11,13 +11,29 @@ window.TarvikTabLock = (() => {
   const me = Math.random().toString(36).slice(2) + Date.now().toString(36);
   let held = false, timer = 0;
 
+  // A closing tab may not live to commit a transaction, but a localStorage write it makes on the way
+  // out is kept: it names the owner that let go, and its lease counts as free.
+  const letGoKey = "tarvik-lease-let-go";
+  const letGo = (owner) => {
+    try {
+      if (owner === undefined) return localStorage.getItem(letGoKey);
+      if (owner === null) {
+        if (localStorage.getItem(letGoKey) === me) localStorage.removeItem(letGoKey);
+      } else localStorage.setItem(letGoKey, owner);
+    } catch (e) {
+      // no localStorage (a sandboxed frame): a closed tab's lease runs out instead
+    }
+    return null;
+  };
+
   // In a transaction of the saves' store: takes or renews the lease when it is free, expired or ours.
   function claimIn(store, answer) {
     const get = store.get(key);
     get.onsuccess = () => {
       const lease = get.result, now = Date.now();
       // A lease further ahead than its life was written before the clock went back: it counts as expired.
-      if (lease && lease.owner !== me && lease.until > now && lease.until <= now + lifeMs) return answer(false, lease);
+      if (lease && lease.owner !== me && lease.until > now && lease.until <= now + lifeMs && letGo() !== lease.owner)
+        return answer(false, lease);
       store.put({ owner: me, until: now + lifeMs }, key);
       answer(true);
     };
@@ -51,15 +67,13 @@ window.TarvikTabLock = (() => {
         if (!mine) lost(onLost);
       }, () => {}); // a failing store fails the saves too; they say so
     }, renewMs);
-    // A reload or a closed tab lets go at once, so the next page does not wait the lease out.
+    // A reload or a closed tab lets go at once, so the next page does not wait the lease out; a page
+    // that comes back from the back-forward cache takes it again at its next renewal, or finds it gone.
     window.addEventListener("pagehide", () => {
-      if (!held) return;
-      window.TarvikStorage.withStore("readwrite", (store) => {
-        const get = store.get(key);
-        get.onsuccess = () => {
-          if (get.result && get.result.owner === me) store.delete(key);
-        };
-      }).catch(() => {});
+      if (held) letGo(me);
+    });
+    window.addEventListener("pageshow", (event) => {
+      if (event.persisted) letGo(null);
     });
     return "mine";
   }

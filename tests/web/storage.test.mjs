@@ -96,14 +96,17 @@ describe("one tab plays where the browser has no Web Locks", () => {
     assert.equal(await second.evaluate(() => window.tarvikFirstFrame), undefined);
     await second.close();
     await sleep(3000); // the first renews its lease meanwhile
-    await first.close();
-    const third = await pageWith(plainHttp, undefined, first);
-    const since = Date.now();
+    const context = first.browserContext();
+    await first.close({ runBeforeUnload: true });
+    // The closed tab let go of its lease at once, rather than leaving the next to wait it out.
+    const third = await pageWith(plainHttp, undefined, await context.newPage());
     await third.goto(server.url);
+    await third.waitForFunction(() => window.TarvikTabLock.leased(), { timeout: 30000, polling: 50 });
+    const after = await third.evaluate(() => performance.now()); // since the page's start
+    assert.ok(after < 4000, `the lease was taken ${after} ms after the page started (it lives 8 s)`);
     await started(third);
-    assert.ok(Date.now() - since < 6000, "the closed tab let go of its lease");
     assert.equal((await settings(third)).currentLevelID, 3);
-    await third.browserContext().close();
+    await context.close();
   });
 
   test("a save never replaces a stored file that another tab wrote after this one loaded", async () => {
