@@ -40,17 +40,17 @@ function(tarvik_web_page target)
     "SHELL:--preload-file ${out}/font/tarvik-ui.ttf@/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
     "SHELL:--preload-file ${out}/font/tarvik-latin.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/text/rival_names.txt@/content/text/rival_names.txt"
-    -lidbfs.js
+    "SHELL:--pre-js ${web}/build-files.pre.js"
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
-    -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS,IDBFS,addRunDependency,removeRunDependency
+    -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS,addRunDependency,removeRunDependency
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tarvik_back,_tarvik_page_hidden,_tarvik_page_leaving,_tarvik_host_deliver,_tarvik_probe
     -sENVIRONMENT=web
     -sEXIT_RUNTIME=0)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" LINK_DEPENDS
-    "${out}/font/tarvik-ui.ttf;${out}/font/tarvik-latin.ttf;${CMAKE_SOURCE_DIR}/content/text/rival_names.txt")
+    "${out}/font/tarvik-ui.ttf;${out}/font/tarvik-latin.ttf;${CMAKE_SOURCE_DIR}/content/text/rival_names.txt;${web}/build-files.pre.js")
 
-  set(page_files index.html texts.js page.js manifest.webmanifest)
+  set(page_files index.html texts.js page.js storage.js tab-lock.js same-build.js manifest.webmanifest)
   set(copied)
   foreach(file IN LISTS page_files)
     add_custom_command(OUTPUT ${out}/${file} COMMAND ${CMAKE_COMMAND} -E copy ${web}/${file} ${out}/${file}
@@ -63,11 +63,14 @@ function(tarvik_web_page target)
     DEPENDS ${web}/tools/DrawIcons.py
     COMMENT "Drawing the app icons")
   add_custom_target(${target}_page ALL DEPENDS ${copied} ${out}/icon-192.png ${out}/icon-512.png)
-  # The service worker is stamped after every link: its cache name changes with the files.
-  add_custom_command(TARGET ${target} POST_BUILD
+  # The script and the service worker are stamped at every build with the hashes of the files (the
+  # script only when its link changed it; a page file alone changes the service worker alone).
+  add_custom_target(${target}_stamp ALL
     COMMAND ${TARVIK_DEBIAN_PYTHON} ${web}/tools/StampServiceWorker.py ${web}/sw.js ${out}/sw.js
-            index.html texts.js page.js manifest.webmanifest icon-192.png icon-512.png tarvik.js tarvik.wasm tarvik.data
+            index.html texts.js page.js storage.js tab-lock.js same-build.js manifest.webmanifest icon-192.png
+            icon-512.png tarvik.js tarvik.wasm tarvik.data
     WORKING_DIRECTORY ${out}
-    COMMENT "Stamping the service worker with the build's files")
+    COMMENT "Stamping the script and the service worker with the build's files")
+  add_dependencies(${target}_stamp ${target} ${target}_page)
   add_dependencies(${target} ${target}_page)
 endfunction()

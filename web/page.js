@@ -1,5 +1,5 @@
 // The page around the game: checks what the browser can do, turns the address's options into the
-// game's command line, loads the files with a progress bar, keeps the saves in IndexedDB, starts the
+// game's command line, loads the files with a progress bar, keeps the saves (storage.js), starts the
 // sound on the first touch, turns the back button into the game's back key, and shows why when
 // something stops the game.
 "use strict";
@@ -46,7 +46,17 @@
     console.error("Tarvik: " + text);
     show(text, true);
     window.tarvikProblem = text;
+    if (window.Module && Module.pauseMainLoop) Module.pauseMainLoop(); // a trapped frame would trap again
   }
+
+  // A trap in the game's code (a wasm RuntimeError) escapes from whatever frame or handler ran it.
+  const stoppedText = (what) => TarvikTexts.get("page.stopped", what);
+  window.addEventListener("error", (event) => {
+    if (event.error instanceof WebAssembly.RuntimeError) fail(stoppedText(event.error.message));
+  });
+  window.addEventListener("unhandledrejection", (event) => {
+    if (event.reason instanceof WebAssembly.RuntimeError) fail(stoppedText(event.reason.message));
+  });
 
   // A module that makes a tail call: the game's routines need them (Chrome 112, Firefox 121, Safari 18.2).
   const tailCallModule = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0,
@@ -123,26 +133,9 @@
   window.tarvikAudioContexts = () => audioContexts.slice();
   window.tarvikProbe = () => (window.Module && Module._tarvik_probe ? JSON.parse(Module.UTF8ToString(Module._tarvik_probe())) : null);
 
-  // The saves: the data folder lives on IndexedDB. One sync at a time; a save during one asks for
-  // another when it ends.
-  let syncing = false, syncAgain = false;
-  function sync() {
-    if (!window.Module || !Module.FS) return;
-    if (syncing) {
-      syncAgain = true;
-      return;
-    }
-    syncing = true;
-    Module.FS.syncfs(false, (error) => {
-      syncing = false;
-      window.tarvikSyncs = (window.tarvikSyncs || 0) + 1;
-      if (error) console.error("Tarvik: the save could not reach IndexedDB: " + error);
-      if (syncAgain) {
-        syncAgain = false;
-        sync();
-      }
-    });
-  }
+  // The saves: the data folder is kept by storage.js (one sync at a time; a save during one asks for
+  // another when it ends).
+  const sync = () => window.TarvikStorage.sync();
 
   // Shows the download when a recorded run has ended.
   function offerReplay() {
@@ -168,7 +161,7 @@
       fill.style.width = (total > 0 ? Math.min(100, (100 * done) / total) : 0) + "%";
     };
     return Promise.all(urls.map(async (url, i) => {
-      const response = await fetch(url);
+      const response = await fetch(url, { cache: "no-cache" }); // asks the server, never a guessed-fresh copy
       if (!response.ok) throw new Error(`${url}: HTTP ${response.status}`);
       totals[i] = Number(response.headers.get("Content-Length")) || 0;
       const reader = response.body.getReader();
@@ -245,22 +238,21 @@
         else console.log(text);
       },
       instantiateWasm: (imports, receive) => {
-        WebAssembly.instantiate(wasm, imports).then((result) => receive(result.instance, result.module),
-                                                     (error) => fail("WebAssembly: " + error));
+        sameBuild({ "tarvik.wasm": wasm, "tarvik.data": data })
+          .then(() => WebAssembly.instantiate(wasm, imports))
+          .then((result) => receive(result.instance, result.module), (error) => fail("WebAssembly: " + error));
         return {};
       },
       getPreloadedPackage: () => data,
       preRun: [() => {
         if (replay) Module.FS.writeFile(givenReplay, new Uint8Array(replay));
         Module.FS.mkdir("/data");
-        Module.FS.mount(Module.IDBFS, {}, "/data");
         Module.addRunDependency("tarvik-data");
-        Module.FS.syncfs(true, (error) => {
-          if (error) console.error("Tarvik: the saved data could not be read from IndexedDB: " + error);
-          Module.removeRunDependency("tarvik-data");
-        });
+        window.TarvikStorage.load(Module.FS, "/data")
+          .catch((error) => console.error("Tarvik: the saves were not loaded: " + error))
+          .then(() => Module.removeRunDependency("tarvik-data"));
       }],
-      onAbort: (what) => fail(TarvikTexts.get("page.stopped", what)),
+      onAbort: (what) => fail(stoppedText(what)),
       tarvikSync: sync,
       // The options were refused: the option code's own line says why.
       tarvikRefused: () => fail(errors.find((text) => text.trim() !== "" && !text.startsWith("[info]")) ||
@@ -289,23 +281,65 @@
     }
   }
 
-  // One tab plays at a time: two would each keep a copy of the saves and the last to sync would undo
-  // the other's progress. The lock goes with the tab.
-  function playAlone() {
-    if (!navigator.locks) return start();
-    navigator.locks.request("tarvik-game", { ifAvailable: true }, (lock) => {
-      if (!lock) {
-        show(TarvikTexts.get("page.other_tab"), true);
-        window.tarvikProblem = "another tab";
-        reloadButton(TarvikTexts.get("page.play_here"));
-        return undefined;
+  // The script was built with the wasm and the data the page fetched, or the game does not start. A
+  // mix comes from a cache that kept one old file: the files are fetched once more past every cache
+  // and the page reloads once; a mix that stays is said.
+  async function sameBuild(files) {
+    const wrong = await window.TarvikSameBuild.mismatches(Module.tarvikFiles, files);
+    const mark = (set) => {
+      try {
+        const before = sessionStorage.getItem("tarvik-mixed");
+        if (set) sessionStorage.setItem("tarvik-mixed", "1");
+        else sessionStorage.removeItem("tarvik-mixed");
+        return before === null;
+      } catch (e) {
+        return false; // no session storage (a sandboxed frame): no reload, as it could not be counted
       }
+    };
+    if (wrong.length === 0) return mark(false);
+    console.error("Tarvik: " + wrong.join(", ") + " not of the build of tarvik.js");
+    await Promise.all(["tarvik.js", "tarvik.wasm", "tarvik.data"].map((url) => fetch(url, { cache: "reload" }).catch(() => {})));
+    if (mark(true)) {
+      location.reload();
+      return new Promise(() => {});
+    }
+    fail(TarvikTexts.get("page.mixed_build", wrong.join(", ")));
+    reloadButton(TarvikTexts.get("page.reload"));
+    throw new Error("files of different builds");
+  }
+
+  // One tab plays at a time: two would each keep a copy of the saves and the last to sync would undo
+  // the other's progress. The lock goes with the tab: a Web Lock where the browser has them, the
+  // saves' lease (tab-lock.js) where not.
+  function anotherTab() {
+    show(TarvikTexts.get("page.other_tab"), true);
+    window.tarvikProblem = "another tab";
+    reloadButton(TarvikTexts.get("page.play_here"));
+  }
+  function displaced() {
+    if (stopped) return;
+    stopped = true;
+    if (window.Module && Module.pauseMainLoop) Module.pauseMainLoop();
+    anotherTab();
+  }
+  function playAlone() {
+    if (!navigator.locks) {
+      window.TarvikStorage.onAnotherTab(displaced);
+      window.TarvikTabLock.acquire(displaced).then((who) => (who === "mine" ? start() : anotherTab()));
+      return;
+    }
+    navigator.locks.request("tarvik-game", { ifAvailable: true }, (lock) => {
+      if (!lock) return anotherTab();
       start();
       return new Promise(() => {}); // held until the tab goes
     });
   }
 
+  // The offline copy, asked at every start whether a new build is out (the browser alone checks
+  // seldom); a new one is used from the next visit.
   if ("serviceWorker" in navigator && location.protocol !== "file:")
-    navigator.serviceWorker.register("sw.js").catch((error) => console.log("Tarvik: no offline copy: " + error));
+    navigator.serviceWorker.register("sw.js").then(
+      (registration) => registration.update().catch((error) => console.log("Tarvik: no update check: " + error)),
+      (error) => console.log("Tarvik: no offline copy: " + error));
   playAlone();
 })();

@@ -20,6 +20,13 @@ window.TarvikTexts = (() => {
     "page.restart": ["重新开始", "Play again"],
     "page.other_tab": ["游戏已在另一个标签页中运行。\n(The game is already open in another tab.)", "The game is already open in another tab."],
     "page.play_here": ["在此处玩", "Play here"],
+    "page.mixed_build": ["游戏文件来自不同的版本，请重新加载。\n(The game's files are of different versions: {detail})", "The game's files are of different versions. Please reload.\n({detail})"],
+    "page.reload": ["重新加载", "Reload"],
+    "page.storage_unavailable": ["此浏览器无法保存进度，进度只留在此页面中", "This browser cannot save progress: it stays in this page only"],
+    "page.storage_full": ["存储空间已满，进度暂时无法保存", "Storage is full: progress cannot be saved for now"],
+    "page.storage_failing": ["进度暂时无法保存，正在重试…", "Progress cannot be saved right now; retrying…"],
+    "page.storage_newer": ["另一个标签页保存了更新的进度，此页的进度不再保存", "Another tab saved newer progress: this tab no longer saves"],
+    "page.storage_unread": ["已保存的进度无法读取，此页的进度不会保存", "Saved progress could not be read: this tab does not save"],
   };
 
   // "zh" or "en" for a language tag ("zh-TW", "en-US", "fr"); null when it names no language.

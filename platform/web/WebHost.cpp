@@ -10,6 +10,8 @@
 namespace {
 
 platform::WebHost* pageHost = nullptr;
+// The game reads no answer longer than this (its message receiver's limit); the page refuses one at once.
+constexpr int maxAnswerBytes = 4096;
 
 // A page's host may be missing a function or throw: the game then hears what a host that does not
 // know the query would answer (false, an empty text) and the console says why.
@@ -43,8 +45,34 @@ EM_JS(char*, tarvik_host_query_string, (const char* method), {
     stringToUTF8(answer, text, size);
     return text;
 });
-EM_JS(void, tarvik_host_attach, (), {
-    window.TarvikHost.deliver = (text) => Module.ccall("tarvik_host_deliver", null, ["string"], [String(text)]);
+// The answer's text goes to the game through the heap, never the stack (a long text would overrun
+// it), and one longer than the game takes is refused here: each UTF-16 unit is at least one byte.
+// A host object that cannot take deliver (frozen, a throwing setter) leaves the page's host out.
+EM_JS(int, tarvik_host_attach, (int maxBytes), {
+    const deliver = (text) => {
+        text = String(text);
+        if (text.length > maxBytes) {
+            console.error("TarvikHost.deliver: an answer of " + text.length + " characters refused (at most " + maxBytes + " bytes)");
+            return false;
+        }
+        const size = lengthBytesUTF8(text) + 1;
+        const copy = _malloc(size);
+        if (!copy) return false;
+        stringToUTF8(text, copy, size);
+        try {
+            _tarvik_host_deliver(copy);
+        } finally {
+            _free(copy);
+        }
+        return true;
+    };
+    try {
+        window.TarvikHost.deliver = deliver;
+        if (window.TarvikHost.deliver === deliver) return 1;
+    } catch (e) {
+    }
+    console.error("window.TarvikHost cannot take deliver (frozen or read-only): the game plays with its simulated host");
+    return 0;
 });
 
 } // namespace
@@ -56,12 +84,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tarvik_host_deliver(const char* text) {
 
 namespace platform {
 
-bool WebHost::PageProvidesHost() { return tarvik_host_present() != 0; }
+bool WebHost::PageProvidesHost() {
+    return tarvik_host_present() != 0 && tarvik_host_attach(maxAnswerBytes) != 0;
+}
 
 WebHost& WebHost::Install(engine::World& world) {
     auto& host = static_cast<WebHost&>(world.services().Own<engine::HostBridge>(std::make_unique<WebHost>()));
     pageHost = &host;
-    tarvik_host_attach();
     return host;
 }
 

@@ -14,9 +14,9 @@ namespace platform {
 // there, with the same codes, queries and answers as a phone's host app.
 class WebHost : public engine::HostBridge {
 public:
-    // True when the page provides window.TarvikHost.
+    // True when the page provides window.TarvikHost and it took the game's deliver().
     static bool PageProvidesHost();
-    // Installs the host as the world's bridge and hands the page's object its deliver().
+    // Installs the host as the world's bridge, which the page's deliver() reaches.
     static WebHost& Install(engine::World& world);
 
     // Every message, in order, one JSON line each (as the simulated host writes them).

@@ -17,12 +17,15 @@ const types = {
 };
 
 // Serves the folder; stop() closes it. `offline` makes every request fail, as a cut network would
-// for a page that has no service worker to answer.
+// for a page that has no service worker to answer; `folder` can be changed, as a deploy would;
+// `lastModifiedOnly` sends Last-Modified (ten days ago) and no Cache-Control, as python's
+// http.server does, which lets a browser keep a file as fresh by its own guess.
 export async function serve(folder) {
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, "http://localhost");
-    let file = path.join(folder, decodeURIComponent(url.pathname));
-    if (!file.startsWith(folder)) file = folder;
+    const served = server.folder || folder;
+    let file = path.join(served, decodeURIComponent(url.pathname));
+    if (!file.startsWith(served)) file = served;
     if (file.endsWith("/")) file = path.join(file, "index.html");
     if (server.offline || !fs.existsSync(file)) {
       response.writeHead(server.offline ? 503 : 404);
@@ -30,8 +33,10 @@ export async function serve(folder) {
       return;
     }
     const body = fs.readFileSync(file);
+    const caching = server.lastModifiedOnly ? { "Last-Modified": new Date(Date.now() - 10 * 86400000).toUTCString() }
+                                            : { "Cache-Control": "no-cache" };
     response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
-                              "Content-Length": body.length, "Cache-Control": "no-cache" });
+                              "Content-Length": body.length, ...caching });
     response.end(body);
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
