@@ -1,5 +1,7 @@
 #include "content/main/MainScene.h"
 
+#include "content/Palette.h"
+#include "content/SceneKit.h"
 #include "content/cars/CarTemplate.h"
 #include "content/effects/Effects.h"
 #include "content/audio/GameClips.h"
@@ -23,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "game/cars/CarsCannon.h"
 #include "game/cars/Skidmarks.h"
+#include "game/cue/LaunchCue.h"
 #include "game/ui/BoardManager.h"
 #include "game/host/ApplicationPauseHelper.h"
 #include "game/host/EventManager.h"
@@ -177,8 +180,27 @@ void BuildPraiseCaption(engine::World& world, engine::Transform& board, Tarvik::
 //                      coins), CarsCannon
 //   game win           GradientMask, LevelManager (saves the next level at once), Main Camera,
 //                      CurrencyManager, CarsCannon; then "win settled": EventManager (reports the win)
-//   win celebration    LevelWinParticles; 0.1 s later ResultScreenController; then the SDK's interstitial
+//   win celebration    LevelWinParticles; 0.1 s later ResultScreenController (its count-up asks for the
+//                      interstitial once it has settled)
 //   transit starts     (trains), Main Camera, CarsCannon
+// The go/wait marker: two soft discs lying on the road, lit one at a time.
+void BuildLaunchCue(engine::World& world) {
+    engine::Entity& cueEntity = world.CreateEntity("LaunchCue");
+    auto& cue = cueEntity.AddComponent<Tarvik::LaunchCue>();
+    engine::Entity& marker = SceneKit::Child(world, "Marker", cueEntity.transform());
+    marker.transform().SetRotation(engine::QuaternionMath::Euler(-90.0f, 0.0f, 0.0f));
+    const auto disc = [&](const char* name, std::shared_ptr<engine::Material> material) {
+        engine::Entity& entity = SceneKit::Child(world, name, marker.transform());
+        auto& sprite = entity.AddComponent<engine::SpriteRenderer>();
+        sprite.materials.push_back(std::move(material));
+        sprite.size = {5.0f, 5.0f};
+        return &sprite;
+    };
+    cue.goSprite = disc("Go", Palette::GlowGreen());
+    cue.waitSprite = disc("Wait", Palette::GlowRed());
+    cue.marker = &marker;
+}
+
 // The random draws these handlers make come in this order, so layouts, bot runs and replays rely on it.
 void Build(engine::World& world, engine::Scene&) {
     auto& colors = BuildColorManager(world);
@@ -237,6 +259,7 @@ void Build(engine::World& world, engine::Scene&) {
     ScoringUi::Build(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)],
                      *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::gameplay)]);
     RivalLabels::Build(world, RivalLabels::NamesFilePath());
+    BuildLaunchCue(world);
 }
 
 } // namespace content::MainScene

@@ -8,6 +8,7 @@
 #include "engine/math/MathTypes.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,13 @@ public:
     // The places of the cars crashed since the last load or continue, given back on a continue.
     std::vector<engine::Ref<engine::Transform>> crashedPlaces;
 
+    // Answered from above (the launch cue): whether a car launched now would cross every rail.
+    // Unset, the crossing counts as clear.
+    std::function<bool()> crossingIsClear;
+
     bool allowInput() const { return inputAllowed; }
+    // After a continue, input stays closed until the crossing in front of the queue is clear.
+    bool WaitsForClearCrossing() const { return waitingForClearCrossing; }
     void SetAllowInput(bool value) { inputAllowed = value; }
 
     Szlaban* CurrentSzlaban() const;
@@ -70,6 +77,8 @@ public:
     engine::Vector3 GetSceneCenterPos() const;
     void DisableRoadInForFirstPlatform();
     void ShootCar();
+    // The delayed launch of a press inside the shot interval: nothing once input has closed.
+    void ShootIfInputOpen();
     // A launched car met a train: counted, and its place kept to be handed out again.
     void CarCrashed(const Car& car);
     void SetRandomCarBodys();
@@ -97,6 +106,8 @@ private:
 
     engine::Routine StartUpCor();
     engine::Routine InputDelayCor();
+    engine::Routine ContinueDelayCor();
+    void StopInputDelay();
     engine::Routine ExitCarsCor();
     void BuildPool();
     void JoinEvents();
@@ -117,6 +128,8 @@ private:
     engine::Vector3 QueueSlotPosition(const engine::Transform& spawnPoint, int slot) const;
 
     bool inputAllowed = false;
+    bool waitingForClearCrossing = false;
+    engine::RoutineId inputDelayRoutine = 0;
     // After a continue a finger still down from the crash launches nothing: a new press is needed.
     bool waitForNewPress = false;
     engine::Ref<LevelManager> joinedLevels;

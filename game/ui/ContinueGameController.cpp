@@ -132,8 +132,6 @@ int ContinueGameController::FillHeader() {
 
 void ContinueGameController::ShowBoard() {
     SDK* sdk = SDK::instance;
-    if (sdk) sdk->Inters();
-
     const int parked = FillHeader();
 
     if (sdk && sdk->hasVideo) {
@@ -223,6 +221,8 @@ void ContinueGameController::StopTimer(bool reset) {
 void ContinueGameController::Button_Restart() {
     if (!PopupIsCurrent()) return;
     StopTimer(false);
+    // The player has let the run go: the restart is the break where an interstitial may come.
+    if (SDK* sdk = SDK::instance) sdk->Inters();
     if (GameManager* game = GameManager::Instance()) game->ReloadLevelAfterGameOver(restartLevelDelay);
     if (EventManager* analytics = EventManager::Instance()) analytics->TrackEvent(EventManager::Event::level_end);
 }

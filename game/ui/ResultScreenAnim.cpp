@@ -39,6 +39,12 @@ bool ResultIsCurrent() {
 
 void ResultScreenAnim::ShowAnim() { StartRoutine(ShowAnimCor()); }
 
+void ResultScreenAnim::AskInterstitial() {
+    if (!interstitialDue) return;
+    interstitialDue = false;
+    if (SDK* sdk = SDK::instance) sdk->Inters();
+}
+
 engine::Routine ResultScreenAnim::ShowAnimCor() {
     skipAnimation = false;
     if (GuiRectAnim* badge = bestScoreAnim.Get()) badge->HideImmediately();
@@ -84,10 +90,14 @@ engine::Routine ResultScreenAnim::ShowAnimCor() {
     if (skipAnimation) {
         showDoubleCoins = false;
         if (GuiRectAnim* offer = showDoubleCoinsObject.Get()) offer->HideImmediately();
-    } else if (ResultIsCurrent() && !DailyBonusTakesOver() && showDoubleCoins && sdk && sdk->hasVideo) {
+    } else if (!ResultIsCurrent() || DailyBonusTakesOver()) {
+        interstitialDue = false; // the screen on top (the daily bonus) has its own
+    } else if (showDoubleCoins && sdk && sdk->hasVideo) {
+        // The offer stays the player's to take: the interstitial waits for the next level's button.
         if (GuiRectAnim* offer = showDoubleCoinsObject.Get()) offer->Show();
-    } else if (sdk) {
-        sdk->IsVideo();
+    } else {
+        if (sdk) sdk->IsVideo();
+        AskInterstitial(); // the screen has settled
     }
     store.Save();
     ++finishedCountUps;

@@ -43,9 +43,13 @@ public:
     bool skipAnimation = false;
     bool showDoubleCoins = false;
     bool addingPoints = true;
+    // The win's interstitial is still to be asked for (set as the result screen comes).
+    bool interstitialDue = false;
     int finishedCountUps = 0; // grows as each count-up ends, for whoever waits for one
 
     void ShowAnim();
+    // The win's interstitial, once the count-up has settled or the player moves on; at most once a win.
+    void AskInterstitial();
     engine::Routine ShowAnimCor();
 
 private:

@@ -77,6 +77,7 @@ engine::Routine ResultScreenController::ShowCor() {
     const CurrencyManager* currency = CurrencyManager::Instance();
     ResultScreenAnim* anim = resultScreenAnim.Get();
     if (anim) {
+        anim->interstitialDue = true;
         SetText(anim->coinsTxt, std::to_string(currency ? currency->currentCoins : 0));
         const PointsManager* counter = PointsManager::Instance();
         const std::string points = std::to_string(counter ? counter->points : 0);
@@ -135,7 +136,10 @@ void ResultScreenController::Button_HideResultScreen() {
     if (anim)
         if (GuiRectAnim* badge = anim->bestScoreAnim.Get()) badge->Hide();
     if (GameManager* game = GameManager::Instance()) game->LoadNextLevel();
-    if (anim) anim->skipAnimation = true;
+    if (anim) {
+        anim->skipAnimation = true;
+        anim->AskInterstitial(); // on the way to the next level, never over the count-up
+    }
 }
 
 void ResultScreenController::DoubleCoinsSuccess() {
