@@ -70,7 +70,7 @@ BoardAnim& BuildContinuePopup(engine::World& world, engine::Transform& canvas) {
     BoardAnim& board = BoardKit::NewBoard(world, canvas, "ContinueGamePopup", true);
     BoardKit::Dimmer(world, board, Rgba(0, 0, 0, 0.6f));
     auto& popup = world.CreateEntity("ContinueGameController").AddComponent<Tarvik::ContinueGameController>();
-    popup.crashBeat = 0.6f; // the explosion first, then the panels
+    popup.crashBeat = 0.8f; // the explosion in clear view first, then the dimmer and the panels
 
     // The header: the level, how much of it is done, one marker per platform.
     // Under the gameplay board's level label and bar, which stay in view above it.

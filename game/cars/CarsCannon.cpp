@@ -263,6 +263,16 @@ int CarsCannon::GetParkedCars() const {
     return game && game->gameWin ? parkedCars : parkedCars - 1;
 }
 
+int CarsCannon::GetCarsInPlace() const {
+    int cars = 0;
+    for (int chunk = 0; chunk < LevelManager::currentLevelChunkID; ++chunk)
+        if (const Platform* platform = PlatformAt(chunk); platform && platform->parking)
+            cars += platform->parking->myParkingSize;
+    for (const Car* car : carsBufor)
+        if (car->used && car->state != Car::State::forward) ++cars;
+    return cars;
+}
+
 engine::Vector3 CarsCannon::GetSceneCenterPos() const {
     const ScenePrefabsManager* layout = currentScenePrefabsManager.Get();
     return layout ? layout->GetSceneCenterPos() : engine::Vector3{0.0f};

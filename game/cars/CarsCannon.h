@@ -74,6 +74,10 @@ public:
     engine::Transform* NextCameraTarget() const;
     bool LastChunk() const;
     int GetParkedCars() const;
+    // The run's progress in cars that no train can take back: the lots of the platforms left
+    // behind and the cars on the current one that have reached their place. A crashed car, or one
+    // still on its way, is not progress, so the figure never drops across a continue.
+    int GetCarsInPlace() const;
     engine::Vector3 GetSceneCenterPos() const;
     void DisableRoadInForFirstPlatform();
     void ShootCar();

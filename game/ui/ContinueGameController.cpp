@@ -12,6 +12,7 @@
 #include "game/host/EventManager.h"
 #include "game/host/SDK.h"
 #include "game/scoring/CurrencyManager.h"
+#include "game/ui/BoardAnim.h"
 #include "game/ui/GuiRectAnim.h"
 
 #include <cmath>
@@ -96,12 +97,17 @@ void ContinueGameController::HandleBoardShow(Board board) {
     showRoutine = 0;
     if (crashBeat <= 0.0f) return ShowBoard();
     FillHeader(); // the header comes in with the board: it must not show the last run's figures
+    // The whole board, dimmer and header too, waits: the crash is seen in full first.
+    if (BoardManager* boards = BoardManager::Instance())
+        if (BoardAnim* popup = boards->BoardAt(Board::continueGamePopup)) popup->HoldBack();
     showRoutine = StartRoutine(ShowBoardCor());
 }
 
 engine::Routine ContinueGameController::ShowBoardCor() {
     co_await engine::WaitForSecondsRealtime(crashBeat);
     showRoutine = 0;
+    if (BoardManager* boards = BoardManager::Instance())
+        if (BoardAnim* popup = boards->BoardAt(Board::continueGamePopup)) popup->Show();
     ShowBoard();
 }
 
@@ -122,7 +128,7 @@ int ContinueGameController::FillHeader() {
         if (engine::Image* marker = chunks[i].Get()) marker->SetEnabled(static_cast<int>(i) < chunk);
 
     CarsCannon* cannon = CarsCannon::Instance();
-    const int parked = cannon ? cannon->GetParkedCars() : 0;
+    const int parked = cannon ? cannon->GetCarsInPlace() : 0;
     const ScenePrefabsManager* layout = world().FindObjectOfType<ScenePrefabsManager>();
     const int total = layout ? layout->GetCarsAmountInAllPlatform() : 0;
     SetText(parkedTxt, "完成" + std::to_string(ParkedPercentage(parked, total)) + "%");

@@ -432,9 +432,13 @@ TEST_F(CarsFlowTest, AContinueAfterTheSecondOfABurstCrashedLeavesOneCarInEveryPl
     ASSERT_EQ(second->state, Car::State::forward) << "still on its way";
     CrashIntoATrain(*second);
     ASSERT_TRUE(game->gameOver);
+    const int inPlaceAtTheCrash = cannon->GetCarsInPlace();
+    EXPECT_LE(inPlaceAtTheCrash, 1) << "neither the crashed car nor the one still driving is progress";
     StepSeconds(2.0); // the first and third cars park
+    EXPECT_EQ(cannon->GetCarsInPlace(), 2);
 
     game->ContinueLevelAfterGameOver();
+    EXPECT_EQ(cannon->GetCarsInPlace(), 2) << "the popup's figure does not drop across a continue";
     EXPECT_EQ(Lot().GetTargetParkingPlaceTrans(), secondPlace) << "the crashed car's place is the next one handed out";
     StepSeconds(1.1); // the input delay
     Hold();
