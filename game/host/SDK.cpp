@@ -115,7 +115,7 @@ void SDK::PayReward(int reason) {
 
 void SDK::GetChannelName() {
     ChannelName = ChannelFromText(Host().QueryString("reqeustChannelValue"));
-    engine::Log::Info(ChannelText(ChannelName));
+    engine::Log::Detail(ChannelText(ChannelName));
 }
 
 bool SDK::GetNativeCanShow() { return Host().QueryBool("getBigNativeFlag"); }
