@@ -41,14 +41,14 @@ void LaunchCue::Update() {
     const float now = world().clock().time();
     crossing.Observe(*launcher, now);
     const bool playing = !state->transitionToAnotherPlatform && !state->gameOver && !state->gameWin;
-    launchCrosses = playing && crossing.LaunchNowIsSafe(*launcher, now);
-
     const BoardSwitch* boards = BoardSwitch::Instance();
     const bool onRoad = boards && (boards->CurrentBoardIs(BoardSwitch::Board::gameplay) ||
                                    boards->CurrentBoardIs(BoardSwitch::Board::mainMenu));
     float strength = StrengthOnLevel(LevelManager::currentLevelID());
     if (launcher->WaitsForClearCrossing()) strength = 1.0f; // the continue's clear start, on any level
     const bool show = playing && onRoad && strength > 0.0f;
+    // The judgement is the costly part: made only while someone reads it.
+    launchCrosses = (show || launcher->WaitsForClearCrossing()) && crossing.LaunchNowIsSafe(*launcher, now);
     if (engine::Entity* shown = marker.Get(); shown && shown->activeSelf() != show) shown->SetActive(show);
     if (show) Place(strength);
 }
