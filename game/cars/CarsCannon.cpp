@@ -268,8 +268,15 @@ int CarsCannon::GetCarsInPlace() const {
     for (int chunk = 0; chunk < LevelManager::currentLevelChunkID; ++chunk)
         if (const Platform* platform = PlatformAt(chunk); platform && platform->parking)
             cars += platform->parking->myParkingSize;
+    const Platform* current = PlatformAt(LevelManager::currentLevelChunkID);
+    const Parking* lot = current ? current->parking.Get() : nullptr;
+    if (!lot) return cars;
+    // Only this lot's places: the cars of a cleared lot still gliding on are counted with their lot.
+    const auto& places = lot->currentParkingPlacesTrans;
     for (const Car* car : carsBufor)
-        if (car->used && car->state != Car::State::forward) ++cars;
+        if (car->used && car->state != Car::State::forward &&
+            std::find(places.begin(), places.end(), car->placeTrans) != places.end())
+            ++cars;
     return cars;
 }
 

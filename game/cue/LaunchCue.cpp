@@ -34,7 +34,7 @@ void LaunchCue::OnDestroy() {
     if (CarsCannon* launcher = cannon.Get()) launcher->crossingIsClear = nullptr;
 }
 
-void LaunchCue::Update() {
+void LaunchCue::LateUpdate() {
     CarsCannon* launcher = cannon.Get();
     const GameManager* state = game.Get();
     if (!launcher || !state) return;

@@ -37,7 +37,8 @@ public:
     bool LaunchNowCrosses() const { return launchCrosses; }
 
     void Start() override;
-    void Update() override;
+    // After the frame has moved the trains: the judgement sees what this frame shows, as the player does.
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
