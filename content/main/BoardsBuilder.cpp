@@ -140,9 +140,11 @@ BoardAnim& Gameplay(engine::World& world, engine::Transform& canvas, Tarvik::Lev
     BoardKit::AnchorEdge(hint, -1, 380.0f);
     UiLook::Face(UiKit::AddImage(hint, Rgba(0, 0, 0, 0.35f)), 55.0f);
     hint.entity().GetComponent<engine::Image>()->raycastTarget = false;
-    UiLook::Outline(UiKit::AddText(UiKit::Stretch(world, "Text", hint.transform()), "点一下发一辆，避开火车", 60, white));
+    engine::Text& words = UiKit::AddText(UiKit::Stretch(world, "Text", hint.transform()), "点一下发一辆", 60, white);
+    UiLook::Outline(words);
     auto& lesson = board.entity().AddComponent<Tarvik::TapHint>();
     lesson.hint = &hint.entity();
+    lesson.hintText = &words;
     return board;
 }
 
