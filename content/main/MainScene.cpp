@@ -72,6 +72,14 @@ void SetCameraPoses(Tarvik::FallingBallCamera& follow) {
     // The poses frame the platform for 9:16; other shapes keep its whole rim in view, as large.
     follow.platformRadius = PlatformDimensions::groundRadius.back();
     follow.referenceAspect = 9.0f / 16.0f;
+    // Wide screens too show the front of the queue (its first car, roof to tail) and the barrier's
+    // light, clear of the banner below and the level's progress bar above.
+    namespace Dim = PlatformDimensions;
+    follow.keepInView = {{0.0f, 2.0f, -Dim::centreZ},
+                         {0.0f, 0.0f, -Dim::centreZ - 2.5f},
+                         {Dim::roadWidth * 0.5f + 1.2f, 4.6f + 1.5f, Dim::barrierPostZ}};
+    follow.bottomReserve = 0.08f;
+    follow.topReserve = 0.14f;
 }
 
 std::shared_ptr<engine::Material> GradientMaterial(const std::string& name) {
