@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiMesh.h"
+#include "game/core/GameManager.h"
 #include "game/ui/BoardAnim.h"
 #include "game/ui/ButtonShine.h"
 #include "game/ui/ContinueGameController.h"
@@ -213,8 +214,10 @@ BoardAnim& BuildResultScreen(engine::World& world, engine::Transform& canvas) {
     countUp.showDoubleCoinsObject = result.showDoubleCoinsObject;
 
     engine::RectTransform& newItem = UiKit::Rect(world, "NewItem", board.transform(), {780.0f, 160.0f}, {0.0f, -470.0f});
-    UiLook::Panel(UiKit::AddImage(newItem, Rgba(90, 120, 220)), 36.0f);
-    newItem.entity().GetComponent<engine::Image>()->raycastTarget = false;
+    // It looks like a button, so it is one: a tap opens the shop where the car is for sale.
+    engine::Button& newItemButton = BoardKit::ButtonFace(newItem, Rgba(90, 120, 220));
+    if (auto* game = world.FindObjectOfType<Tarvik::GameManager>())
+        newItemButton.onClick.Join(game, &Tarvik::GameManager::ButtonShowShop);
     UiKit::AddText(UiKit::Rect(world, "Text", newItem.transform(), {760.0f, 100.0f}), "新车可以解锁了！", 60, white);
     auto& picture = UiKit::Rect(world, "Car", newItem.transform(), {150.0f, 110.0f}, {-310.0f, 0.0f}).entity().AddComponent<engine::UiMesh>();
     picture.raycastTarget = false;

@@ -155,7 +155,7 @@ TEST_F(ResultScreenTest, DoubleCoinsOfferAtLeast300PaidByAWatchedVideo) {
 }
 
 // With a car affordable the element that says so shows that car (the next one the shop prices),
-// and it is no button: a press on it does nothing.
+// and it leads there: it is a button that opens the shop.
 TEST_F(ResultScreenTest, TheNewCarNoticeShowsTheCarItSpeaksOf) {
     FinishLoad();
     StepSeconds(2.0); // start-up over: the main menu is up
@@ -167,7 +167,12 @@ TEST_F(ResultScreenTest, TheNewCarNoticeShowsTheCarItSpeaksOf) {
     const engine::UiMesh::Model car = shop->GetItemSprite(1); // car 0 is owned from the start
     EXPECT_NE(result->newItemImage->model.mesh, nullptr) << "not an empty picture";
     EXPECT_EQ(result->newItemImage->model.mesh, car.mesh);
-    EXPECT_EQ(result->newItemObject->entity().GetComponentInChildren<engine::Button>(), nullptr);
+    engine::Button* button = result->newItemObject->entity().GetComponentInChildren<engine::Button>();
+    ASSERT_NE(button, nullptr);
+    int shopAsked = 0;
+    game->OnShowShop.Join([&] { ++shopAsked; });
+    button->onClick.Raise();
+    EXPECT_EQ(shopAsked, 1);
 }
 
 } // namespace
