@@ -236,8 +236,14 @@ void Build(engine::World& world, engine::Scene&) {
     auto& levels = levelEntity.AddComponent<Tarvik::LevelManager>();
     BoardsBuilder::Build(world, canvas.transform(), boards, levels);
     // Right of the tap-to-play zones, where a touch does not start the run.
-    ShopBoard::AddShopButton(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)], {390.0f, -470.0f});
-    ShopBoard::AddCoinsAdButton(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)], {-390.0f, -470.0f});
+    Tarvik::BoardAnim& menuBoard = *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)];
+    const auto lastPanel = [](Tarvik::BoardAnim& board) -> engine::RectTransform& {
+        return *board.transform().GetChild(board.transform().childCount() - 1)->entity().GetComponent<engine::RectTransform>();
+    };
+    ShopBoard::AddShopButton(world, menuBoard, {390.0f, -470.0f});
+    BoardKit::KeepToSide(lastPanel(menuBoard));
+    ShopBoard::AddCoinsAdButton(world, menuBoard, {-390.0f, -470.0f});
+    BoardKit::KeepToSide(lastPanel(menuBoard));
     // On the result screen the shop sits in the bottom row, left of the next-level button.
     Tarvik::BoardAnim& resultBoard = *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::resultScreen)];
     ShopBoard::AddShopButton(world, resultBoard, {-370.0f, 0.0f});
