@@ -249,6 +249,10 @@ void Build(engine::World& world, engine::Scene&) {
     ShopBoard::AddShopButton(world, resultBoard, {-370.0f, 0.0f});
     engine::Transform& shopPanel = *resultBoard.transform().GetChild(resultBoard.transform().childCount() - 1);
     BoardKit::AnchorEdge(*shopPanel.entity().GetComponent<engine::RectTransform>(), -1, 290.0f);
+    // The wallet, where the menu and the run keep it: the win's coins (and a day's bonus) land in it.
+    engine::RectTransform& resultWallet = ScoringUi::CoinTotal(world, resultBoard, {330.0f, 880.0f});
+    resultWallet.SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
+    resultWallet.SetAnchoredPosition({330.0f - 540.0f, 880.0f - 960.0f});
 
     auto& sfx = world.CreateEntity("SfxManager").AddComponent<Tarvik::FallingBallSfxManager>();
     sfx.clips = GameClips::Make();

@@ -50,12 +50,15 @@ public:
     void ShowAnim();
     // The win's interstitial, once the count-up has settled or the player moves on; at most once a win.
     void AskInterstitial();
+    // The double-coins offer of a count-up that ended while the shop was open over the screen.
+    void ShowWaitingOffer();
     engine::Routine ShowAnimCor();
 
 private:
     engine::Routine AnimCoinsTransScale();
     void ScaleAll(float curveValue);
     engine::RoutineId pulse = 0;
+    bool offerWaiting = false;
 };
 
 } // namespace Tarvik

@@ -116,6 +116,8 @@ void ResultScreenController::HandleBoardShow(Board board) {
         if (GuiRectAnim* offer = showDoubleCoinsObject.Get()) offer->HideImmediately();
         if (anim) anim->showDoubleCoins = false;
     }
+    // Back from the shop after the count-up: the win's offer is still the player's.
+    if (anim && anim->showDoubleCoins) anim->ShowWaitingOffer();
 }
 
 void ResultScreenController::HandleBoardHide(Board board) {

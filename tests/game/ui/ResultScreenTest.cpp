@@ -175,5 +175,29 @@ TEST_F(ResultScreenTest, TheNewCarNoticeShowsTheCarItSpeaksOf) {
     EXPECT_EQ(shopAsked, 1);
 }
 
+// The shop opened during the count-up: the win's double-coins offer and its interstitial wait for
+// the player's return instead of being lost behind the shop.
+TEST_F(ResultScreenTest, TheOfferOfACountUpEndedBehindTheShopShowsOnTheWayBack) {
+    FinishLoad();
+    SetVideoReady(true);
+    host->SetBool("getIntersFlag", true);
+    Win(5, 0, 120);
+    game->ButtonShowShop();
+    StepSeconds(0.2);
+    ASSERT_TRUE(boards->CurrentBoardIs(Board::shop));
+    StepSeconds(4.0); // the count-up ends behind the shop
+    EXPECT_FALSE(result->showDoubleCoinsObject->show);
+    EXPECT_EQ(host->CountSends(3), 0) << "no interstitial over the shop";
+
+    game->OnBackOnBoard.Raise(Board::shop);
+    StepSeconds(0.5);
+    ASSERT_TRUE(boards->CurrentBoardIs(Board::resultScreen));
+    EXPECT_TRUE(result->showDoubleCoinsObject->show) << "the offer is still there";
+    world.clock().SetTimeScale(1.0f); // the facade's wait runs on game time
+    result->Button_HideResultScreen();
+    StepSeconds(1.0);
+    EXPECT_EQ(host->CountSends(3), 1) << "the win's interstitial on the way to the next level";
+}
+
 } // namespace
 } // namespace Tarvik::testing
