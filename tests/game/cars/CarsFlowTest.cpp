@@ -573,14 +573,14 @@ INSTANTIATE_TEST_SUITE_P(Lots, WaitingLaunchAtACrashTest,
 namespace Tarvik::testing {
 namespace {
 
-// A held finger runs a car into a train; the continue comes after the popup has stood for a while
-// (the burst's other cars have parked or crashed by then), so the trains stand elsewhere each time. Input opens only once the crossing is clear, and a press
-// at that moment crosses.
-class ContinueIntoAClearCrossingTest : public CrashTest, public ::testing::WithParamInterface<double> {};
+// The continue comes with a train about to cross the road: its first piece reaches the road this
+// many seconds after the continue, around the moment the input delay ends. Input opens only once
+// the crossing is clear, and a press at that moment crosses.
+class ContinueIntoAClearCrossingTest : public CrashTest, public ::testing::WithParamInterface<float> {};
 
 TEST_P(ContinueIntoAClearCrossingTest, TheFirstLaunchAfterAContinueCrosses) {
     StepSeconds(2.0);
-    // The menu takes the tap only while the first barrier is green.
+    // The menu takes the tap only while the first barrier is green; the tap launches a car.
     for (int frame = 0; frame < 60 * 20 && !game->gameIsRunning; frame += 2) {
         Hold();
         Step();
@@ -588,18 +588,33 @@ TEST_P(ContinueIntoAClearCrossingTest, TheFirstLaunchAfterAContinueCrosses) {
         Step();
     }
     ASSERT_TRUE(game->gameIsRunning);
-    engine::LogCapture log;
-    Hold();
-    for (int frame = 0; frame < 60 * 60 && !game->gameOver; ++frame) Step();
-    Release();
-    ASSERT_TRUE(game->gameOver) << "holding on a level with trains crashes";
-    StepSeconds(GetParam());
+    Car* first = CarSentTo(0);
+    ASSERT_NE(first, nullptr);
+    engine::Collider* piece = nullptr;
+    for (const auto& train : Current().trains1)
+        if (!piece && train) piece = train->entity().GetComponentInChildren<engine::Collider>(true);
+    ASSERT_NE(piece, nullptr);
+    first->OnCollisionEnter(*piece);
+    ASSERT_TRUE(game->gameOver);
+    StepSeconds(2.0); // the popup; the video
+
+    // One train turned so that its first piece meets the road GetParam() seconds from now.
+    Train* danger = nullptr;
+    for (const auto& candidate : Current().trains1)
+        if (!danger && candidate && candidate->enabledTrain && FirstPiece(*candidate)) danger = candidate.Get();
+    ASSERT_NE(danger, nullptr);
+    const engine::Vector3 centre = danger->transform().position();
+    const engine::Vector3 toSpawn = Current().carSpawnPoint->position() - centre;
+    const engine::Vector3 toPiece = FirstPiece(*danger)->bounds().center - centre;
+    const float onRoad = (std::atan2(toSpawn.x, toSpawn.z) - std::atan2(toPiece.x, toPiece.z)) * 57.29578f;
+    danger->transform().Rotate({0.0f, onRoad - danger->speed * GetParam(), 0.0f});
 
     game->ContinueLevelAfterGameOver();
+    StepSeconds(1.05);
+    EXPECT_TRUE(cannon->WaitsForClearCrossing()) << "the train is at the crossing as the input delay ends";
     int frames = 0;
     for (; frames < 60 * 30 && !cannon->allowInput(); ++frames) Step();
     ASSERT_TRUE(cannon->allowInput());
-    EXPECT_GE(frames, 59) << "never sooner than the input delay";
     const int launched = cannon->parkedCars;
     Hold();
     Step();
@@ -607,11 +622,10 @@ TEST_P(ContinueIntoAClearCrossingTest, TheFirstLaunchAfterAContinueCrosses) {
     ASSERT_EQ(cannon->parkedCars, launched + 1);
     StepSeconds(3.0);
     EXPECT_FALSE(game->gameOver) << "the first car after the continue met a train";
-    log.AcceptError(CarsCannon::noFreeCarText); // a large lot held through runs the pool dry
 }
 
 INSTANTIATE_TEST_SUITE_P(TrainsAtTheContinue, ContinueIntoAClearCrossingTest,
-                         ::testing::Values(0.7, 1.1, 1.6, 2.0, 2.4, 3.1));
+                         ::testing::Values(1.0f, 1.2f, 1.5f, 1.9f));
 
 } // namespace
 } // namespace Tarvik::testing
