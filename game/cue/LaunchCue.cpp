@@ -12,15 +12,14 @@
 #include "game/level/Platform.h"
 #include "game/level/ScenePrefabsManager.h"
 
-#include <algorithm>
-
 namespace Tarvik {
 
 float LaunchCue::StrengthOnLevel(int levelID) {
-    const int shown = levelID + 1;
-    if (shown <= fullLevels) return 1.0f;
-    const int into = shown - fullLevels; // 1 .. fadeLevels while it fades
-    return std::max(0.0f, 1.0f - static_cast<float>(into) / static_cast<float>(fadeLevels + 1));
+    // The 0-based number: levels up to the last saved one (the largest int) must not overflow.
+    if (levelID < fullLevels) return 1.0f;
+    if (levelID >= fullLevels + fadeLevels) return 0.0f;
+    const int into = levelID - fullLevels + 1; // 1 .. fadeLevels while it fades
+    return 1.0f - static_cast<float>(into) / static_cast<float>(fadeLevels + 1);
 }
 
 void LaunchCue::Start() {

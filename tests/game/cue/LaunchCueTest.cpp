@@ -4,6 +4,8 @@
 #include "game/cars/CarsCannon.h"
 #include "game/cue/LaunchCue.h"
 
+#include <limits>
+
 namespace Tarvik::testing {
 namespace {
 
@@ -16,6 +18,7 @@ TEST(LaunchCueStrength, FullOnTheFirstThreeLevelsThenFadingOutOverTwo) {
         EXPECT_NEAR(LaunchCue::StrengthOnLevel(level), expected[level], 1e-6f);
     }
     EXPECT_EQ(LaunchCue::StrengthOnLevel(1000), 0.0f);
+    EXPECT_EQ(LaunchCue::StrengthOnLevel(std::numeric_limits<int>::max()), 0.0f) << "the last level";
 }
 
 // A new player who only taps when the marker in front of the queue turns green: one tap a frame
