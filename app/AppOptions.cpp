@@ -40,6 +40,8 @@ void AddHostOptions(CLI::App& cli, AppOptions& options) {
 std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     CLI::App cli{"Tarvik: launch the cars across the rails into the parking lot."};
     cli.add_flag("--headless", options.headless, "No window: fixed 1/60 s steps as fast as the CPU allows");
+    cli.add_flag("--verbose", options.verbose,
+                 "Also print the log's detail lines (the store channel, colour theme switches, vibration pulses)");
     double seconds = 0.0;
     auto* secondsOption = cli.add_option("--seconds", seconds, "Stop after S seconds of game time")
                               ->check(OptionChecks::NumberAbove(0.0, maxSeconds, "seconds"));

@@ -10,6 +10,7 @@ namespace app {
 
 struct AppOptions {
     bool headless = false;
+    bool verbose = false;             // print the detail lines of the log too
     std::optional<double> seconds; // stop after this much game time
     std::filesystem::path dataDir;
     int windowWidth = 540;

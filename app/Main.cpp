@@ -24,6 +24,7 @@
 int main(int argc, char** argv) {
     app::AppOptions options;
     if (auto exitCode = app::ParseOptions(argc, argv, options)) return *exitCode;
+    engine::Log::SetDetailEnabled(options.verbose);
     if (options.printLayout) return app::PrintLayout(*options.printLayout);
     // Before the window opens, so the video layer leaves these signals to us.
     app::ShutdownSignals::Install();

@@ -136,14 +136,19 @@ BoardAnim& Gameplay(engine::World& world, engine::Transform& canvas, Tarvik::Lev
     UiKit::AddImage(special, Rgba(255, 120, 40)).icon = engine::ImageIcon::disc;
     levels.specialChunkIndicator = &special.entity();
 
-    // The first levels' lesson, low over the road: tap car by car, not one long hold.
+    // The first levels' lesson: tap car by car, not one long hold. High on the screen, under the
+    // praise caption's place: low down it would cover the queue, the barrier and the go/wait marker.
     engine::RectTransform& hint = UiKit::Rect(world, "TapHint", board.transform(), {820.0f, 110.0f});
-    BoardKit::AnchorEdge(hint, -1, 380.0f);
+    BoardKit::AnchorEdge(hint, +1, 700.0f);
     UiLook::Face(UiKit::AddImage(hint, Rgba(0, 0, 0, 0.35f)), 55.0f);
     hint.entity().GetComponent<engine::Image>()->raycastTarget = false;
-    UiLook::Outline(UiKit::AddText(UiKit::Stretch(world, "Text", hint.transform()), engine::Texts::Get("menu.first_hint"), 60, white));
+    engine::Text& words = UiKit::AddText(UiKit::Stretch(world, "Text", hint.transform()), engine::Texts::Get("menu.first_hint_short"), 60, white);
+    UiLook::Outline(words);
     auto& lesson = board.entity().AddComponent<Tarvik::TapHint>();
     lesson.hint = &hint.entity();
+    lesson.hintText = &words;
+    lesson.tapWords = engine::Texts::Get("menu.first_hint_short");
+    lesson.trainWords = engine::Texts::Get("menu.first_hint");
     return board;
 }
 

@@ -29,6 +29,7 @@ engine::RectTransform& Badge(engine::World& world, Tarvik::BoardAnim& board, con
                              const std::string& label, const Vector2& at, const engine::Color& color) {
     engine::RectTransform& holder = UiKit::Rect(world, name + "Holder", board.transform(), {150.0f, 150.0f}, at);
     BoardKit::AnchorEdge(holder, +1, 960.0f - at.y); // stays in the top band on tall screens
+    BoardKit::KeepToSide(holder);                    // and by its side on wide ones
     BoardKit::Panel(board, holder, Tarvik::GuiRectAnim::AnimDirection::up, true);
     engine::RectTransform& rect = UiKit::Stretch(world, name, holder.transform());
     UiLook::Panel(UiKit::AddImage(rect, color), 30.0f);

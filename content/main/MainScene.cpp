@@ -1,5 +1,7 @@
 #include "content/main/MainScene.h"
 
+#include "content/Palette.h"
+#include "content/SceneKit.h"
 #include "content/cars/CarTemplate.h"
 #include "content/effects/Effects.h"
 #include "content/audio/GameClips.h"
@@ -24,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "game/cars/CarsCannon.h"
 #include "game/cars/Skidmarks.h"
+#include "game/cue/LaunchCue.h"
 #include "game/ui/BoardManager.h"
 #include "game/host/ApplicationPauseHelper.h"
 #include "game/host/EventManager.h"
@@ -70,6 +73,14 @@ void SetCameraPoses(Tarvik::FallingBallCamera& follow) {
     // The poses frame the platform for 9:16; other shapes keep its whole rim in view, as large.
     follow.platformRadius = PlatformDimensions::groundRadius.back();
     follow.referenceAspect = 9.0f / 16.0f;
+    // Wide screens too show the front of the queue (its first car, roof to tail) and the barrier's
+    // light, clear of the banner below and the level's progress bar above.
+    namespace Dim = PlatformDimensions;
+    follow.keepInView = {{0.0f, 2.0f, -Dim::centreZ},
+                         {0.0f, 0.0f, -Dim::centreZ - 2.5f},
+                         {Dim::roadWidth * 0.5f + 1.2f, 4.6f + 1.5f, Dim::barrierPostZ}};
+    follow.bottomReserve = 0.08f;
+    follow.topReserve = 0.14f;
 }
 
 std::shared_ptr<engine::Material> GradientMaterial(const std::string& name) {
@@ -178,8 +189,27 @@ void BuildPraiseCaption(engine::World& world, engine::Transform& board, Tarvik::
 //                      coins), CarsCannon
 //   game win           GradientMask, LevelManager (saves the next level at once), Main Camera,
 //                      CurrencyManager, CarsCannon; then "win settled": EventManager (reports the win)
-//   win celebration    LevelWinParticles; 0.1 s later ResultScreenController; then the SDK's interstitial
+//   win celebration    LevelWinParticles; 0.1 s later ResultScreenController (its count-up asks for the
+//                      interstitial once it has settled)
 //   transit starts     (trains), Main Camera, CarsCannon
+// The go/wait marker: two soft discs lying on the road, lit one at a time.
+void BuildLaunchCue(engine::World& world) {
+    engine::Entity& cueEntity = world.CreateEntity("LaunchCue");
+    auto& cue = cueEntity.AddComponent<Tarvik::LaunchCue>();
+    engine::Entity& marker = SceneKit::Child(world, "Marker", cueEntity.transform());
+    marker.transform().SetRotation(engine::QuaternionMath::Euler(-90.0f, 0.0f, 0.0f));
+    const auto disc = [&](const char* name, std::shared_ptr<engine::Material> material) {
+        engine::Entity& entity = SceneKit::Child(world, name, marker.transform());
+        auto& sprite = entity.AddComponent<engine::SpriteRenderer>();
+        sprite.materials.push_back(std::move(material));
+        sprite.size = {5.0f, 5.0f};
+        return &sprite;
+    };
+    cue.goSprite = disc("Go", Palette::GlowGreen());
+    cue.waitSprite = disc("Wait", Palette::GlowRed());
+    cue.marker = &marker;
+}
+
 // The random draws these handlers make come in this order, so layouts, bot runs and replays rely on it.
 void Build(engine::World& world, engine::Scene&) {
     auto& colors = BuildColorManager(world);
@@ -207,13 +237,23 @@ void Build(engine::World& world, engine::Scene&) {
     auto& levels = levelEntity.AddComponent<Tarvik::LevelManager>();
     BoardsBuilder::Build(world, canvas.transform(), boards, levels);
     // Right of the tap-to-play zones, where a touch does not start the run.
-    ShopBoard::AddShopButton(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)], {390.0f, -470.0f});
-    ShopBoard::AddCoinsAdButton(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)], {-390.0f, -470.0f});
+    Tarvik::BoardAnim& menuBoard = *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)];
+    const auto lastPanel = [](Tarvik::BoardAnim& board) -> engine::RectTransform& {
+        return *board.transform().GetChild(board.transform().childCount() - 1)->entity().GetComponent<engine::RectTransform>();
+    };
+    ShopBoard::AddShopButton(world, menuBoard, {390.0f, -470.0f});
+    BoardKit::KeepToSide(lastPanel(menuBoard));
+    ShopBoard::AddCoinsAdButton(world, menuBoard, {-390.0f, -470.0f});
+    BoardKit::KeepToSide(lastPanel(menuBoard));
     // On the result screen the shop sits in the bottom row, left of the next-level button.
     Tarvik::BoardAnim& resultBoard = *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::resultScreen)];
     ShopBoard::AddShopButton(world, resultBoard, {-370.0f, 0.0f});
     engine::Transform& shopPanel = *resultBoard.transform().GetChild(resultBoard.transform().childCount() - 1);
     BoardKit::AnchorEdge(*shopPanel.entity().GetComponent<engine::RectTransform>(), -1, 290.0f);
+    // The wallet, where the menu and the run keep it: the win's coins (and a day's bonus) land in it.
+    engine::RectTransform& resultWallet = ScoringUi::CoinTotal(world, resultBoard, {330.0f, 880.0f});
+    resultWallet.SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
+    resultWallet.SetAnchoredPosition({330.0f - 540.0f, 880.0f - 960.0f});
 
     auto& sfx = world.CreateEntity("SfxManager").AddComponent<Tarvik::FallingBallSfxManager>();
     sfx.clips = GameClips::Make();
@@ -241,6 +281,7 @@ void Build(engine::World& world, engine::Scene&) {
     ScoringUi::Build(world, *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::mainMenu)],
                      *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::gameplay)]);
     RivalLabels::Build(world, RivalLabels::NamesFilePath());
+    BuildLaunchCue(world);
 }
 
 } // namespace content::MainScene

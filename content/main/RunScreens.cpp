@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiMesh.h"
+#include "game/core/GameManager.h"
 #include "game/ui/BoardAnim.h"
 #include "game/ui/ButtonShine.h"
 #include "game/ui/ContinueGameController.h"
@@ -71,7 +72,7 @@ BoardAnim& BuildContinuePopup(engine::World& world, engine::Transform& canvas) {
     BoardAnim& board = BoardKit::NewBoard(world, canvas, "ContinueGamePopup", true);
     BoardKit::Dimmer(world, board, Rgba(0, 0, 0, 0.6f));
     auto& popup = world.CreateEntity("ContinueGameController").AddComponent<Tarvik::ContinueGameController>();
-    popup.crashBeat = 0.6f; // the explosion first, then the panels
+    popup.crashBeat = 0.8f; // the explosion in clear view first, then the dimmer and the panels
 
     // The header: the level, how much of it is done, one marker per platform.
     // Under the gameplay board's level label and bar, which stay in view above it.
@@ -214,8 +215,10 @@ BoardAnim& BuildResultScreen(engine::World& world, engine::Transform& canvas) {
     countUp.showDoubleCoinsObject = result.showDoubleCoinsObject;
 
     engine::RectTransform& newItem = UiKit::Rect(world, "NewItem", board.transform(), {780.0f, 160.0f}, {0.0f, -470.0f});
-    UiLook::Panel(UiKit::AddImage(newItem, Rgba(90, 120, 220)), 36.0f);
-    newItem.entity().GetComponent<engine::Image>()->raycastTarget = false;
+    // It looks like a button, so it is one: a tap opens the shop where the car is for sale.
+    engine::Button& newItemButton = BoardKit::ButtonFace(newItem, Rgba(90, 120, 220));
+    if (auto* game = world.FindObjectOfType<Tarvik::GameManager>())
+        newItemButton.onClick.Join(game, &Tarvik::GameManager::ButtonShowShop);
     UiKit::AddText(UiKit::Rect(world, "Text", newItem.transform(), {760.0f, 100.0f}), engine::Texts::Get("result.new_car"), 60, white);
     auto& picture = UiKit::Rect(world, "Car", newItem.transform(), {150.0f, 110.0f}, {-310.0f, 0.0f}).entity().AddComponent<engine::UiMesh>();
     picture.raycastTarget = false;

@@ -32,6 +32,7 @@ engine::Button& Switch(engine::World& world, Tarvik::BoardAnim& board, const std
                        const std::string& label, const Vector2& at, Indicators& indicators, engine::ImageIcon icon) {
     engine::RectTransform& rect = UiKit::Rect(world, name, board.transform(), {150.0f, 150.0f}, at);
     BoardKit::AnchorEdge(rect, +1, 960.0f - at.y); // stays by the top edge on tall screens
+    BoardKit::KeepToSide(rect);                    // and by its side on wide ones
     engine::Button& button = BoardKit::ButtonFace(rect, Rgba(255, 255, 255, 0.9f));
     UiKit::AddText(UiKit::Rect(world, "Label", rect.transform(), {150.0f, 60.0f}, {0.0f, 30.0f}), label, 40,
                    Rgba(40, 44, 60));

@@ -254,8 +254,9 @@ void AddShopButton(engine::World& world, Tarvik::BoardAnim& board, const engine:
                    engine::Texts::Get("menu.garage"), 56, UiKit::Rgba(255, 255, 255));
     UiLook::Icon(world, "GarageIcon", button.transform(), engine::ImageIcon::garage, 54.0f, {-92.0f, 30.0f},
                  UiKit::Rgba(255, 255, 255));
+    // White as the label: gold on the orange button did not read.
     engine::Text& count =
-        UiKit::AddText(UiKit::Rect(world, "Count", button.transform(), {250.0f, 60.0f}, {0.0f, -40.0f}), "1/30", 44, gold);
+        UiKit::AddText(UiKit::Rect(world, "Count", button.transform(), {250.0f, 60.0f}, {0.0f, -40.0f}), "1/30", 44, white);
     if (auto* game = world.FindObjectOfType<Tarvik::GameManager>())
         button.onClick.Join(game, &Tarvik::GameManager::ButtonShowShop);
     if (auto* shop = world.FindObjectOfType<ShopManager>()) shop->shopButtonTexts.push_back(&count);

@@ -115,7 +115,10 @@ void BonusBanner(engine::World& world, engine::Transform& gameplay) {
 } // namespace
 
 void Build(engine::World& world, Tarvik::BoardAnim& mainMenu, Tarvik::BoardAnim& gameplay) {
-    CoinTotal(world, mainMenu, {330.0f, 880.0f});
+    // Where the run's wallet is on every shape, so it does not jump as the run starts.
+    engine::RectTransform& menuWallet = CoinTotal(world, mainMenu, {330.0f, 880.0f});
+    menuWallet.SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
+    menuWallet.SetAnchoredPosition({330.0f - 540.0f, 880.0f - 960.0f});
     engine::RectTransform& runWallet = CoinTotal(world, gameplay, {330.0f, 560.0f});
     // Kept at its distance from the right edge as well: a wide window puts it beside the near-miss
     // caption's flight up the middle instead of across it.

@@ -88,4 +88,13 @@ void AnchorEdge(engine::RectTransform& rect, int edge, float offset) {
     rect.SetAnchoredPosition({rect.anchoredPosition().x, edge > 0 ? -offset : offset});
 }
 
+void KeepToSide(engine::RectTransform& rect) {
+    constexpr float halfWidth = 540.0f;
+    const engine::Vector2 at = rect.anchoredPosition();
+    if (at.x == 0.0f || rect.anchorMin().x != 0.5f || rect.anchorMax().x != 0.5f) return;
+    const float side = at.x > 0.0f ? 1.0f : 0.0f;
+    rect.SetAnchors({side, rect.anchorMin().y}, {side, rect.anchorMax().y});
+    rect.SetAnchoredPosition({at.x + (at.x > 0.0f ? -halfWidth : halfWidth), at.y});
+}
+
 } // namespace content::BoardKit

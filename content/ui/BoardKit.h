@@ -44,5 +44,9 @@ engine::Button& CaptionButton(engine::World& world, const std::string& name, eng
                               const std::string& caption, int fontSize);
 // Keeps the element at a fixed distance from the top (+1) or bottom (-1) edge of its parent.
 void AnchorEdge(engine::RectTransform& rect, int edge, float offset);
+// Keeps an element left or right of the middle at its distance from that side of the screen
+// (as laid out on the 1080-wide reference): a wide screen spreads the menu's corners out instead of
+// leaving them in a column in the middle. Its vertical anchoring stays.
+void KeepToSide(engine::RectTransform& rect);
 
 } // namespace content::BoardKit

@@ -13,19 +13,32 @@ bool& InfoEnabled() {
     static bool enabled = true;
     return enabled;
 }
+bool& DetailOn() {
+    static bool enabled = false;
+    return enabled;
+}
+const char* Prefix(LogLevel level) {
+    switch (level) {
+    case LogLevel::error: return "[error]";
+    case LogLevel::detail: return "[detail]";
+    case LogLevel::info: break;
+    }
+    return "[info] ";
+}
 } // namespace
 
 void Log::Info(std::string_view text) { Write(LogLevel::info, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::error, text); }
+void Log::Detail(std::string_view text) { Write(LogLevel::detail, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
     if (level == LogLevel::info && !InfoEnabled()) return;
+    if (level == LogLevel::detail && !DetailOn()) return;
     if (auto& sink = CurrentSink()) {
         sink(level, text);
         return;
     }
-    std::fprintf(stderr, "%s %.*s\n", level == LogLevel::error ? "[error]" : "[info] ",
-                 static_cast<int>(text.size()), text.data());
+    std::fprintf(stderr, "%s %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
 }
 
 Log::Sink Log::SetSink(Sink sink) {
@@ -35,8 +48,11 @@ Log::Sink Log::SetSink(Sink sink) {
 }
 
 void Log::SetInfoEnabled(bool enabled) { InfoEnabled() = enabled; }
+void Log::SetDetailEnabled(bool enabled) { DetailOn() = enabled; }
+bool Log::DetailEnabled() { return DetailOn(); }
 
-LogCapture::LogCapture() {
+LogCapture::LogCapture() : detailWas(Log::DetailEnabled()) {
+    Log::SetDetailEnabled(true); // what a test looks at, whatever the terminal would print
     previous = Log::SetSink([this](LogLevel level, std::string_view text) {
         lines.push_back({level, std::string(text)});
         expected.push_back(level != LogLevel::error);
@@ -44,6 +60,7 @@ LogCapture::LogCapture() {
 }
 
 LogCapture::~LogCapture() {
+    Log::SetDetailEnabled(detailWas);
     Log::SetSink(std::move(previous));
     HandOnUnexpectedErrors();
 }

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-enum class LogLevel { info, error };
+// detail: lines for whoever looks into the game's workings (a colour switch, a vibration pulse);
+// dropped unless switched on (the desktop's --verbose), so a player's terminal or console stays clean.
+enum class LogLevel { info, error, detail };
 
 struct LogLine {
     LogLevel level;
@@ -20,6 +22,7 @@ class Log {
 public:
     static void Info(std::string_view text);
     static void Error(std::string_view text);
+    static void Detail(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
 
     // Replaces the output; returns the previous sink. An empty sink restores stderr.
@@ -27,6 +30,9 @@ public:
     static Sink SetSink(Sink sink);
     // When false, info lines are dropped before they reach the sink (errors always pass).
     static void SetInfoEnabled(bool enabled);
+    // When false (the default), detail lines are dropped; a LogCapture sees them while it lives.
+    static void SetDetailEnabled(bool enabled);
+    static bool DetailEnabled();
 };
 
 // Collects every line written while it lives, then restores the previous sink.
@@ -57,6 +63,7 @@ private:
     std::vector<LogLine> lines;
     mutable std::vector<bool> expected; // one per line
     Log::Sink previous;
+    bool detailWas = false;
 };
 
 } // namespace engine

@@ -4,11 +4,10 @@
 #include "engine/math/MathTypes.h"
 #include "game/autoplay/BotTally.h"
 #include "game/autoplay/Finger.h"
-#include "game/autoplay/LaunchJudge.h"
+#include "game/autoplay/CrossingWatch.h"
 #include "game/autoplay/MetaPlayer.h"
 #include "game/autoplay/MistakeDraws.h"
 #include "game/autoplay/RunEndPlayer.h"
-#include "game/autoplay/TrainWatch.h"
 
 #include <cstddef>
 #include <vector>
@@ -23,7 +22,6 @@ class BoardManager;
 class CarsCannon;
 class GameManager;
 class LevelManager;
-class Platform;
 
 // A player that only touches the screen: between two frames it looks at the scene as it
 // stands (the front car, the trains of the current platform, their
@@ -49,18 +47,9 @@ public:
 
     void Play(engine::World& world);
 
-    // True when a car launched from `from` along `forward` at `speed` would clear every
-    // enabled train of the platform, judged from where the trains are now and every way they
-    // may turn until the car is past them (see LaunchJudge).
-    bool PathIsClear(const Platform& platform, const engine::Vector3& from, const engine::Vector3& forward,
-                     float speed, float gameTime, bool aimAtTrain = false);
-
 private:
     bool FindScene(const engine::World& world);
     bool LaunchNowIsSafe(bool aimAtTrain = false);
-    void WatchTrains(float gameTime);
-    // Reads the platform's enabled trains as the launch judgement sees them (reusing `trains`).
-    void ReadTrains(const Platform& platform, float gameTime, float horizon);
     void HandleWin();
     void HandleOver() { ++tally.crashes; }
     void HandleContinue();
@@ -74,10 +63,7 @@ private:
     engine::Ref<LevelManager> levels;
     Finger finger;
     bool winToCount = false;
-    TrainWatch watch;
-    LaunchJudge judge;
-    std::vector<LaunchJudge::TrainView> trains; // reused
-    size_t trainCount = 0;                      // how many of `trains` this frame's read filled
+    CrossingWatch crossing;
     bool doneAfterThisLoad = false; // the last level to win is won and the next one's number saved
 };
 

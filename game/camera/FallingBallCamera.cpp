@@ -13,6 +13,7 @@
 #include "game/presentation/FallingBallColorManager.h"
 
 #include <algorithm>
+#include <span>
 #include <cmath>
 
 namespace Tarvik {
@@ -31,20 +32,40 @@ engine::Vector3 LookedAt(const engine::Vector3& position, const engine::Quaterni
     return position + forward * (-position.y / forward.y);
 }
 
-// How much of the view the platform's rim takes from this camera pose: the largest of |x| and |y|
-// over its points in normalised screen units (1 is the screen's edge); far above 1 when a point
-// lies behind the eye.
-float Fill(const engine::Vector3& eye, const engine::Quaternion& turn, float radius, float tanHalfFov, float aspect) {
-    constexpr int points = 24;
+// What a pose must show: the platform's rim and the points outside it, with the screen's bands at
+// the bottom and top (shares of its height) left to what is drawn over them.
+struct Framing {
+    float radius;
+    std::span<const engine::Vector3> points;
+    float bottomReserve;
+    float topReserve;
+};
+
+// How much of the view what must be seen takes from this camera pose: the largest of |x| and |y|
+// over its points in normalised screen units (1 is the edge of the free part of the screen); far
+// above 1 when a point lies behind the eye.
+float Fill(const engine::Vector3& eye, const engine::Quaternion& turn, const Framing& framing, float tanHalfFov,
+           float aspect) {
+    constexpr int rimPoints = 24;
     const engine::Quaternion back = glm::inverse(turn);
+    // The free band's edges in normalised units: -1 + 2 * bottom share below, 1 - 2 * top share above.
+    const float below = std::max(1.0f - 2.0f * framing.bottomReserve, 0.1f);
+    const float above = std::max(1.0f - 2.0f * framing.topReserve, 0.1f);
     float fill = 0.0f;
-    for (int i = 0; i < points; ++i) {
-        const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(points);
-        const engine::Vector3 rim{radius * engine::PortableMath::Cos(angle), 0.0f, radius * engine::PortableMath::Sin(angle)};
-        const engine::Vector3 seen = back * (rim - eye);
-        if (seen.z <= 1e-3f) return 1e6f;
-        fill = std::max({fill, std::fabs(seen.x) / (seen.z * tanHalfFov * aspect), std::fabs(seen.y) / (seen.z * tanHalfFov)});
+    auto take = [&](const engine::Vector3& point) {
+        const engine::Vector3 seen = back * (point - eye);
+        if (seen.z <= 1e-3f) return false;
+        // The band is not centred: its middle is where the pose looks, each side measured to its own edge.
+        const float y = seen.y / (seen.z * tanHalfFov);
+        fill = std::max({fill, std::fabs(seen.x) / (seen.z * tanHalfFov * aspect), y < 0.0f ? -y / below : y / above});
+        return true;
+    };
+    for (int i = 0; i < rimPoints; ++i) {
+        const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(rimPoints);
+        if (!take({framing.radius * engine::PortableMath::Cos(angle), 0.0f, framing.radius * engine::PortableMath::Sin(angle)})) return 1e6f;
     }
+    for (const engine::Vector3& point : framing.points)
+        if (!take(point)) return 1e6f;
     return fill;
 }
 
@@ -201,7 +222,8 @@ float FallingBallCamera::FitScale(State state, float aspect) const {
     const engine::Quaternion turn = engine::QuaternionMath::Euler(deltaRot[index]);
     const engine::Vector3 centre = LookedAt(deltaPos[index], turn);
     const engine::Vector3 away = deltaPos[index] - centre;
-    auto fillAt = [&](float scale, float shape) { return Fill(centre + away * scale, turn, platformRadius, tanHalfFov, shape); };
+    const Framing framing{platformRadius, keepInView, bottomReserve, topReserve};
+    auto fillAt = [&](float scale, float shape) { return Fill(centre + away * scale, turn, framing, tanHalfFov, shape); };
     const float wanted = fillAt(1.0f, referenceAspect);
     float scale = 1.0f;
     if (wanted < 100.0f && glm::length(away) > 0.0f) { // not for a pose that has the rim behind it

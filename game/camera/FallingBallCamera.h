@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace Tarvik {
 
@@ -49,6 +50,12 @@ public:
     // screen as it does there: further out on narrow screens, closer in on wide ones. 0: as set.
     float platformRadius = 0.0f;
     float referenceAspect = 9.0f / 16.0f;
+    // Points outside the rim that must stay in view too (the front of the queue, the barrier's
+    // light), in the platform's frame; and the shares of the screen's height, at the bottom and at
+    // the top, that the banner and the progress bar take, which the fitted view keeps them out of.
+    std::vector<engine::Vector3> keepInView;
+    float bottomReserve = 0.0f;
+    float topReserve = 0.0f;
 
     // How far (a factor on the pose's distance to the point it looks at) the pose of `state` is
     // moved out for this screen's aspect.

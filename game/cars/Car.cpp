@@ -12,8 +12,10 @@
 #include "game/cars/CarsCannon.h"
 #include "game/cars/Skidmarks.h"
 #include "game/core/GameManager.h"
+#include "game/core/InstanceLookup.h"
 #include "game/presentation/ExplosionManager.h"
 #include "game/presentation/FallingBallSfxManager.h"
+#include "game/scoring/CoinsController.h"
 #include "game/scoring/NearMissAnimManager.h"
 #include "game/track/Train.h"
 
@@ -333,7 +335,12 @@ void Car::OnCollisionEnter(engine::Collider& other) {
     if (ExplosionManager* explosions = ExplosionManager::Instance())
         explosions->ShowExplosion(transform().position(), 1.0f);
     if (GameManager* game = GameManager::Instance()) game->GameOver();
-    if (NearMissAnimManager* nearMiss = NearMissAnimManager::Instance()) nearMiss->WithdrawNearMiss(this);
+    if (NearMissAnimManager* nearMiss = NearMissAnimManager::Instance()) {
+        nearMiss->WithdrawNearMiss(this);
+        nearMiss->HideAllForCrash();
+    }
+    static engine::Ref<CoinsController> coinsCache;
+    if (CoinsController* coins = FindQuietly(coinsCache)) coins->HideCaptionsNear(transform().position(), 12.0f);
     if (CarsCannon* cannon = CarsCannon::Instance()) cannon->CarCrashed(*this);
 }
 

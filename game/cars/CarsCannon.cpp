@@ -133,10 +133,11 @@ void CarsCannon::HandleLevelLoadIsDone() {
     waitForNewPress = false;
     currentScenePrefabsManager = world().FindObjectOfType<ScenePrefabsManager>();
     ResetCarsAndFillQueue();
+    StopInputDelay();
     if (bypasFirst)
         bypasFirst = false;
     else
-        StartRoutine(InputDelayCor());
+        inputDelayRoutine = StartRoutine(InputDelayCor());
 }
 
 void CarsCannon::HandleLevelUnload() {
@@ -148,10 +149,15 @@ void CarsCannon::HandleLevelUnload() {
 void CarsCannon::HandleStartTransit() {
     ReportNoFreeCars();
     inputAllowed = false;
+    CancelInvoke("ShootCar");
 }
 
 void CarsCannon::HandleGameOver() {
     inputAllowed = false;
+    // A press just before the crash may have a launch waiting: it would run behind the popup,
+    // could take the lot's last place and move the lost run on to the next platform.
+    CancelInvoke("ShootCar");
+    StopInputDelay();
     shootCarPitch = 1.0f;
     LeaveExitHandlers();
     if (ComboController* combo = ComboController::Instance()) combo->ResetCombo();
@@ -173,7 +179,8 @@ void CarsCannon::HandleGameContinue() {
     parkedCars -= crashedCars;
     crashedCars = 0;
     waitForNewPress = true;
-    StartRoutine(InputDelayCor());
+    StopInputDelay();
+    inputDelayRoutine = StartRoutine(ContinueDelayCor());
 }
 
 void CarsCannon::CarCrashed(const Car& car) {
@@ -182,6 +189,7 @@ void CarsCannon::CarCrashed(const Car& car) {
 }
 
 void CarsCannon::HandleGameWin() {
+    CancelInvoke("ShootCar");
     shootCarPitch = 1.0f;
     if (ScenePrefabsManager* layout = currentScenePrefabsManager.Get();
         layout && !layout->levelPlatforms.empty())
@@ -195,7 +203,25 @@ void CarsCannon::LeaveExitHandlers() {
 
 engine::Routine CarsCannon::InputDelayCor() {
     co_await engine::WaitForSecondsRealtime(1.0f);
+    inputDelayRoutine = 0;
     inputAllowed = true;
+}
+
+// A continue resumes the run where it was lost, often with the train still at the crossing: the
+// first press must not meet it again, so input opens only once a car launched now would cross.
+engine::Routine CarsCannon::ContinueDelayCor() {
+    waitingForClearCrossing = true;
+    co_await engine::WaitForSecondsRealtime(1.0f);
+    while (crossingIsClear && !crossingIsClear()) co_await engine::NextFrame();
+    waitingForClearCrossing = false;
+    inputDelayRoutine = 0;
+    inputAllowed = true;
+}
+
+void CarsCannon::StopInputDelay() {
+    if (inputDelayRoutine != 0) StopRoutine(inputDelayRoutine);
+    inputDelayRoutine = 0;
+    waitingForClearCrossing = false;
 }
 
 Platform* CarsCannon::PlatformAt(int chunk) const {
@@ -235,6 +261,23 @@ bool CarsCannon::LastChunk() const {
 int CarsCannon::GetParkedCars() const {
     GameManager* game = GameManager::Instance();
     return game && game->gameWin ? parkedCars : parkedCars - 1;
+}
+
+int CarsCannon::GetCarsInPlace() const {
+    int cars = 0;
+    for (int chunk = 0; chunk < LevelManager::currentLevelChunkID; ++chunk)
+        if (const Platform* platform = PlatformAt(chunk); platform && platform->parking)
+            cars += platform->parking->myParkingSize;
+    const Platform* current = PlatformAt(LevelManager::currentLevelChunkID);
+    const Parking* lot = current ? current->parking.Get() : nullptr;
+    if (!lot) return cars;
+    // Only this lot's places: the cars of a cleared lot still gliding on are counted with their lot.
+    const auto& places = lot->currentParkingPlacesTrans;
+    for (const Car* car : carsBufor)
+        if (car->used && car->state != Car::State::forward &&
+            std::find(places.begin(), places.end(), car->placeTrans) != places.end())
+            ++cars;
+    return cars;
 }
 
 engine::Vector3 CarsCannon::GetSceneCenterPos() const {
@@ -307,7 +350,7 @@ void CarsCannon::Update() {
         } else {
             CancelInvoke("ShootCar");
             Invoke(
-                "ShootCar", [this] { ShootCar(); }, static_cast<float>(nextShowTime - now));
+                "ShootCar", [this] { ShootIfInputOpen(); }, static_cast<float>(nextShowTime - now));
         }
         return;
     }
@@ -319,6 +362,14 @@ void CarsCannon::Update() {
         shootCarPitch = 1.0f;
         if (ComboController* combo = ComboController::Instance()) combo->ResetCombo();
     }
+}
+
+// A delayed launch meets the state of its own time: the run may have been lost, won or moved on
+// since the press that asked for it.
+void CarsCannon::ShootIfInputOpen() {
+    const GameManager* game = GameManager::Instance();
+    if (!inputAllowed || !game || !game->gameIsRunning || game->transitionToAnotherPlatform) return;
+    ShootCar();
 }
 
 void CarsCannon::ShootCar() {

@@ -9,6 +9,7 @@
 #include "engine/text/Texts.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,13 @@ public:
     // The places of the cars crashed since the last load or continue, given back on a continue.
     std::vector<engine::Ref<engine::Transform>> crashedPlaces;
 
+    // Answered from above (the launch cue): whether a car launched now would cross every rail.
+    // Unset, the crossing counts as clear.
+    std::function<bool()> crossingIsClear;
+
     bool allowInput() const { return inputAllowed; }
+    // After a continue, input stays closed until the crossing in front of the queue is clear.
+    bool WaitsForClearCrossing() const { return waitingForClearCrossing; }
     void SetAllowInput(bool value) { inputAllowed = value; }
 
     Szlaban* CurrentSzlaban() const;
@@ -69,9 +76,15 @@ public:
     engine::Transform* NextCameraTarget() const;
     bool LastChunk() const;
     int GetParkedCars() const;
+    // The run's progress in cars that no train can take back: the lots of the platforms left
+    // behind and the cars on the current one that have reached their place. A crashed car, or one
+    // still on its way, is not progress, so the figure never drops across a continue.
+    int GetCarsInPlace() const;
     engine::Vector3 GetSceneCenterPos() const;
     void DisableRoadInForFirstPlatform();
     void ShootCar();
+    // The delayed launch of a press inside the shot interval: nothing once input has closed.
+    void ShootIfInputOpen();
     // A launched car met a train: counted, and its place kept to be handed out again.
     void CarCrashed(const Car& car);
     void SetRandomCarBodys();
@@ -99,6 +112,8 @@ private:
 
     engine::Routine StartUpCor();
     engine::Routine InputDelayCor();
+    engine::Routine ContinueDelayCor();
+    void StopInputDelay();
     engine::Routine ExitCarsCor();
     void BuildPool();
     void JoinEvents();
@@ -119,6 +134,8 @@ private:
     engine::Vector3 QueueSlotPosition(const engine::Transform& spawnPoint, int slot) const;
 
     bool inputAllowed = false;
+    bool waitingForClearCrossing = false;
+    engine::RoutineId inputDelayRoutine = 0;
     // After a continue a finger still down from the crash launches nothing: a new press is needed.
     bool waitForNewPress = false;
     engine::Ref<LevelManager> joinedLevels;

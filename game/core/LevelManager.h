@@ -45,7 +45,7 @@ public:
     engine::Event<> OnLevelUnload;
     engine::Event<> OnLevelNextChunk;
     // The celebration after a win, in its order: the win particles, 0.1 s later the result screen,
-    // then (once it shows) the interstitial ad.
+    // then OnWinResultShown once it shows (the interstitial waits for the count-up to settle).
     engine::Event<> OnWinCelebrationStarts;
     engine::Event<> OnWinResultShows;
     engine::Event<> OnWinResultShown;

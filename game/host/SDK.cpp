@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/host/HostBridge.h"
+#include "game/core/BoardSwitch.h"
 #include "game/core/GameManager.h"
-#include "game/core/LevelManager.h"
 #include "game/host/HostMessageReceiver.h"
 
 namespace Tarvik {
@@ -33,8 +33,6 @@ void SDK::Start() {
         game->OnTapToPlay.Join(this, &SDK::HandleTapToPlay);
         game->OnMoreGame.Join(this, &SDK::OpenMoreGame);
     }
-    joinedLevels = world().FindObjectOfType<LevelManager>();
-    if (LevelManager* levels = joinedLevels.Get()) levels->OnWinResultShown.Join(this, &SDK::Inters);
 }
 
 void SDK::OnDestroy() {
@@ -43,7 +41,6 @@ void SDK::OnDestroy() {
         game->OnTapToPlay.Leave(this, &SDK::HandleTapToPlay);
         game->OnMoreGame.Leave(this, &SDK::OpenMoreGame);
     }
-    if (LevelManager* levels = joinedLevels.Get()) levels->OnWinResultShown.Leave(this, &SDK::Inters);
 }
 
 // On every press of tap-to-play: the banner and the video readiness are refreshed.
@@ -55,7 +52,15 @@ void SDK::HandleTapToPlay() {
 // Each call arms its own timer, so two calls close together each check.
 void SDK::Inters() { Invoke("InvokeInters", [this] { InvokeInters(); }, intersDelay); }
 
+bool SDK::InterstitialWouldIntrude() const {
+    if (videoAsked) return true; // two ads in a row: the video the player chose comes first
+    const BoardSwitch* boards = BoardSwitch::Instance();
+    return boards && boards->CurrentBoardIs(BoardSwitch::Board::continueGamePopup);
+}
+
 void SDK::InvokeInters() {
+    // The timer was armed at a break; by now the player may have asked for a video or lost a run.
+    if (InterstitialWouldIntrude()) return;
     if (!Host().QueryBool("getIntersFlag")) return;
     if (Host().QueryBool("getIntersFlag")) Host().Send(3, "");
 }
@@ -73,10 +78,12 @@ bool SDK::ShowVideo() {
     if (!Host().QueryBool("getVideoFlag")) return false;
     if (!Host().QueryBool("getVideoFlag")) return false;
     Host().Send(5, "");
+    videoAsked = true;
     return true;
 }
 
 void SDK::RewardVideo(const std::string& code) {
+    videoAsked = false;
     if (code != "1") {
         // A continue video closed early: the popup gives the player a fresh countdown and its way
         // out, instead of standing still with the ring stopped.
@@ -108,7 +115,7 @@ void SDK::PayReward(int reason) {
 
 void SDK::GetChannelName() {
     ChannelName = ChannelFromText(Host().QueryString("reqeustChannelValue"));
-    engine::Log::Info(ChannelText(ChannelName));
+    engine::Log::Detail(ChannelText(ChannelName));
 }
 
 bool SDK::GetNativeCanShow() { return Host().QueryBool("getBigNativeFlag"); }

@@ -11,7 +11,6 @@
 namespace Tarvik {
 
 class GameManager;
-class LevelManager;
 
 // The game's one facade over the host bridge: asks the host whether an ad is
 // ready, sends the request, remembers why a rewarded video was asked for and
@@ -60,6 +59,8 @@ public:
     // True when the host had a video ready and was asked to show it.
     bool ShowVideo();
     void RewardVideo(const std::string& code) override;
+    // A rewarded video was asked for and the host has not answered yet.
+    bool VideoAsked() const { return videoAsked; }
     void GetChannelName();
     bool GetNativeCanShow();
     void ShowNativeAd();
@@ -72,10 +73,12 @@ public:
 
 private:
     void PayReward(int reason);
+    // An interstitial now would cover a video the player asked for or the continue popup's offer.
+    bool InterstitialWouldIntrude() const;
     void HandleTapToPlay();
 
     engine::Ref<GameManager> joinedGame;
-    engine::Ref<LevelManager> joinedLevels;
+    bool videoAsked = false;
 };
 
 } // namespace Tarvik

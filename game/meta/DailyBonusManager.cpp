@@ -59,6 +59,21 @@ std::string DailyBonusManager::StoredDate() {
     return neverShown;
 }
 
+namespace {
+
+std::chrono::sys_days DayOf(const std::string& text) {
+    return std::chrono::year_month_day{std::chrono::year(std::stoi(text.substr(0, 4))),
+                                       std::chrono::month(static_cast<unsigned>(std::stoi(text.substr(5, 2)))),
+                                       std::chrono::day(static_cast<unsigned>(std::stoi(text.substr(8, 2))))};
+}
+
+} // namespace
+
+bool DailyBonusManager::FarAhead(const std::string& lastShown, const std::string& today) {
+    if (!IsDateText(lastShown) || !IsDateText(today)) return false;
+    return (DayOf(lastShown) - DayOf(today)).count() > maxDaysAhead;
+}
+
 // yyyy-MM-dd texts sort as their days do. A clock set back is not a new day: the next reward waits
 // for the first day after the last one shown, so winding the date back and forth gains nothing.
 bool DailyBonusManager::IsNewDay(const std::string& lastShown, const std::string& today) {
@@ -81,7 +96,17 @@ bool DailyBonusManager::TryToShowDailyBonus() {
     if (LevelManager::currentLevelID() == 0 && !(game && game->gameWin)) return false;
     InitDailyBonus();
     const std::string today = engine::DateSource::In(world()).LocalDateText();
-    if (!IsNewDay(StoredDate(), today)) return false;
+    const std::string lastShown = StoredDate();
+    // A clock once set far ahead would lock the bonus until that day: once it is corrected, today
+    // stands in for the stored date, without a reward, and the next day brings the next one.
+    if (FarAhead(lastShown, today)) {
+        engine::Log::Info("[Kelvo] the last daily bonus shown (" + lastShown + ") is more than a week after " + today +
+                          "; " + today + " is kept instead");
+        engine::SettingsStore::Current().SetString(dateKey, today);
+        engine::SettingsStore::Current().Save();
+        return false;
+    }
+    if (!IsNewDay(lastShown, today)) return false;
     engine::SettingsStore::Current().SetString(dateKey, today);
     engine::SettingsStore::Current().Save();
     ShowDailyBonus();

@@ -51,6 +51,9 @@ public:
     static bool IsDateText(const std::string& text);
     // Whether today comes after the day last shown; a date before it is logged once.
     bool IsNewDay(const std::string& lastShown, const std::string& today);
+    // The stored date lies more than maxDaysAhead days after today (a clock that was set wrong).
+    static constexpr int maxDaysAhead = 7;
+    static bool FarAhead(const std::string& lastShown, const std::string& today);
 
 private:
     void ShowDailyBonus();

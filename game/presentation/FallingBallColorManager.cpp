@@ -38,7 +38,7 @@ engine::Color FallingBallColorManager::FogColorGameplay() const {
 
 void FallingBallColorManager::UpdateColors() {
     if (currentColorSettingsID != lastColorSettingsID && !OnColorChange.Empty()) {
-        engine::Log::Info("change11111111111");
+        engine::Log::Detail("change11111111111");
         OnColorChange.Raise();
     }
     lastColorSettingsID = currentColorSettingsID;

@@ -65,6 +65,8 @@ public:
     void Init(engine::Transform& transToTrack, bool _x10, int _chunkID);
     void PickUp(int carMultiplier);
     void Hide();
+    // Its pickup caption is still on screen.
+    bool ShowsPickUp() const { return pickUpPhase != PickUpPhase::none; }
 
 private:
     void SetUp();

@@ -177,4 +177,11 @@ void CoinsController::Record(Spot on, bool x10, int chunkID) {
     laidCoins.push_back({chunkID, x10, on});
 }
 
+void CoinsController::HideCaptionsNear(const engine::Vector3& where, float radius) {
+    for (Coin* coin : coinsBufor)
+        if (coin->ShowsPickUp() &&
+            glm::distance(coin->transform().position(), where) < radius)
+            coin->Hide();
+}
+
 } // namespace Tarvik

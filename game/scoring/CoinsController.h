@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/math/MathTypes.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -41,6 +42,9 @@ public:
 
     Coin* GetCoin();
     void EnableCoins(int chunkID);
+    // Takes away the pickup captions still rising within `radius` of a crash: the explosion is
+    // what the player must read there.
+    void HideCaptionsNear(const engine::Vector3& where, float radius);
     void DisableCoins(int chunkID);
 
     void HandleLevelLoadIsDone();

@@ -54,6 +54,12 @@ void NearMissAnimManager::CancelNearMiss() {
     StopAllRoutines();
 }
 
+void NearMissAnimManager::HideAllForCrash() {
+    CancelNearMiss();
+    for (NearMissTxtAnim* caption : txtsBufor)
+        if (caption->entity().activeSelf()) caption->entity().SetActive(false);
+}
+
 void NearMissAnimManager::WithdrawNearMiss(const void* by) {
     CancelNearMiss();
     if (!by || by != countedBy) return;

@@ -25,6 +25,8 @@ public:
     // by: the car that brushed the train (any tag that tells cars apart), for WithdrawNearMiss.
     void ShowNearMiss(const void* by = nullptr);
     void CancelNearMiss();
+    // A crash: no caption starts now and the shown ones go, so the explosion reads alone.
+    void HideAllForCrash();
     // A car that crashed: a pending near miss is dropped, and the caption of one it had already
     // scored leaves the screen, so a crash never reads as a near miss (the count stands).
     void WithdrawNearMiss(const void* by);

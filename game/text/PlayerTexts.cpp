@@ -20,6 +20,7 @@ constexpr std::array<engine::Texts::Entry, 73> table{{
     {"menu.more_games", "更多\n游戏", "More\ngames"},
     {"menu.contact_us", "联系\n我们", "Contact\nus"},
     {"menu.first_hint", "点一下发一辆，避开火车", "Tap to send a car. Dodge the trains!"},
+    {"menu.first_hint_short", "点一下发一辆", "Tap to send a car."},
     {"menu.loading", "加载中", "Loading"},
     {"menu.please_wait", "请稍候", "Please wait"},
     {"level.label", "关卡 {n}", "Level {n}"},

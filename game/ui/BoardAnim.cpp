@@ -61,6 +61,12 @@ void BoardAnim::HideControlsImmediately() {
     ForEach(controllsAnims, [](GuiRectAnim& control) { control.HideImmediately(); });
 }
 
+void BoardAnim::HoldBack() {
+    ForEach(guiRectAnims, [](GuiRectAnim& panel) { panel.HideImmediately(); });
+    ForEach(guiImageAnims, [](GuiImageAnim& dimmer) { dimmer.HideImmediately(); });
+    ForEach(controllsAnims, [](GuiRectAnim& control) { control.HideImmediately(); });
+}
+
 void BoardAnim::HideWithoutDimmers() {
     isShown = false;
     ForEach(guiRectAnims, [](GuiRectAnim& panel) { panel.Hide(); });

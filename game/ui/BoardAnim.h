@@ -29,6 +29,8 @@ public:
     void HideControls();
     void HideControlsImmediately();
     void HideWithoutDimmers();
+    // Shown, but with nothing of it on screen yet (a later Show brings its members in).
+    void HoldBack();
 };
 
 } // namespace Tarvik

@@ -18,10 +18,10 @@ public:
     void ShowBoard(Board newBoard) override;
     void HideControlls() override;
     void ShowControlls() override;
-
-private:
+    // The board of a value, or null.
     BoardAnim* BoardAt(Board board) const;
 
+private:
     Board boardUnderPopup = Board::none; // the board a shown popup is drawn over
 };
 

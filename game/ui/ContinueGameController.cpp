@@ -13,6 +13,7 @@
 #include "game/host/EventManager.h"
 #include "game/host/SDK.h"
 #include "game/scoring/CurrencyManager.h"
+#include "game/ui/BoardAnim.h"
 #include "game/ui/GuiRectAnim.h"
 
 #include <cmath>
@@ -97,12 +98,17 @@ void ContinueGameController::HandleBoardShow(Board board) {
     showRoutine = 0;
     if (crashBeat <= 0.0f) return ShowBoard();
     FillHeader(); // the header comes in with the board: it must not show the last run's figures
+    // The whole board, dimmer and header too, waits: the crash is seen in full first.
+    if (BoardManager* boards = BoardManager::Instance())
+        if (BoardAnim* popup = boards->BoardAt(Board::continueGamePopup)) popup->HoldBack();
     showRoutine = StartRoutine(ShowBoardCor());
 }
 
 engine::Routine ContinueGameController::ShowBoardCor() {
     co_await engine::WaitForSecondsRealtime(crashBeat);
     showRoutine = 0;
+    if (BoardManager* boards = BoardManager::Instance())
+        if (BoardAnim* popup = boards->BoardAt(Board::continueGamePopup)) popup->Show();
     ShowBoard();
 }
 
@@ -123,7 +129,7 @@ int ContinueGameController::FillHeader() {
         if (engine::Image* marker = chunks[i].Get()) marker->SetEnabled(static_cast<int>(i) < chunk);
 
     CarsCannon* cannon = CarsCannon::Instance();
-    const int parked = cannon ? cannon->GetParkedCars() : 0;
+    const int parked = cannon ? cannon->GetCarsInPlace() : 0;
     const ScenePrefabsManager* layout = world().FindObjectOfType<ScenePrefabsManager>();
     const int total = layout ? layout->GetCarsAmountInAllPlatform() : 0;
     SetText(parkedTxt, engine::Texts::Format("continue.progress", ParkedPercentage(parked, total)));
@@ -133,8 +139,6 @@ int ContinueGameController::FillHeader() {
 
 void ContinueGameController::ShowBoard() {
     SDK* sdk = SDK::instance;
-    if (sdk) sdk->Inters();
-
     const int parked = FillHeader();
 
     if (sdk && sdk->hasVideo) {
@@ -224,6 +228,8 @@ void ContinueGameController::StopTimer(bool reset) {
 void ContinueGameController::Button_Restart() {
     if (!PopupIsCurrent()) return;
     StopTimer(false);
+    // The player has let the run go: the restart is the break where an interstitial may come.
+    if (SDK* sdk = SDK::instance) sdk->Inters();
     if (GameManager* game = GameManager::Instance()) game->ReloadLevelAfterGameOver(restartLevelDelay);
     if (EventManager* analytics = EventManager::Instance()) analytics->TrackEvent(EventManager::Event::level_end);
 }

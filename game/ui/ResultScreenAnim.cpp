@@ -39,8 +39,21 @@ bool ResultIsCurrent() {
 
 void ResultScreenAnim::ShowAnim() { StartRoutine(ShowAnimCor()); }
 
+void ResultScreenAnim::AskInterstitial() {
+    if (!interstitialDue) return;
+    interstitialDue = false;
+    if (SDK* sdk = SDK::instance) sdk->Inters();
+}
+
+void ResultScreenAnim::ShowWaitingOffer() {
+    if (!offerWaiting) return;
+    offerWaiting = false;
+    if (GuiRectAnim* offer = showDoubleCoinsObject.Get()) offer->Show();
+}
+
 engine::Routine ResultScreenAnim::ShowAnimCor() {
     skipAnimation = false;
+    offerWaiting = false;
     if (GuiRectAnim* badge = bestScoreAnim.Get()) badge->HideImmediately();
     if (ResultPageParticleController* burst = resultScreenParticles.Get()) burst->Enable();
     const CurrencyManager* currency = CurrencyManager::Instance();
@@ -84,10 +97,17 @@ engine::Routine ResultScreenAnim::ShowAnimCor() {
     if (skipAnimation) {
         showDoubleCoins = false;
         if (GuiRectAnim* offer = showDoubleCoinsObject.Get()) offer->HideImmediately();
-    } else if (ResultIsCurrent() && !DailyBonusTakesOver() && showDoubleCoins && sdk && sdk->hasVideo) {
+    } else if (!ResultIsCurrent()) {
+        // The shop is open over it: the offer and the interstitial wait for the player's return.
+        offerWaiting = showDoubleCoins && sdk && sdk->hasVideo;
+    } else if (DailyBonusTakesOver()) {
+        interstitialDue = false; // the daily bonus on top asks for its own
+    } else if (showDoubleCoins && sdk && sdk->hasVideo) {
+        // The offer stays the player's to take: the interstitial waits for the next level's button.
         if (GuiRectAnim* offer = showDoubleCoinsObject.Get()) offer->Show();
-    } else if (sdk) {
-        sdk->IsVideo();
+    } else {
+        if (sdk) sdk->IsVideo();
+        AskInterstitial(); // the screen has settled
     }
     store.Save();
     ++finishedCountUps;

@@ -43,15 +43,22 @@ public:
     bool skipAnimation = false;
     bool showDoubleCoins = false;
     bool addingPoints = true;
+    // The win's interstitial is still to be asked for (set as the result screen comes).
+    bool interstitialDue = false;
     int finishedCountUps = 0; // grows as each count-up ends, for whoever waits for one
 
     void ShowAnim();
+    // The win's interstitial, once the count-up has settled or the player moves on; at most once a win.
+    void AskInterstitial();
+    // The double-coins offer of a count-up that ended while the shop was open over the screen.
+    void ShowWaitingOffer();
     engine::Routine ShowAnimCor();
 
 private:
     engine::Routine AnimCoinsTransScale();
     void ScaleAll(float curveValue);
     engine::RoutineId pulse = 0;
+    bool offerWaiting = false;
 };
 
 } // namespace Tarvik

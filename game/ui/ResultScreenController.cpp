@@ -78,6 +78,7 @@ engine::Routine ResultScreenController::ShowCor() {
     const CurrencyManager* currency = CurrencyManager::Instance();
     ResultScreenAnim* anim = resultScreenAnim.Get();
     if (anim) {
+        anim->interstitialDue = true;
         SetText(anim->coinsTxt, std::to_string(currency ? currency->currentCoins : 0));
         const PointsManager* counter = PointsManager::Instance();
         const std::string points = std::to_string(counter ? counter->points : 0);
@@ -116,6 +117,8 @@ void ResultScreenController::HandleBoardShow(Board board) {
         if (GuiRectAnim* offer = showDoubleCoinsObject.Get()) offer->HideImmediately();
         if (anim) anim->showDoubleCoins = false;
     }
+    // Back from the shop after the count-up: the win's offer is still the player's.
+    if (anim && anim->showDoubleCoins) anim->ShowWaitingOffer();
 }
 
 void ResultScreenController::HandleBoardHide(Board board) {
@@ -136,7 +139,10 @@ void ResultScreenController::Button_HideResultScreen() {
     if (anim)
         if (GuiRectAnim* badge = anim->bestScoreAnim.Get()) badge->Hide();
     if (GameManager* game = GameManager::Instance()) game->LoadNextLevel();
-    if (anim) anim->skipAnimation = true;
+    if (anim) {
+        anim->skipAnimation = true;
+        anim->AskInterstitial(); // on the way to the next level, never over the count-up
+    }
 }
 
 void ResultScreenController::DoubleCoinsSuccess() {

@@ -4,7 +4,15 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Ref.h"
 
+#include <string>
+
+namespace engine {
+class Text;
+}
+
 namespace Tarvik {
+
+class ScenePrefabsManager;
 
 // The first levels' one-line hint on the gameplay board. Holding the finger down wins the first
 // levels but crashes later ones, so the hint stays while the game runs until the player has
@@ -12,6 +20,10 @@ namespace Tarvik {
 class TapHint : public engine::Component {
 public:
     engine::Ref<engine::Entity> hint; // shown and hidden
+    // The hint's words: the trains are spoken of only once the platform in play has one to see.
+    engine::Ref<engine::Text> hintText;
+    std::string tapWords;   // set by the board from the player texts
+    std::string trainWords;
     int lastLevel = 2;                // 0-based: shown on levels 0 to lastLevel
     int pressesToLearn = 2;
     bool learned = false;
@@ -21,11 +33,13 @@ public:
 
 private:
     void Show(bool shown);
+    bool TrainsInPlay();
 
     int level = -1;
     int chunk = -1;
     int presses = 0;
     bool showing = true;
+    engine::Ref<ScenePrefabsManager> layout; // found again when stale (each load builds a new one)
 };
 
 } // namespace Tarvik

@@ -17,7 +17,7 @@ std::string Strength(int amplitude) {
 
 void DesktopVibration::Vibrate(int milliseconds, int amplitude) {
     RecordingVibration::Vibrate(milliseconds, amplitude);
-    engine::Log::Info("Vibration: " + std::to_string(milliseconds) + " ms pulse at " + Strength(amplitude));
+    engine::Log::Detail("Vibration: " + std::to_string(milliseconds) + " ms pulse at " + Strength(amplitude));
 }
 
 } // namespace platform

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Checks the frame shortly after a crash: around the crashed car's last place on the screen the
-explosion's fire (orange to yellow: red well above blue, green not above red) shows through the
-continue popup's dimmer, which keeps everything below it at no more than 40 % of full brightness,
-and no panel covers it.
+explosion's fire (orange to yellow: red well above blue, green not above red) shows, and no panel
+covers it. With --clear, the scene is not dimmed either: the continue popup's dimmer keeps
+everything below it at no more than 40 % of full brightness, so a sky still bright at the top
+means it has not come yet.
 
-Usage: CheckCrashShot.py FILE.png X Y [--describe]   (X, Y: window pixel from the top left)
+Usage: CheckCrashShot.py FILE.png X Y [--clear]   (X, Y: window pixel from the top left)
 """
 
 import os
@@ -15,6 +16,7 @@ from CheckScreenshot import PngError, ReadPng  # noqa: E402
 
 RADIUS = 45          # pixels around the crash that are looked at
 MIN_FIRE_PIXELS = 500  # of about 6,400 in that circle
+MIN_BRIGHT_SKY = 0.5   # share of the top strip's pixels brighter than the dimmer lets through
 
 
 def IsFire(pixel):
@@ -29,6 +31,12 @@ def FirePixels(rows, width, height, x, y):
             if (row - y) ** 2 + (column - x) ** 2 <= RADIUS * RADIUS and IsFire(rows[row][column]):
                 count += 1
     return count
+
+
+def BrightSkyShare(rows, width, height):
+    strip = [rows[row][column] for row in range(0, height // 20) for column in range(width)]
+    bright = sum(1 for pixel in strip if max(pixel[0], pixel[1], pixel[2]) > 0.4 * 255 + 10)
+    return bright / len(strip)
 
 
 def main(argv):
@@ -49,6 +57,12 @@ def main(argv):
     if fire < MIN_FIRE_PIXELS:
         print(f"expected at least {MIN_FIRE_PIXELS}: the explosion is not seen", file=sys.stderr)
         return 1
+    if "--clear" in argv[4:]:
+        share = BrightSkyShare(rows, width, height)
+        print(f"{share:.0%} of the top strip brighter than the dimmer allows")
+        if share < MIN_BRIGHT_SKY:
+            print(f"expected at least {MIN_BRIGHT_SKY:.0%}: the scene is dimmed already", file=sys.stderr)
+            return 1
     return 0
 
 

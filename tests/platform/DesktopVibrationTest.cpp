@@ -29,7 +29,7 @@ TEST(DesktopVibrationTest, EachPulseIsOneInfoLineNamingItsLengthAndStrength) {
         engine::LogCapture capture;
         motor.Vibrate(c.milliseconds, c.amplitude);
         ASSERT_EQ(capture.Lines().size(), 1u);
-        EXPECT_EQ(capture.Lines()[0].level, engine::LogLevel::info);
+        EXPECT_EQ(capture.Lines()[0].level, engine::LogLevel::detail) << "printed only with --verbose";
         EXPECT_EQ(capture.Lines()[0].text, c.line);
         ASSERT_EQ(motor.Pulses().size(), 1u);
         EXPECT_EQ(motor.Pulses()[0].milliseconds, c.milliseconds);

@@ -33,6 +33,9 @@ describe("the main menu", () => {
     const [br, bg, bb] = at(0.8, 0.97); // the simulated banner along the bottom, right of its caption
     assert.ok(br < 80 && bg < 80 && bb < 90, `banner: ${[br, bg, bb]}`);
     assert.deepEqual(page.errors, []);
+    // The log's detail lines (the store channel, colour switches, vibration pulses) are for --verbose.
+    const detail = page.lines.filter((line) => /change11111111111|Vibration: |^\[(info|detail)\]\s+Test$/.test(line));
+    assert.deepEqual(detail, []);
     await page.browserContext().close();
   });
 

@@ -4,7 +4,11 @@
 #include "engine/render/RenderSettings.h"
 #include "game/camera/FallingBallCamera.h"
 #include "game/cars/CarsCannon.h"
+#include "game/cars/Car.h"
+#include "game/track/Parking.h"
+#include "game/track/Szlaban.h"
 #include "game/track/Train.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include "engine/render/Camera.h"
 
@@ -119,7 +123,9 @@ TEST_F(FallingBallCameraTest, ARateOfOneFrameOrMoreJumpsStraightToTheGoal) {
 }
 
 // On every screen shape the outer rail's extreme points project inside the view, and the platform
-// is not left small in the middle: it reaches as close to the screen's edges as at 9:16.
+// is not left small in the middle on phone shapes: it reaches as close to the screen's edges as at
+// 9:16. On wider shapes it gives way to the road in front of it (the queue and the barrier's light
+// must be seen too), so there it is only kept from shrinking to a spot.
 TEST_F(FallingBallCameraTest, TheOuterRailStaysInViewAtEveryScreenShape) {
     struct Shape {
         const char* name;
@@ -150,7 +156,46 @@ TEST_F(FallingBallCameraTest, TheOuterRailStaysInViewAtEveryScreenShape) {
                               std::fabs(2.0f * at.y / static_cast<float>(shape.height) - 1.0f)});
         }
         if (referenceReach == 0.0f) referenceReach = reach;
-        EXPECT_GT(reach, 0.9f * referenceReach) << "as large as at 9:16 on its tighter side";
+        const bool phone = shape.height * 9 >= shape.width * 16;
+        EXPECT_GT(reach, (phone ? 0.9f : 0.4f) * referenceReach) << "as large as at 9:16 on its tighter side";
+    }
+}
+
+// What the player acts on stays on every screen shape, portrait or landscape: the front car of the
+// queue, the barrier's light and the lot project inside the screen, above the banner's band at the
+// bottom and below the level's progress bar at the top.
+TEST_F(FallingBallCameraTest, TheQueueTheBarrierLightAndTheLotStayInViewAtEveryScreenShape) {
+    struct Shape {
+        const char* name;
+        int width, height;
+    };
+    const Shape shapes[] = {{"9:16", 1080, 1920}, {"540x1200", 540, 1200}, {"20:9", 1080, 2400},
+                            {"1:1", 1200, 1200},  {"16:9", 1920, 1080},    {"844x390", 844, 390}};
+    StartRun();
+    auto* view = camera->entity().GetComponent<engine::Camera>();
+    CarsCannon* cannon = CarsCannon::Instance();
+    Platform& platform = PlatformOf(0);
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        world.screen() = {shape.width, shape.height};
+        StepSeconds(3.0);
+        const float height = static_cast<float>(shape.height);
+        const struct {
+            const char* what;
+            engine::Vector3 where;
+        } points[] = {
+            {"front car", cannon->carsQueue.front()->transform().position()},
+            {"barrier light", platform.szlaban->glowGreen->transform().position()},
+            {"lot", platform.parking->transform().position()},
+        };
+        for (const auto& point : points) {
+            const engine::Vector3 at = view->WorldToScreenPoint(point.where); // y from the bottom
+            EXPECT_GT(at.z, 0.0f) << point.what;
+            EXPECT_GE(at.x, 0.0f) << point.what;
+            EXPECT_LE(at.x, static_cast<float>(shape.width)) << point.what;
+            EXPECT_GE(at.y, camera->bottomReserve * height) << point.what << " under the banner";
+            EXPECT_LE(at.y, (1.0f - camera->topReserve) * height) << point.what << " under the progress bar";
+        }
     }
 }
 

@@ -200,7 +200,8 @@ protected:
 
 TEST_F(CrashTest, ACarDrivenIntoAnEnabledTrainEndsTheRunAndAContinueGivesThePlaceBack) {
     StepSeconds(2.0);
-    ASSERT_NE(ParkTrainOnTheRoad(), nullptr);
+    Train* train = ParkTrainOnTheRoad();
+    ASSERT_NE(train, nullptr);
     const int placeBefore = Lot().currentParkingOrderIndex;
     StartRun(); // the tap launches the first car, straight into the train
     StepSeconds(2.0);
@@ -217,8 +218,12 @@ TEST_F(CrashTest, ACarDrivenIntoAnEnabledTrainEndsTheRunAndAContinueGivesThePlac
     EXPECT_EQ(cannon->crashedCars, 0);
     StepSeconds(0.95);
     EXPECT_FALSE(cannon->allowInput());
-    StepSeconds(0.1);
-    EXPECT_TRUE(cannon->allowInput());
+    StepSeconds(2.0);
+    EXPECT_FALSE(cannon->allowInput()) << "the train still stands on the road";
+    EXPECT_TRUE(cannon->WaitsForClearCrossing());
+    train->Explode();
+    Step(2);
+    EXPECT_TRUE(cannon->allowInput()) << "the crossing is clear";
 }
 
 TEST_F(CrashTest, AnExplodedTrainLetsCarsThroughAndAParkedCarIgnoresTrains) {
@@ -452,9 +457,13 @@ TEST_F(CarsFlowTest, AContinueAfterTheSecondOfABurstCrashedLeavesOneCarInEveryPl
     ASSERT_EQ(second->state, Car::State::forward) << "still on its way";
     CrashIntoATrain(*second);
     ASSERT_TRUE(game->gameOver);
+    const int inPlaceAtTheCrash = cannon->GetCarsInPlace();
+    EXPECT_LE(inPlaceAtTheCrash, 1) << "neither the crashed car nor the one still driving is progress";
     StepSeconds(2.0); // the first and third cars park
+    EXPECT_EQ(cannon->GetCarsInPlace(), 2);
 
     game->ContinueLevelAfterGameOver();
+    EXPECT_EQ(cannon->GetCarsInPlace(), 2) << "the popup's figure does not drop across a continue";
     EXPECT_EQ(Lot().GetTargetParkingPlaceTrans(), secondPlace) << "the crashed car's place is the next one handed out";
     StepSeconds(1.1); // the input delay
     Hold();
@@ -508,6 +517,140 @@ TEST_F(CarsFlowTest, AfterAContinueOnlyANewPressLaunchesAndTheRunKeepsItsTallies
     EXPECT_EQ(cannon->parkedCars, launched + 2) << "and holding it goes on launching";
     Release();
 }
+
+} // namespace
+} // namespace Tarvik::testing
+
+namespace Tarvik::testing {
+namespace {
+
+// A second press inside the shot interval waits for its launch; the first car crashes before it
+// comes. The waiting launch must not run behind the popup (on the lot's last place it would move
+// the lost run on to the next platform), and after a continue the level is still winnable.
+struct WaitingLaunchCase {
+    Parking::ParkingType lot;
+    int chunk;
+};
+
+class WaitingLaunchAtACrashTest : public CarsFlowTest, public ::testing::WithParamInterface<WaitingLaunchCase> {
+protected:
+    // Holds until the run stands on `chunk` with input open again.
+    void DriveTo(int chunk) {
+        Hold();
+        for (int frame = 0; frame < 60 * 60 && LevelManager::currentLevelChunkID < chunk; ++frame) Step();
+        Release();
+        for (int frame = 0; frame < 60 * 10 && !(cannon->allowInput() && !game->transitionToAnotherPlatform); ++frame)
+            Step();
+        ASSERT_EQ(LevelManager::currentLevelChunkID, chunk);
+        ASSERT_TRUE(cannon->allowInput());
+    }
+};
+
+TEST_P(WaitingLaunchAtACrashTest, NoLaunchBehindThePopupAndTheLevelIsWonAfterAContinue) {
+    const WaitingLaunchCase param = GetParam();
+    FinishLoad();
+    DisarmTrains();
+    StartRun(); // the tap launches a car onto chunk 0's own lot
+    if (param.chunk > 0) DriveTo(param.chunk);
+    StepSeconds(0.3);
+    Lot().InitParking(param.lot);
+    const int launched = cannon->parkedCars;
+
+    Hold();
+    Step();
+    Release();
+    Step();
+    ASSERT_EQ(cannon->parkedCars, launched + 1);
+    Hold(); // within the shot interval: this launch waits
+    Step();
+    Release();
+    Step();
+    ASSERT_EQ(cannon->parkedCars, launched + 1);
+    Car* first = CarSentTo(0);
+    ASSERT_NE(first, nullptr);
+    CrashIntoATrain(*first);
+    ASSERT_TRUE(game->gameOver);
+
+    StepSeconds(3.0);
+    EXPECT_EQ(cannon->parkedCars, launched + 1) << "no launch behind the popup";
+    EXPECT_EQ(LevelManager::currentLevelChunkID, param.chunk);
+    EXPECT_FALSE(game->transitionToAnotherPlatform);
+    EXPECT_TRUE(boards->CurrentBoardIs(Board::continueGamePopup));
+
+    engine::LogCapture log;
+    game->ContinueLevelAfterGameOver();
+    for (int frame = 0; frame < 60 * 5 && !cannon->allowInput(); ++frame) Step();
+    Hold();
+    for (int frame = 0; frame < 60 * 90 && !game->gameWin; ++frame) Step();
+    Release();
+    EXPECT_TRUE(game->gameWin);
+    EXPECT_FALSE(log.AnyContaining("no platform for this chunk"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lots, WaitingLaunchAtACrashTest,
+                         ::testing::Values(WaitingLaunchCase{Parking::ParkingType::_10, 0},
+                                           WaitingLaunchCase{Parking::ParkingType::_2, 0},
+                                           WaitingLaunchCase{Parking::ParkingType::_2, 3}));
+
+} // namespace
+} // namespace Tarvik::testing
+
+namespace Tarvik::testing {
+namespace {
+
+// The continue comes with a train about to cross the road: its first piece reaches the road this
+// many seconds after the continue, around the moment the input delay ends. Input opens only once
+// the crossing is clear, and a press at that moment crosses.
+class ContinueIntoAClearCrossingTest : public CrashTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(ContinueIntoAClearCrossingTest, TheFirstLaunchAfterAContinueCrosses) {
+    StepSeconds(2.0);
+    // The menu takes the tap only while the first barrier is green; the tap launches a car.
+    for (int frame = 0; frame < 60 * 20 && !game->gameIsRunning; frame += 2) {
+        Hold();
+        Step();
+        Release();
+        Step();
+    }
+    ASSERT_TRUE(game->gameIsRunning);
+    Car* first = CarSentTo(0);
+    ASSERT_NE(first, nullptr);
+    engine::Collider* piece = nullptr;
+    for (const auto& train : Current().trains1)
+        if (!piece && train) piece = train->entity().GetComponentInChildren<engine::Collider>(true);
+    ASSERT_NE(piece, nullptr);
+    first->OnCollisionEnter(*piece);
+    ASSERT_TRUE(game->gameOver);
+    StepSeconds(2.0); // the popup; the video
+
+    // One train turned so that its first piece meets the road GetParam() seconds from now.
+    Train* danger = nullptr;
+    for (const auto& candidate : Current().trains1)
+        if (!danger && candidate && candidate->enabledTrain && FirstPiece(*candidate)) danger = candidate.Get();
+    ASSERT_NE(danger, nullptr);
+    const engine::Vector3 centre = danger->transform().position();
+    const engine::Vector3 toSpawn = Current().carSpawnPoint->position() - centre;
+    const engine::Vector3 toPiece = FirstPiece(*danger)->bounds().center - centre;
+    const float onRoad = (std::atan2(toSpawn.x, toSpawn.z) - std::atan2(toPiece.x, toPiece.z)) * 57.29578f;
+    danger->transform().Rotate({0.0f, onRoad - danger->speed * GetParam(), 0.0f});
+
+    game->ContinueLevelAfterGameOver();
+    StepSeconds(1.05);
+    EXPECT_TRUE(cannon->WaitsForClearCrossing()) << "the train is at the crossing as the input delay ends";
+    int frames = 0;
+    for (; frames < 60 * 30 && !cannon->allowInput(); ++frames) Step();
+    ASSERT_TRUE(cannon->allowInput());
+    const int launched = cannon->parkedCars;
+    Hold();
+    Step();
+    Release();
+    ASSERT_EQ(cannon->parkedCars, launched + 1);
+    StepSeconds(3.0);
+    EXPECT_FALSE(game->gameOver) << "the first car after the continue met a train";
+}
+
+INSTANTIATE_TEST_SUITE_P(TrainsAtTheContinue, ContinueIntoAClearCrossingTest,
+                         ::testing::Values(1.0f, 1.2f, 1.5f, 1.9f));
 
 } // namespace
 } // namespace Tarvik::testing

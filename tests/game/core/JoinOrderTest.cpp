@@ -54,7 +54,8 @@ TEST_F(JoinOrderTest, TheMainSceneJoinsTheRunsEventsInTheDocumentedOrder) {
     EXPECT_EQ(JoinedBy(game->OnStartTransitToAnotherPlatform), (Names{"Main Camera", "CarsCannon"}));
     EXPECT_EQ(JoinedBy(levels->OnWinCelebrationStarts), (Names{"LevelWinParticles"}));
     EXPECT_EQ(JoinedBy(levels->OnWinResultShows), (Names{"ResultScreenController"}));
-    EXPECT_EQ(JoinedBy(levels->OnWinResultShown), (Names{"SDK"}));
+    // The win's interstitial waits for the count-up to settle: nobody asks for it as the screen comes.
+    EXPECT_TRUE(JoinedBy(levels->OnWinResultShown).empty());
 }
 
 // On the first load the level scene is built before the main scene's components start, so its trains
@@ -88,7 +89,7 @@ TEST_F(JoinOrderTest, TheLevelsTrainsJoinAfterTheMainSceneOnceTheFirstLoadIsOver
 }
 
 // A win is celebrated in three steps: the particles at once, the result screen a tenth of a second
-// later, then the interstitial ad once the result screen is up.
+// later, then the step that follows once the result screen is up.
 TEST_F(JoinOrderTest, AWinIsCelebratedInThreeStepsInOrder) {
     FinishLoad();
     std::vector<std::pair<std::string, double>> steps;

@@ -6,6 +6,8 @@
 #include "game/level/ScenePrefabsManager.h"
 #include "game/level/Platform.h"
 #include "game/host/EventManager.h"
+#include "game/host/SDK.h"
+#include "game/ui/ContinueGameController.h"
 #include "game/track/Szlaban.h"
 
 #include <string>
@@ -51,14 +53,15 @@ TEST_F(HostSeamsTest, MoreGamesAndTheAdButtonGoThroughTheHost) {
     EXPECT_TRUE(adButton.activeSelf());
 }
 
-TEST_F(HostSeamsTest, AWinReportsLevelEndAndAsksForAnInterstitial) {
+// The win's interstitial comes once the count-up has settled, never over it.
+TEST_F(HostSeamsTest, AWinReportsLevelEndAndAsksForAnInterstitialOnceTheCountUpSettled) {
     host.SetBool("getIntersFlag", true);
     StartRun();
     host.ClearRecords();
     game->GameWin();
-    StepSeconds(0.85); // 0.1 s of real time, then the facade's 0.8 s
-    EXPECT_EQ(host.CountSends(3), 0);
-    StepSeconds(0.1);
+    StepSeconds(1.5);
+    EXPECT_EQ(host.CountSends(3), 0) << "the count-up is still running";
+    StepSeconds(8.0);
     EXPECT_EQ(host.CountSends(3), 1);
     EXPECT_EQ(analytics.lines, (Lines{R"({"event":"level_start","params":{"level_number":1}})",
                                       R"({"event":"level_end","params":{"level_number":1,"result":"win"}})"}));
@@ -95,6 +98,31 @@ TEST_F(HostSeamsTest, ARestartAfterACrashReportsALoss) {
     // What the continue popup's no-thanks button reports.
     EventManager::Instance()->TrackEvent(EventManager::Event::level_end);
     EXPECT_EQ(analytics.lines.back(), R"({"event":"level_end","params":{"level_number":1,"result":"loss"}})");
+}
+
+// An interstitial only at a break: never over the continue popup's offer, never while a rewarded
+// video is asked for; the crash's one comes with the restart.
+TEST_F(HostSeamsTest, InterstitialsWaitForABreakAndNeverCoverAVideo) {
+    host.SetBool("getIntersFlag", true);
+    host.SetBool("getVideoFlag", true);
+    StartRun();
+    host.ClearRecords();
+    Crash();
+    StepSeconds(3.0);
+    EXPECT_EQ(host.CountSends(3), 0) << "the popup offers its video";
+
+    SDK* sdk = SDK::instance;
+    sdk->Inters(); // a timer armed earlier, as a win's would be
+    sdk->WatchVideo = SDK::rewardDoubleCoins;
+    ASSERT_TRUE(sdk->ShowVideo());
+    StepSeconds(1.0);
+    EXPECT_EQ(host.CountSends(3), 0) << "the video asked for comes first";
+    sdk->RewardVideo("0");
+    EXPECT_FALSE(sdk->VideoAsked());
+
+    ContinueGameController::Instance()->Button_Restart();
+    StepSeconds(1.0);
+    EXPECT_EQ(host.CountSends(3), 1) << "the restart is the break";
 }
 
 TEST_F(HostSeamsTest, WithoutASinkReportsAreDropped) {

@@ -87,6 +87,33 @@ TEST_F(DailyBonusTest, OnePerDayPlayedUntilTheSequenceIsUsedUp) {
         if (car > 0) { EXPECT_TRUE(shop->IsUnlocked(car)) << car; }
 }
 
+// A launch with the clock years ahead stored that day; once the clock is right again the bonus is
+// not locked until then: a stored date more than a week ahead is replaced by today, without a reward.
+TEST_F(DailyBonusTest, AStoredDateFarAheadGivesWayToTodayWithoutAReward) {
+    struct Case {
+        const char* stored;
+        bool replaced; // by today (2027-01-01), no reward
+    };
+    const Case cases[] = {
+        {"2031-05-20", true}, {"2027-01-09", true}, {"2027-01-08", false}, {"2027-01-02", false},
+    };
+    engine::LogCapture capture;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Store().SetString(DailyBonusManager::dateKey, c.stored);
+        const int claimed = Claimed();
+        EXPECT_FALSE(ClaimToday());
+        EXPECT_EQ(Claimed(), claimed) << "no reward on the day the date is put right";
+        EXPECT_EQ(Store().GetString(DailyBonusManager::dateKey), c.replaced ? "2027-01-01" : c.stored);
+        if (!c.replaced) continue;
+        dates->SetDate(2027, 1, 2);
+        EXPECT_TRUE(ClaimToday()) << "the next day brings the next reward";
+        EXPECT_EQ(Claimed(), claimed + 1);
+        dates->SetDate(2027, 1, 1);
+    }
+    EXPECT_EQ(capture.CountErrors(), 1) << "a date within the week ahead is a clock set back, logged once";
+}
+
 // The calendar is the device's and can be set back: a date before the last one shown is no new day.
 TEST_F(DailyBonusTest, ADateBeforeTheLastOneShownIsNotANewDay) {
     StepSeconds(1.5);

@@ -27,7 +27,7 @@ protected:
     int Saved() { return Store().GetInt(CurrencyManager::coinsKey, -1); }
     // Every coin total on the screens, each shown once so that it has started.
     std::vector<std::string> Displays() {
-        for (Board board : {Board::mainMenu, Board::gameplay, Board::shop}) boards->ShowBoard(board);
+        for (Board board : {Board::mainMenu, Board::gameplay, Board::shop, Board::resultScreen}) boards->ShowBoard(board);
         Step();
         std::vector<std::string> shown;
         for (const auto& entity : world.Entities())
@@ -42,7 +42,7 @@ protected:
 TEST_F(CurrencyTest, WithNoSaveTheTotalIsZeroOnEveryDisplay) {
     EXPECT_EQ(currency->coinsValue, 0);
     const std::vector<std::string> shown = Displays();
-    ASSERT_EQ(shown.size(), 3u) << "the main menu's, the gameplay board's and the shop's";
+    ASSERT_EQ(shown.size(), 4u) << "the main menu's, the gameplay board's, the shop's and the result screen's";
     for (const std::string& text : shown) EXPECT_EQ(text, "0");
 }
 

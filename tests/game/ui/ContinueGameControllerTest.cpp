@@ -93,7 +93,8 @@ TEST_F(ContinueGameControllerTest, WithoutAVideoTheStatsShowAndTheWayOutComesAft
     EXPECT_FALSE(popup->timerCircle->show);
     EXPECT_TRUE(popup->statsPanel->show);
     EXPECT_GT(host->CountQueries("getVideoFlag"), queriesBefore) << "the facade looks for a video again";
-    const int parked = cannon->GetParkedCars();
+    // Only the cars in their places count: a crashed car was never progress.
+    const int parked = cannon->GetCarsInPlace();
     EXPECT_EQ(popup->parkedCarsValue->text, std::to_string(parked));
     EXPECT_EQ(popup->missesValue->text, "2");
     EXPECT_EQ(popup->coinsValue->text, "17");

@@ -155,7 +155,7 @@ TEST_F(ResultScreenTest, DoubleCoinsOfferAtLeast300PaidByAWatchedVideo) {
 }
 
 // With a car affordable the element that says so shows that car (the next one the shop prices),
-// and it is no button: a press on it does nothing.
+// and it leads there: it is a button that opens the shop.
 TEST_F(ResultScreenTest, TheNewCarNoticeShowsTheCarItSpeaksOf) {
     FinishLoad();
     StepSeconds(2.0); // start-up over: the main menu is up
@@ -167,7 +167,36 @@ TEST_F(ResultScreenTest, TheNewCarNoticeShowsTheCarItSpeaksOf) {
     const engine::UiMesh::Model car = shop->GetItemSprite(1); // car 0 is owned from the start
     EXPECT_NE(result->newItemImage->model.mesh, nullptr) << "not an empty picture";
     EXPECT_EQ(result->newItemImage->model.mesh, car.mesh);
-    EXPECT_EQ(result->newItemObject->entity().GetComponentInChildren<engine::Button>(), nullptr);
+    engine::Button* button = result->newItemObject->entity().GetComponentInChildren<engine::Button>();
+    ASSERT_NE(button, nullptr);
+    int shopAsked = 0;
+    game->OnShowShop.Join([&] { ++shopAsked; });
+    button->onClick.Raise();
+    EXPECT_EQ(shopAsked, 1);
+}
+
+// The shop opened during the count-up: the win's double-coins offer and its interstitial wait for
+// the player's return instead of being lost behind the shop.
+TEST_F(ResultScreenTest, TheOfferOfACountUpEndedBehindTheShopShowsOnTheWayBack) {
+    FinishLoad();
+    SetVideoReady(true);
+    host->SetBool("getIntersFlag", true);
+    Win(5, 0, 120);
+    game->ButtonShowShop();
+    StepSeconds(0.2);
+    ASSERT_TRUE(boards->CurrentBoardIs(Board::shop));
+    StepSeconds(4.0); // the count-up ends behind the shop
+    EXPECT_FALSE(result->showDoubleCoinsObject->show);
+    EXPECT_EQ(host->CountSends(3), 0) << "no interstitial over the shop";
+
+    game->OnBackOnBoard.Raise(Board::shop);
+    StepSeconds(0.5);
+    ASSERT_TRUE(boards->CurrentBoardIs(Board::resultScreen));
+    EXPECT_TRUE(result->showDoubleCoinsObject->show) << "the offer is still there";
+    world.clock().SetTimeScale(1.0f); // the facade's wait runs on game time
+    result->Button_HideResultScreen();
+    StepSeconds(1.0);
+    EXPECT_EQ(host->CountSends(3), 1) << "the win's interstitial on the way to the next level";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tests/game/ui/RunScreensWorld.h"
 
+#include "engine/ui/Text.h"
 #include "game/ui/TapHint.h"
 
 #include <gtest/gtest.h>
@@ -31,9 +32,11 @@ TEST_F(TapHintTest, StaysUntilAPlatformIsClearedWithTapsAndOnlyWhileTheGameRuns)
     StartRun();
     EXPECT_TRUE(Shown());
 
+    EXPECT_EQ(hint->hintText->text, "点一下发一辆") << "level 1's first platform has no rail: no word of trains";
     levels->NextChunk(); // cleared with the one press that started the run: a hold
     Step();
     EXPECT_TRUE(Shown());
+    EXPECT_EQ(hint->hintText->text, "点一下发一辆，避开火车") << "the second platform's trains are in view";
     Tap();
     Tap();
     levels->NextChunk();
