@@ -85,30 +85,69 @@ std::string FileSettingsStore::KeepCopyAside() {
     return aside.string();
 }
 
+FileSettingsStore::~FileSettingsStore() = default; // the writer finishes what it was given
+
 bool FileSettingsStore::Write(bool syncFolder) {
+    if (!Hand(syncFolder)) return false;
+    writer->Wait();
+    return Report().value_or(false);
+}
+
+std::optional<bool> FileSettingsStore::WriteSoon(bool syncFolder) {
+    if (!Hand(syncFolder)) return false;
+    return Report();
+}
+
+bool FileSettingsStore::Hand(bool syncFolder) {
     if (keepBadFile) {
         Log::Error("Settings file " + path.string() +
                    " was not saved: it holds unreadable settings that could not be moved aside");
         return false;
     }
-    std::string failure;
+    std::string text;
     try {
-        failure = AtomicFileWriter::Write(path, SettingsJson::Write(Data()), syncFolder);
+        text = SettingsJson::Write(Data());
     } catch (const std::exception& exception) {
-        failure = exception.what();
+        if (failedSaves++ == 0)
+            Log::Error("Could not save settings file " + path.string() + " (" + exception.what() + ")");
+        return false;
     }
-    if (failure.empty()) {
-        if (failedSaves > 0)
-            Log::Info("Settings file " + path.string() + " saved again after " + std::to_string(failedSaves) +
-                      " failed saves");
-        failedSaves = 0;
-        readText.clear();
-        return true;
+    if (!writer)
+        writer = std::make_unique<SettingsWriter>([file = path](std::string_view bytes, bool sync) {
+            try {
+                return AtomicFileWriter::Write(file, bytes, sync);
+            } catch (const std::exception& exception) {
+                return std::string(exception.what());
+            }
+        });
+    writer->Request(std::move(text), syncFolder);
+    return true;
+}
+
+std::optional<bool> FileSettingsStore::KeepUp(double playSeconds) {
+    if (!writer) return std::nullopt;
+    writer->KeepUp(playSeconds);
+    return Report();
+}
+
+// The writes' outcomes reach the log from here, the game's thread.
+std::optional<bool> FileSettingsStore::Report() {
+    std::optional<bool> last;
+    for (const std::string& failure : writer->TakeOutcomes()) {
+        last = failure.empty();
+        if (failure.empty()) {
+            if (failedSaves > 0)
+                Log::Info("Settings file " + path.string() + " saved again after " + std::to_string(failedSaves) +
+                          " failed saves");
+            failedSaves = 0;
+            readText.clear();
+            continue;
+        }
+        // Saves follow every change of progress: one line per run of failures, not one per attempt.
+        if (failedSaves++ == 0)
+            Log::Error("Could not save settings file " + path.string() + " (" + failure + ")");
     }
-    // Saves follow every change of progress: one line per run of failures, not one per attempt.
-    if (failedSaves++ == 0)
-        Log::Error("Could not save settings file " + path.string() + " (" + failure + ")");
-    return false;
+    return last;
 }
 
 } // namespace engine

@@ -39,7 +39,7 @@ int DailyBonusManager::dailyBonusRewardIndex() {
 
 void DailyBonusManager::SetDailyBonusRewardIndex(int value) {
     engine::SettingsStore::Current().SetInt(indexKey, value);
-    engine::SettingsStore::Current().Save();
+    engine::SettingsStore::Current().SaveSoon();
 }
 
 bool DailyBonusManager::IsDateText(const std::string& text) {
@@ -83,7 +83,7 @@ bool DailyBonusManager::TryToShowDailyBonus() {
     const std::string today = engine::DateSource::In(world()).LocalDateText();
     if (!IsNewDay(StoredDate(), today)) return false;
     engine::SettingsStore::Current().SetString(dateKey, today);
-    engine::SettingsStore::Current().Save();
+    engine::SettingsStore::Current().SaveSoon();
     ShowDailyBonus();
     return true;
 }

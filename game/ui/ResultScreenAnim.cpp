@@ -89,7 +89,7 @@ engine::Routine ResultScreenAnim::ShowAnimCor() {
     } else if (sdk) {
         sdk->IsVideo();
     }
-    store.Save();
+    store.SaveSoon();
     ++finishedCountUps;
 }
 
