@@ -9,6 +9,7 @@
 #include "engine/render/RenderQuality.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/ShaderWarmUp.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
@@ -71,6 +72,7 @@ void GlRenderer::Render(engine::World& world, int drawableWidth, int drawableHei
     if (!ready || width <= 0 || height <= 0) return;
     engine::RenderQuality& quality = engine::RenderQuality::Of(world);
     const bool timed = quality.timed;
+    if (world.scenes().scenesBuilt() != preparedScenes) Prepare(world);
     const int firstUsesBefore = FirstUses();
     if (timed) frameTimer.Begin(world, quality.step);
     const bool scaled = sceneTarget.Begin(width, height, quality.sceneScale);
@@ -403,6 +405,47 @@ void GlRenderer::DrawUiModel(const engine::UiMesh& model) {
     glViewport(0, 0, width, height);
 }
 
+void GlRenderer::PrepareMaterial(const engine::Material& material, std::set<GlShaderVariants::Key>& keys) {
+    const GlShaderVariants::Key key = GlShaderVariants::KeyOf(material.keywords());
+    keys.insert(key);
+    keys.insert(key | GlShaderVariants::instancedBit);
+    for (const auto& [name, texture] : material.textures()) {
+        if (!texture) continue;
+        if (name == "_Cube") textures.GetCube(texture);
+        else textures.Get(texture);
+    }
+}
+
+void GlRenderer::Prepare(engine::World& world) {
+    preparedScenes = world.scenes().scenesBuilt();
+    const int before = FirstUses() + textures.uploadCount();
+    std::set<GlShaderVariants::Key> keys{GlShaderVariants::KeyOf({"LIGHTING_UNLIT", "USE_COLOR"})};
+    std::vector<engine::Renderer*> renderers;
+    world.FindObjectsOfType(renderers, true);
+    for (const engine::Renderer* renderer : renderers) {
+        for (const auto& material : renderer->materials)
+            if (material) PrepareMaterial(*material, keys);
+        if (const auto* meshRenderer = dynamic_cast<const engine::MeshRenderer*>(renderer))
+            if (meshRenderer->mesh) meshes.Get(meshRenderer->mesh);
+    }
+    std::vector<engine::UiMesh*> models;
+    world.FindObjectsOfType(models, true);
+    for (const engine::UiMesh* model : models) {
+        for (const auto& material : model->model.materials)
+            if (material) PrepareMaterial(*material, keys);
+        if (model->model.mesh) meshes.Get(model->model.mesh);
+    }
+    engine::ShaderWarmUp& warmUp = engine::ShaderWarmUp::Of(world);
+    for (const engine::ShaderWarmUp::Keywords& keywords : warmUp.keywordSets) {
+        const GlShaderVariants::Key key = GlShaderVariants::KeyOf(keywords);
+        keys.insert(key);
+        keys.insert(key | GlShaderVariants::instancedBit);
+    }
+    warmUp.keywordSets.clear();
+    preparedVariants += variants.Prepare(keys);
+    preparedCount += FirstUses() + textures.uploadCount() - before;
+}
+
 int GlRenderer::FirstUses() const {
     return variants.compiledCount() + meshes.uploadCount() - meshes.inPlaceCount();
 }
@@ -422,6 +465,10 @@ RenderStats GlRenderer::stats() const {
     result.staticBatches = staticBatchDraws;
     result.staticRebuilds = drawList.staticBatches().rebuildCount();
     result.instancedDraws = instancedDraws;
+    result.textureUploads = textures.uploadCount();
+    result.prepared = preparedCount;
+    result.shaderVariantsAtLoads = preparedVariants;
+    result.firstUses = FirstUses() + textures.uploadCount();
     return result;
 }
 
