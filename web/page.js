@@ -148,12 +148,14 @@
     addAction(link);
   }
 
+  // The loading bar: the download fills most of it, the game's start-up (tarvikProgress) the rest.
+  const downloadShare = 80;
   async function fetchAll(urls) {
     const totals = urls.map(() => 0), loaded = urls.map(() => 0);
     const progress = () => {
       const total = totals.reduce((a, b) => a + b, 0);
       const done = loaded.reduce((a, b) => a + b, 0);
-      fill.style.width = (total > 0 ? Math.min(100, (100 * done) / total) : 0) + "%";
+      fill.style.width = (total > 0 ? Math.min(downloadShare, (downloadShare * done) / total) : 0) + "%";
     };
     return Promise.all(urls.map(async (url, i) => {
       const response = await fetch(url);
@@ -249,6 +251,9 @@
       }],
       onAbort: (what) => fail("游戏意外停止。\n(The game stopped: " + what + ")"),
       tarvikSync: sync,
+      tarvikProgress: (fraction) => {
+        fill.style.width = downloadShare + (100 - downloadShare) * Math.min(1, fraction) + "%";
+      },
       // The options were refused: the option code's own line says why.
       tarvikRefused: () => fail(errors.find((text) => text.trim() !== "" && !text.startsWith("[info]")) ||
                                 "the game could not start"),

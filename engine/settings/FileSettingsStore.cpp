@@ -94,11 +94,20 @@ bool FileSettingsStore::Write(bool syncFolder) {
 }
 
 std::optional<bool> FileSettingsStore::WriteSoon(bool syncFolder) {
+    // Without a writer thread the file is written in the frame: a save asked for inside it waits
+    // for the frame's end, so the frame serialises the values once whoever asked.
+    if (!SettingsWriter::Threads()) {
+        deferred = true;
+        deferredSync = deferredSync || syncFolder;
+        return std::nullopt;
+    }
     if (!Hand(syncFolder)) return false;
     return Report();
 }
 
 bool FileSettingsStore::Hand(bool syncFolder) {
+    syncFolder = syncFolder || deferredSync;
+    deferred = deferredSync = false;
     if (keepBadFile) {
         Log::Error("Settings file " + path.string() +
                    " was not saved: it holds unreadable settings that could not be moved aside");
@@ -125,6 +134,7 @@ bool FileSettingsStore::Hand(bool syncFolder) {
 }
 
 std::optional<bool> FileSettingsStore::KeepUp(double playSeconds) {
+    if (deferred && !Hand(deferredSync)) return false;
     if (!writer) return std::nullopt;
     writer->KeepUp(playSeconds);
     return Report();

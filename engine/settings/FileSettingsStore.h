@@ -42,6 +42,9 @@ private:
     int failedSaves = 0;  // in a row
     std::string readText; // the file as read, until the first save replaces it
     std::unique_ptr<SettingsWriter> writer; // made by the first save
+    // Without a writer thread: a save asked for in the frame, written at its end (KeepUp).
+    bool deferred = false;
+    bool deferredSync = false;
 };
 
 } // namespace engine

@@ -5,10 +5,7 @@
 namespace engine {
 
 SettingsWriter::SettingsWriter(WriteFunction writeFunction, bool threaded) : write(std::move(writeFunction)) {
-#ifdef __EMSCRIPTEN__
-    threaded = false; // the page's module runs on one thread
-#endif
-    if (threaded) thread = std::thread([this] { Loop(); });
+    if (threaded && Threads()) thread = std::thread([this] { Loop(); });
 }
 
 SettingsWriter::~SettingsWriter() {

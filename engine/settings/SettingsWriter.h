@@ -28,7 +28,7 @@ public:
     using WriteFunction = std::function<std::string(std::string_view text, bool syncFolder)>;
     static constexpr double maxBehindSeconds = 0.25;
 
-    explicit SettingsWriter(WriteFunction write, bool threaded = true);
+    explicit SettingsWriter(WriteFunction write, bool threaded = Threads());
     // Writes what was asked for, then stops.
     ~SettingsWriter();
     SettingsWriter(const SettingsWriter&) = delete;
@@ -44,6 +44,15 @@ public:
     // The outcomes of the writes that ended since the last call, oldest first.
     std::vector<std::string> TakeOutcomes();
     int writesMade() const;
+
+    // Whether this build writes on a thread (not in the browser).
+    static constexpr bool Threads() {
+#ifdef __EMSCRIPTEN__
+        return false;
+#else
+        return true;
+#endif
+    }
 
 private:
     struct Job {

@@ -19,6 +19,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace platform {
@@ -72,7 +73,7 @@ void GlRenderer::Render(engine::World& world, int drawableWidth, int drawableHei
     if (!ready || width <= 0 || height <= 0) return;
     engine::RenderQuality& quality = engine::RenderQuality::Of(world);
     const bool timed = quality.timed;
-    if (world.scenes().scenesBuilt() != preparedScenes) Prepare(world);
+    if (world.scenes().scenesBuilt() != preparedScenes || !toPrepare.empty()) Prepare(world);
     const int firstUsesBefore = FirstUses();
     if (timed) frameTimer.Begin(world, quality.step);
     const bool scaled = sceneTarget.Begin(width, height, quality.sceneScale);
@@ -416,10 +417,11 @@ void GlRenderer::PrepareMaterial(const engine::Material& material, std::set<GlSh
     }
 }
 
-void GlRenderer::Prepare(engine::World& world) {
+void GlRenderer::Gather(engine::World& world) {
     preparedScenes = world.scenes().scenesBuilt();
     const int before = FirstUses() + textures.uploadCount();
-    std::set<GlShaderVariants::Key> keys{GlShaderVariants::KeyOf({"LIGHTING_UNLIT", "USE_COLOR"})};
+    std::set<GlShaderVariants::Key>& keys = toPrepare;
+    keys.insert(GlShaderVariants::KeyOf({"LIGHTING_UNLIT", "USE_COLOR"}));
     std::vector<engine::Renderer*> renderers;
     world.FindObjectsOfType(renderers, true);
     for (const engine::Renderer* renderer : renderers) {
@@ -442,9 +444,22 @@ void GlRenderer::Prepare(engine::World& world) {
         keys.insert(key | GlShaderVariants::instancedBit);
     }
     warmUp.keywordSets.clear();
-    preparedVariants += variants.Prepare(keys);
     preparedCount += FirstUses() + textures.uploadCount() - before;
 }
+
+bool GlRenderer::PrepareSome(engine::World& world, int variantsAtMost) {
+    if (!ready) return true;
+    if (world.scenes().scenesBuilt() != preparedScenes) Gather(world);
+    std::set<GlShaderVariants::Key> batch;
+    while (!toPrepare.empty() && static_cast<int>(batch.size()) < variantsAtMost)
+        batch.insert(toPrepare.extract(toPrepare.begin()));
+    const int made = variants.Prepare(batch);
+    preparedVariants += made;
+    preparedCount += made;
+    return toPrepare.empty();
+}
+
+void GlRenderer::Prepare(engine::World& world) { PrepareSome(world, std::numeric_limits<int>::max()); }
 
 int GlRenderer::FirstUses() const {
     return variants.compiledCount() + meshes.uploadCount() - meshes.inPlaceCount();

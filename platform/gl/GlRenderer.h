@@ -71,6 +71,10 @@ public:
     bool Init();
     void Render(engine::World& world, int drawableWidth, int drawableHeight);
     RenderStats stats() const;
+    // Prepares the world's scenes (see Prepare) a few shader variants at a time, so that a page's
+    // start-up is many short tasks instead of one long one; true once nothing is left. Render
+    // prepares whatever is left at once.
+    bool PrepareSome(engine::World& world, int variantsAtMost);
     // The last frame's pixels, RGBA8, top row first.
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
@@ -119,6 +123,9 @@ private:
     // warm-up list can draw with, and uploads their meshes and textures, so that play that follows
     // compiles and uploads nothing.
     void Prepare(engine::World& world);
+    // Gathers what the scenes need and uploads their meshes and textures; the variants wait in
+    // toPrepare.
+    void Gather(engine::World& world);
     void PrepareMaterial(const engine::Material& material, std::set<GlShaderVariants::Key>& keys);
     static bool IsSoftwareRasteriser();
 
@@ -145,6 +152,7 @@ private:
     int preparedScenes = -1;
     int preparedCount = 0;
     int preparedVariants = 0;
+    std::set<GlShaderVariants::Key> toPrepare;
     int width = 0, height = 0;
     float uiPixelScale = 1.0f; // drawable pixels per screen pixel
     int uiModelDraws = 0;
