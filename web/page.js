@@ -49,13 +49,32 @@
   const tailCallModule = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0,
                                          10, 6, 1, 4, 0, 18, 0, 11]);
 
-  function browserProblem() {
+  // A first WebGL context costs a long task on a slow phone: the probe asks for one in a worker,
+  // off the page's thread, where the browser can (OffscreenCanvas); elsewhere on the page.
+  function webgl2InWorker() {
+    return new Promise((resolve) => {
+      try {
+        const code = "postMessage(typeof OffscreenCanvas === 'function' ? !!new OffscreenCanvas(1, 1).getContext('webgl2') : null)";
+        const worker = new Worker(URL.createObjectURL(new Blob([code], { type: "text/javascript" })));
+        const answer = (value) => {
+          worker.terminate();
+          resolve(value);
+        };
+        worker.onmessage = (event) => answer(event.data);
+        worker.onerror = () => answer(null);
+      } catch (error) {
+        resolve(null);
+      }
+    });
+  }
+
+  async function browserProblem() {
     if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function")
       return "此浏览器不支持 WebAssembly，无法运行游戏。\n(WebAssembly is not available in this browser.)";
     if (!WebAssembly.validate(tailCallModule))
       return "此浏览器的 WebAssembly 版本过旧，请更新浏览器。\n(This browser's WebAssembly has no tail calls: please update it.)";
-    const probe = document.createElement("canvas");
-    if (!window.WebGL2RenderingContext || !probe.getContext("webgl2"))
+    const inWorker = window.WebGL2RenderingContext ? await webgl2InWorker() : false;
+    if (!window.WebGL2RenderingContext || !(inWorker === true || document.createElement("canvas").getContext("webgl2")))
       return "此浏览器不支持 WebGL 2，无法运行游戏。\n(WebGL 2 is not available in this browser.)";
     return null;
   }
@@ -214,7 +233,7 @@
   }
 
   async function start() {
-    const problem = browserProblem();
+    const problem = await browserProblem();
     if (problem) return fail(problem);
     const line = commandLine();
     if (line.problem) return fail(line.problem);

@@ -6,6 +6,7 @@
 #include "app/Game.h"
 #include "app/ReplaySession.h"
 #include "app/RunStats.h"
+#include "content/audio/GameClips.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/device/Vibration.h"
@@ -183,10 +184,10 @@ void StartFrames(void*) {
 // The shader variants the scenes draw with, a few a task (they compile in parallel where the
 // browser can, KHR_parallel_shader_compile).
 void CompileShaders(void*) {
-    constexpr int variantsPerTask = 6;
+    constexpr int variantsPerTask = 3;
     static int tasks = 0;
     const bool done = run->frontEnd.PrepareSome(run->game->world(), variantsPerTask);
-    tarvik_page_progress(std::min(0.95, 0.5 + 0.05 * ++tasks));
+    tarvik_page_progress(std::min(0.95, 0.5 + 0.03 * ++tasks));
     Queue(done ? StartFrames : CompileShaders);
 }
 
@@ -227,6 +228,17 @@ void BuildGame(void*) {
     Queue(OpenCanvas);
 }
 
+// The game's sounds are synthesised, a few tens of milliseconds of them a task.
+void MakeSounds(void*) {
+    const auto start = std::chrono::steady_clock::now();
+    bool done = false;
+    while (!done && std::chrono::steady_clock::now() - start < std::chrono::milliseconds(25))
+        done = content::GameClips::PrepareSome();
+    static int tasks = 0;
+    tarvik_page_progress(std::min(0.25, 0.05 + 0.01 * ++tasks));
+    Queue(done ? BuildGame : MakeSounds);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -241,7 +253,7 @@ int main(int argc, char** argv) {
     }
     run->settingsFile = (run->options.dataDir / "settings.json").string();
     stat(run->settingsFile.c_str(), &run->savedAs);
-    tarvik_page_progress(0.1);
-    Queue(BuildGame);
+    tarvik_page_progress(0.05);
+    Queue(MakeSounds);
     return 0;
 }
