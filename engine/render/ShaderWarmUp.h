@@ -2,7 +2,6 @@
 
 #include <set>
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -13,9 +12,10 @@ class World;
 // compiles nothing. One per world, a world service (Of installs it on first use).
 struct ShaderWarmUp {
     using Keywords = std::set<std::string, std::less<>>;
-    std::vector<Keywords> keywordSets;
+    // Each set once: without a renderer to take them (headless) they stay, and loads repeat them.
+    std::set<Keywords> keywordSets;
 
-    void Add(Keywords keywords) { keywordSets.push_back(std::move(keywords)); }
+    void Add(Keywords keywords) { keywordSets.insert(std::move(keywords)); }
     static ShaderWarmUp& Of(World& world);
 };
 
