@@ -22,9 +22,15 @@ constexpr GlShaderVariants::Key colorBit = 1u << 5;
 } // namespace
 
 GlShaderVariants::Key GlShaderVariants::KeyOf(const std::set<std::string, std::less<>>& keywords) {
+    // By the material's few keywords rather than a search of its set per known one: the draw list
+    // asks for every material's key every frame.
     Key key = 0;
-    for (size_t i = 0; i < knownKeywords.size(); ++i)
-        if (keywords.contains(knownKeywords[i])) key |= 1u << i;
+    for (const std::string& keyword : keywords)
+        for (size_t i = 0; i < knownKeywords.size(); ++i)
+            if (keyword == knownKeywords[i]) {
+                key |= 1u << i;
+                break;
+            }
     if (key == 0) return lambertBit | colorBit;
     // No lighting keyword among the others: Lambert, as for a bare material.
     if ((key & lightingBits) == 0) key |= lambertBit;
