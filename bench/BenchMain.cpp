@@ -16,6 +16,7 @@ const std::vector<Suite>& AllSuites() {
         {"level", "building one level (four platforms from the template, level 40)", RunLevelSuite},
         {"frame", "logic cost per frame of bot runs through the real main scene", RunFrameSuite},
         {"render", "drawing level 40 in a 540x960 window through a transit", RunRenderSuite},
+        {"save", "the frame's cost of saving the settings with every fsync 30 ms slower", RunSaveSuite},
     };
     return suites;
 }

@@ -95,6 +95,7 @@ struct RenderRun {
     std::vector<double> drawCalls;
     double transitEndedAt = -1.0;
     platform::RenderStats last;
+    int madeInPlay = 0; // shader compiles and mesh or texture uploads after the first frame, not at a load
     int startStep = 0; // automatic quality: where the run began (the stored step)
     int finalStep = 0; // where it ended
     int changes = 0;   // how often it moved
@@ -126,6 +127,8 @@ void PlayAndDraw(BenchWindow& window, platform::GlRenderer& renderer, const Qual
     TransitWatch transit;
     int drawableWidth = 0, drawableHeight = 0;
     SDL_GL_GetDrawableSize(window.window, &drawableWidth, &drawableHeight);
+    const auto notAtLoads = [&renderer] { return renderer.stats().firstUses - renderer.stats().prepared; };
+    int afterFirstFrame = -1;
     while (!world.quitRequested() && world.clock().timeAsDouble() < longestRun && !transit.Done(world)) {
         SDL_PumpEvents();
         world.Step(step);
@@ -139,7 +142,9 @@ void PlayAndDraw(BenchWindow& window, platform::GlRenderer& renderer, const Qual
         const auto end = std::chrono::steady_clock::now();
         run.frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         run.drawCalls.push_back(renderer.stats().drawCalls);
+        if (afterFirstFrame < 0) afterFirstFrame = notAtLoads();
     }
+    run.madeInPlay = notAtLoads() - afterFirstFrame;
     run.transitEndedAt = transit.endedAt;
     run.last = renderer.stats();
     if (const auto* chooser = world.FindObjectOfType<Tarvik::QualityManager>()) {
@@ -172,6 +177,9 @@ void ReportAutomatic(const RenderRun& first, const RenderRun& run) {
     Report(run, "_auto");
     Figure("auto_step", run.finalStep, "step");
     Figure("auto_changes", run.changes, "changes");
+    // The first run is the one with a fresh renderer: whatever it has not made ready at a load is
+    // made in play.
+    Figure("render_compiles_in_play", first.madeInPlay, "compiles and uploads");
 }
 
 } // namespace

@@ -20,5 +20,6 @@ void RunWorkloadSuite();
 void RunLevelSuite();
 void RunFrameSuite();
 void RunRenderSuite();
+void RunSaveSuite();
 
 } // namespace bench

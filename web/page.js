@@ -62,13 +62,32 @@
   const tailCallModule = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0,
                                          10, 6, 1, 4, 0, 18, 0, 11]);
 
-  function browserProblem() {
+  // A first WebGL context costs a long task on a slow phone: the probe asks for one in a worker,
+  // off the page's thread, where the browser can (OffscreenCanvas); elsewhere on the page.
+  function webgl2InWorker() {
+    return new Promise((resolve) => {
+      try {
+        const code = "postMessage(typeof OffscreenCanvas === 'function' ? !!new OffscreenCanvas(1, 1).getContext('webgl2') : null)";
+        const worker = new Worker(URL.createObjectURL(new Blob([code], { type: "text/javascript" })));
+        const answer = (value) => {
+          worker.terminate();
+          resolve(value);
+        };
+        worker.onmessage = (event) => answer(event.data);
+        worker.onerror = () => answer(null);
+      } catch (error) {
+        resolve(null);
+      }
+    });
+  }
+
+  async function browserProblem() {
     if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function")
       return TarvikTexts.get("page.no_wasm");
     if (!WebAssembly.validate(tailCallModule))
       return TarvikTexts.get("page.old_wasm");
-    const probe = document.createElement("canvas");
-    if (!window.WebGL2RenderingContext || !probe.getContext("webgl2"))
+    const inWorker = window.WebGL2RenderingContext ? await webgl2InWorker() : false;
+    if (!window.WebGL2RenderingContext || !(inWorker === true || document.createElement("canvas").getContext("webgl2")))
       return TarvikTexts.get("page.no_webgl");
     return null;
   }
@@ -153,12 +172,14 @@
     addAction(link);
   }
 
+  // The loading bar: the download fills most of it, the game's start-up (tarvikProgress) the rest.
+  const downloadShare = 80;
   async function fetchAll(urls) {
     const totals = urls.map(() => 0), loaded = urls.map(() => 0);
     const progress = () => {
       const total = totals.reduce((a, b) => a + b, 0);
       const done = loaded.reduce((a, b) => a + b, 0);
-      fill.style.width = (total > 0 ? Math.min(100, (100 * done) / total) : 0) + "%";
+      fill.style.width = (total > 0 ? Math.min(downloadShare, (downloadShare * done) / total) : 0) + "%";
     };
     return Promise.all(urls.map(async (url, i) => {
       const response = await fetch(url, { cache: "no-cache" }); // asks the server, never a guessed-fresh copy
@@ -217,7 +238,7 @@
   }
 
   async function start() {
-    const problem = browserProblem();
+    const problem = await browserProblem();
     if (problem) return fail(problem);
     const line = commandLine();
     if (line.problem) return fail(line.problem);
@@ -254,6 +275,9 @@
       }],
       onAbort: (what) => fail(stoppedText(what)),
       tarvikSync: sync,
+      tarvikProgress: (fraction) => {
+        fill.style.width = downloadShare + (100 - downloadShare) * Math.min(1, fraction) + "%";
+      },
       // The options were refused: the option code's own line says why.
       tarvikRefused: () => fail(errors.find((text) => text.trim() !== "" && !text.startsWith("[info]")) ||
                                 "the game could not start"),

@@ -6,6 +6,7 @@
 #include "app/Game.h"
 #include "app/ReplaySession.h"
 #include "app/RunStats.h"
+#include "content/audio/GameClips.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/device/Vibration.h"
@@ -41,6 +42,7 @@ constexpr double maxPixelRatio = 2.0;
 EM_JS(void, tarvik_page_sync, (), { if (Module.tarvikSync) Module.tarvikSync(); });
 EM_JS(void, tarvik_page_refused, (), { if (Module.tarvikRefused) Module.tarvikRefused(); });
 EM_JS(void, tarvik_page_started, (), { if (Module.tarvikStarted) Module.tarvikStarted(); });
+EM_JS(void, tarvik_page_progress, (double fraction), { if (Module.tarvikProgress) Module.tarvikProgress(fraction); });
 EM_JS(void, tarvik_page_finished, (int status, const char* summary), {
     if (Module.tarvikFinished) Module.tarvikFinished(status, UTF8ToString(summary));
 });
@@ -158,7 +160,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tarvik_probe() {
 
 // The phone's back button (the page turns its history's popstate into this) and Esc.
 extern "C" EMSCRIPTEN_KEEPALIVE void tarvik_back() {
-    if (!run || run->finished || run->backUpPending) return;
+    if (!run || !run->loop || run->finished || run->backUpPending) return;
     engine::DeviceEvents::Apply(run->game->world(), engine::DeviceEvents::Simple(engine::DeviceEvent::Kind::backDown));
     run->backUpPending = true;
 }
@@ -166,7 +168,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tarvik_back() {
 // The page was hidden or shown. A hidden tab gets no frames, so the pause (which saves) and the sync
 // happen here, at once.
 extern "C" EMSCRIPTEN_KEEPALIVE void tarvik_page_hidden(int hidden) {
-    if (!run || run->finished || run->paused == (hidden != 0)) return;
+    if (!run || !run->loop || run->finished || run->paused == (hidden != 0)) return;
     run->paused = hidden != 0;
     engine::DeviceEvents::Apply(run->game->world(), engine::DeviceEvents::Simple(run->paused ? engine::DeviceEvent::Kind::paused
                                                                                              : engine::DeviceEvent::Kind::resumed));
@@ -175,10 +177,98 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tarvik_page_hidden(int hidden) {
 
 // The page is being left: save now, the sync follows from the page.
 extern "C" EMSCRIPTEN_KEEPALIVE void tarvik_page_leaving() {
-    if (!run || run->finished) return;
+    if (!run || !run->game || run->finished) return;
     run->game->SaveSettings();
     SyncIfSaved();
 }
+
+namespace {
+
+// The start-up runs as a few tasks of its own, the page's loading bar moving between them: one long
+// task would freeze the page (and its bar) for as long as all of them. Each step queues the next.
+void Queue(void (*step)(void*)) { emscripten_async_call(step, nullptr, 0); }
+
+void StartFrames(void*) {
+    run->loop->Begin(); // the first frame's length counts from here, not from the start-up's first task
+    run->wallStart = std::chrono::steady_clock::now();
+    tarvik_page_started();
+    // The browser's own frame rate (requestAnimationFrame); the frame returns to it every time.
+    emscripten_set_main_loop(Frame, 0, false);
+}
+
+// The recorded frames, headless, until they run out; the verdict goes to the page at the end.
+void StartReplay(void*) {
+    engine::World& world = run->game->world();
+    app::FrameLoop::Plan plan = app::FrameLoop::ForGame(*run->game, run->stats);
+    plan.frameLengths = run->session.FrameLengths(world);
+    run->loop = std::make_unique<app::FrameLoop>(world, nullptr, std::move(plan));
+    StartFrames(nullptr);
+}
+
+// The shader variants the scenes draw with, a few a task (they compile in parallel where the
+// browser can, KHR_parallel_shader_compile).
+void CompileShaders(void*) {
+    constexpr int variantsPerTask = 3;
+    static int tasks = 0;
+    const bool done = run->frontEnd.PrepareSome(run->game->world(), variantsPerTask);
+    tarvik_page_progress(std::min(0.95, 0.5 + 0.03 * ++tasks));
+    Queue(done ? StartFrames : CompileShaders);
+}
+
+void OpenCanvas(void*) {
+    engine::World& world = run->game->world();
+    const bool high =
+        engine::SettingsStore::In(world).GetString(Tarvik::ShaderLodSetup::qualityKey, "high") != "low";
+    run->frontEnd.SetCanvasSamples(high ? 4 : 0);
+    if (!run->frontEnd.Open("Tarvik", run->options.windowWidth, run->options.windowHeight)) {
+        engine::Log::Error("No WebGL 2 canvas could be opened");
+        tarvik_page_refused();
+        return;
+    }
+    run->frontEnd.SetSamples(0); // the canvas smooths; a multisampled target of ours would not resolve into it
+    FitCanvas();
+    app::FrameLoop::Plan plan = app::FrameLoop::ForGame(*run->game, run->stats);
+    plan.seconds = run->options.seconds;
+    run->loop = std::make_unique<app::FrameLoop>(world, &run->frontEnd, std::move(plan));
+    tarvik_page_progress(0.5);
+    Queue(CompileShaders);
+}
+
+void BuildGame(void*) {
+    run->game = std::make_unique<app::Game>(run->options, [&](engine::World& world) {
+        world.services().Own<engine::Vibration>(std::make_unique<platform::WebVibration>());
+        // The embedding page's host takes the simulated one's place; the recording goes in front of it.
+        // A replay answers from its recording, with the desktop's simulated host behind it as there.
+        if (run->options.replay.empty() && platform::WebHost::PageProvidesHost()) {
+            platform::WebHost& host = platform::WebHost::Install(world);
+            if (!run->options.hostLog.empty()) host.LogTo(run->options.hostLog);
+        }
+        run->session.Install(world);
+    });
+    if (!run->session.Ready()) {
+        tarvik_page_refused();
+        return;
+    }
+    if (run->session.replaying()) {
+        Queue(StartReplay);
+        return;
+    }
+    tarvik_page_progress(0.3);
+    Queue(OpenCanvas);
+}
+
+// The game's sounds are synthesised, a few tens of milliseconds of them a task.
+void MakeSounds(void*) {
+    const auto start = std::chrono::steady_clock::now();
+    bool done = false;
+    while (!done && std::chrono::steady_clock::now() - start < std::chrono::milliseconds(25))
+        done = content::GameClips::PrepareSome();
+    static int tasks = 0;
+    tarvik_page_progress(std::min(0.25, 0.05 + 0.01 * ++tasks));
+    Queue(done ? BuildGame : MakeSounds);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     run = new WebRun();
@@ -192,49 +282,7 @@ int main(int argc, char** argv) {
     }
     run->settingsFile = (run->options.dataDir / "settings.json").string();
     stat(run->settingsFile.c_str(), &run->savedAs);
-    run->game = std::make_unique<app::Game>(run->options, [&](engine::World& world) {
-        world.services().Own<engine::Vibration>(std::make_unique<platform::WebVibration>());
-        // The embedding page's host takes the simulated one's place; the recording goes in front of it.
-        // A replay answers from its recording, with the desktop's simulated host behind it as there.
-        if (run->options.replay.empty() && platform::WebHost::PageProvidesHost()) {
-            platform::WebHost& host = platform::WebHost::Install(world);
-            if (!run->options.hostLog.empty()) host.LogTo(run->options.hostLog);
-        }
-        run->session.Install(world);
-    });
-    if (!run->session.Ready()) {
-        tarvik_page_refused();
-        return 1;
-    }
-    engine::World& world = run->game->world();
-    if (run->session.replaying()) {
-        // The recorded frames, headless, until they run out; the verdict goes to the page at the end.
-        app::FrameLoop::Plan plan = app::FrameLoop::ForGame(*run->game, run->stats);
-        plan.frameLengths = run->session.FrameLengths(world);
-        run->loop = std::make_unique<app::FrameLoop>(world, nullptr, std::move(plan));
-        run->loop->Begin();
-        run->wallStart = std::chrono::steady_clock::now();
-        tarvik_page_started();
-        emscripten_set_main_loop(Frame, 0, false);
-        return 0;
-    }
-    const bool high =
-        engine::SettingsStore::In(world).GetString(Tarvik::ShaderLodSetup::qualityKey, "high") != "low";
-    run->frontEnd.SetCanvasSamples(high ? 4 : 0);
-    if (!run->frontEnd.Open("Tarvik", run->options.windowWidth, run->options.windowHeight)) {
-        engine::Log::Error("No WebGL 2 canvas could be opened");
-        tarvik_page_refused();
-        return 1;
-    }
-    run->frontEnd.SetSamples(0); // the canvas smooths; a multisampled target of ours would not resolve into it
-    FitCanvas();
-    app::FrameLoop::Plan plan = app::FrameLoop::ForGame(*run->game, run->stats);
-    plan.seconds = run->options.seconds;
-    run->loop = std::make_unique<app::FrameLoop>(world, &run->frontEnd, std::move(plan));
-    run->loop->Begin();
-    run->wallStart = std::chrono::steady_clock::now();
-    tarvik_page_started();
-    // The browser's own frame rate (requestAnimationFrame); the frame returns to it every time.
-    emscripten_set_main_loop(Frame, 0, false);
+    tarvik_page_progress(0.05);
+    Queue(MakeSounds);
     return 0;
 }

@@ -151,36 +151,39 @@ Clip DailyReward() {
     return Synth::Mix("dailyBonusReward", layers, 0.85f);
 }
 
-std::vector<Clip> Build() {
-    std::vector<Clip> clips(Tarvik::FallingBallSfxManager::clipTypeCount);
-    auto set = [&clips](ClipType type, Clip clip) {
-        clips[static_cast<std::size_t>(type)] = std::move(clip);
-    };
-    set(ClipType::scoreUp, ScoreUp());
-    set(ClipType::switchSound, SwitchClick());
-    set(ClipType::loose, Lose());
-    set(ClipType::fireworks1, Fireworks1());
-    set(ClipType::fireworks2, Fireworks2());
-    set(ClipType::fireworks3, Fireworks3());
-    set(ClipType::trainHorn1, TrainHorn("trainHorn1", 311.1f, 370.0f));
-    set(ClipType::trainHorn2, TrainHorn("trainHorn2", 261.6f, 329.6f));
-    set(ClipType::trainHorn3, TrainHorn("trainHorn3", 207.7f, 261.6f));
-    set(ClipType::carDrift, CarDrift());
-    set(ClipType::explosion, Explosion());
-    set(ClipType::shootCar, ShootCar());
-    set(ClipType::levelWin, LevelWin());
-    set(ClipType::coin, Coin());
-    set(ClipType::lotteryBlink, LotteryBlink());
-    set(ClipType::dailyBonusReward, DailyReward());
-    return clips;
-}
+// The effects by clip type, each made when its turn comes.
+struct Effect {
+    ClipType type;
+    Clip (*make)();
+};
+const std::array<Effect, 16> effects = {{
+    {ClipType::scoreUp, ScoreUp},
+    {ClipType::switchSound, SwitchClick},
+    {ClipType::loose, Lose},
+    {ClipType::fireworks1, Fireworks1},
+    {ClipType::fireworks2, Fireworks2},
+    {ClipType::fireworks3, Fireworks3},
+    {ClipType::trainHorn1, [] { return TrainHorn("trainHorn1", 311.1f, 370.0f); }},
+    {ClipType::trainHorn2, [] { return TrainHorn("trainHorn2", 261.6f, 329.6f); }},
+    {ClipType::trainHorn3, [] { return TrainHorn("trainHorn3", 207.7f, 261.6f); }},
+    {ClipType::carDrift, CarDrift},
+    {ClipType::explosion, Explosion},
+    {ClipType::shootCar, ShootCar},
+    {ClipType::levelWin, LevelWin},
+    {ClipType::coin, Coin},
+    {ClipType::lotteryBlink, LotteryBlink},
+    {ClipType::dailyBonusReward, DailyReward},
+}};
 
 float Midi(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
 
 // Eight bars at 96 beats a minute in C: a soft pad and a round bass under a plucked pentatonic
 // tune, a light kick and hi-hat. Gentle and without a hook that nags, so it can run for an hour.
-Clip BuildMusic() {
-    constexpr float beat = 60.0f / 96.0f, bar = 4.0f * beat, eighth = beat / 2.0f;
+constexpr float beat = 60.0f / 96.0f, bar = 4.0f * beat, eighth = beat / 2.0f;
+constexpr int bars = 8;
+
+// Bar b's notes, added to layers.
+void MusicBar(size_t b, std::vector<Synth::Layer>& layers) {
     struct Chord {
         int bass, fifth;
         std::array<int, 3> pad;
@@ -208,38 +211,64 @@ Clip BuildMusic() {
     const Clip kick = Synth::Note("", Wave::sine, 130.0f, 48.0f, 0.16f, {0.002f, 0.12f, 0.0f, 0.03f});
     const Clip hat = Synth::FilteredNoise("", 0.045f, {Mode::bandPass, 8000.0f, 8000.0f, 1.5f},
                                           {0.001f, 0.04f, 0.0f, 0.005f}, 1.0f, 31);
-    std::vector<Synth::Layer> layers;
-    for (size_t b = 0; b < chords.size(); ++b) {
-        const float at = static_cast<float>(b) * bar;
-        const Chord& chord = chords[b];
-        // The pad rings a little into the next bar; the loop carries the last bar's tail to the start.
-        for (int note : chord.pad)
-            layers.push_back({Synth::Note("", Wave::sine, Midi(note), Midi(note), bar + 0.6f, padShape), at, 0.16f});
-        layers.push_back({Synth::Note("", Wave::triangle, Midi(chord.bass), Midi(chord.bass), beat * 1.6f, bassShape), at, 0.5f});
-        layers.push_back(
-            {Synth::Note("", Wave::triangle, Midi(chord.fifth), Midi(chord.fifth), beat * 1.6f, bassShape), at + 2.0f * beat, 0.4f});
-        for (int i = 0; i < 8; ++i) {
-            const float when = at + static_cast<float>(i) * eighth;
-            if (i % 4 == 0) layers.push_back({kick, when, 0.35f});
-            if (i % 2 == 1) layers.push_back({hat, when, 0.07f});
-            const int note = tune[b][static_cast<size_t>(i)];
-            if (note != rest)
-                layers.push_back({Synth::Note("", Wave::triangle, Midi(note), Midi(note), 0.4f, pluckShape), when, 0.3f});
-        }
+    const float at = static_cast<float>(b) * bar;
+    const Chord& chord = chords[b];
+    // The pad rings a little into the next bar; the loop carries the last bar's tail to the start.
+    for (int note : chord.pad)
+        layers.push_back({Synth::Note("", Wave::sine, Midi(note), Midi(note), bar + 0.6f, padShape), at, 0.16f});
+    layers.push_back({Synth::Note("", Wave::triangle, Midi(chord.bass), Midi(chord.bass), beat * 1.6f, bassShape), at, 0.5f});
+    layers.push_back(
+        {Synth::Note("", Wave::triangle, Midi(chord.fifth), Midi(chord.fifth), beat * 1.6f, bassShape), at + 2.0f * beat, 0.4f});
+    for (int i = 0; i < 8; ++i) {
+        const float when = at + static_cast<float>(i) * eighth;
+        if (i % 4 == 0) layers.push_back({kick, when, 0.35f});
+        if (i % 2 == 1) layers.push_back({hat, when, 0.07f});
+        const int note = tune[b][static_cast<size_t>(i)];
+        if (note != rest)
+            layers.push_back({Synth::Note("", Wave::triangle, Midi(note), Midi(note), 0.4f, pluckShape), when, 0.3f});
     }
-    return Synth::Loop("music", layers, 8.0f * bar, 0.9f);
+}
+
+// What has been made so far: the effects in clip order, then the music's bars, then its mix.
+struct Made {
+    std::vector<Clip> clips = std::vector<Clip>(Tarvik::FallingBallSfxManager::clipTypeCount);
+    size_t effectsMade = 0;
+    std::vector<Synth::Layer> musicLayers;
+    size_t barsMade = 0;
+    Clip music;
+};
+
+Made& Store() {
+    static Made made;
+    return made;
 }
 
 } // namespace
 
+bool PrepareSome() {
+    Made& made = Store();
+    if (made.effectsMade < effects.size()) {
+        const Effect& effect = effects[made.effectsMade++];
+        made.clips[static_cast<std::size_t>(effect.type)] = effect.make();
+    } else if (made.barsMade < bars) {
+        MusicBar(made.barsMade++, made.musicLayers);
+    } else if (!made.music) {
+        made.music = Synth::Loop("music", made.musicLayers, bars * bar, 0.9f);
+        made.musicLayers.clear();
+    }
+    return made.music != nullptr;
+}
+
 Clip Music() {
-    static const Clip music = BuildMusic();
-    return music;
+    while (!PrepareSome()) {
+    }
+    return Store().music;
 }
 
 std::vector<std::shared_ptr<engine::AudioClip>> Make() {
-    static const std::vector<Clip> clips = Build();
-    return clips;
+    while (!PrepareSome()) {
+    }
+    return Store().clips;
 }
 
 } // namespace content::GameClips

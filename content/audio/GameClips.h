@@ -15,4 +15,9 @@ std::vector<std::shared_ptr<engine::AudioClip>> Make();
 // call and shared by every later one.
 std::shared_ptr<engine::AudioClip> Music();
 
+// Makes the next piece of the effects and the music (one effect, one bar of the music, or its
+// final mix), for a caller that must not stop for all of them at once (a page's start-up); true once
+// nothing is left to make. Make and Music make whatever is left.
+bool PrepareSome();
+
 } // namespace content::GameClips

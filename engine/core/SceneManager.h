@@ -40,6 +40,8 @@ public:
     // The scene that new root entities go to: the one being built, else the active one.
     Scene* TargetScene() const;
     int sceneCount() const { return static_cast<int>(scenes.size()); }
+    // Scenes built so far: moves on with every load (the renderer prepares what a load brought).
+    int scenesBuilt() const { return nextHandle - 1; }
 
     // Frame phases, called by the world.
     void ApplyPendingLoads();

@@ -20,7 +20,7 @@ namespace {
 
 // Why a save must not be written at all (empty when it may): a file larger than a start reads would
 // lose everything at the next start, so the last save stays instead.
-std::string Refusal(const SaveTarget& target, const std::string& text) {
+std::string Refusal(const SaveTarget& target, std::string_view text) {
     if (!target.refusal.empty()) return target.refusal;
     if (text.size() <= BoundedJson::maxBytes) return {};
     return "it would take " + std::to_string(text.size()) + " bytes, more than the " +
@@ -93,34 +93,83 @@ std::string FileSettingsStore::KeepCopyAside() {
     return aside.string();
 }
 
+FileSettingsStore::~FileSettingsStore() = default; // the writer finishes what it was given
+
 bool FileSettingsStore::Write(bool syncFolder) {
+    if (!Hand(syncFolder)) return false;
+    writer->Wait();
+    return Report().value_or(false);
+}
+
+std::optional<bool> FileSettingsStore::WriteSoon(bool syncFolder) {
+    // Without a writer thread the file is written in the frame: a save asked for inside it waits
+    // for the frame's end, so the frame serialises the values once whoever asked.
+    if (!SettingsWriter::Threads()) {
+        deferred = true;
+        deferredSync = deferredSync || syncFolder;
+        return std::nullopt;
+    }
+    if (!Hand(syncFolder)) return false;
+    return Report();
+}
+
+bool FileSettingsStore::Hand(bool syncFolder) {
+    syncFolder = syncFolder || deferredSync;
+    deferred = deferredSync = false;
     if (keepBadFile) {
         if (failedSaves++ == 0)
             Log::Error("Settings file " + path.string() +
                        " was not saved: it holds unreadable settings that could not be moved aside");
         return false;
     }
-    std::string failure;
+    std::string text;
     try {
-        const std::string text = SettingsJson::Write(Data());
-        const SaveTarget target = SaveTarget::Of(path);
-        failure = Refusal(target, text);
-        if (failure.empty()) failure = AtomicFileWriter::Write(target.path, text, syncFolder);
+        text = SettingsJson::Write(Data());
     } catch (const std::exception& exception) {
-        failure = exception.what();
+        if (failedSaves++ == 0)
+            Log::Error("Could not save settings file " + path.string() + " (" + exception.what() + ")");
+        return false;
     }
-    if (failure.empty()) {
-        if (failedSaves > 0)
-            Log::Info("Settings file " + path.string() + " saved again after " + std::to_string(failedSaves) +
-                      " failed saves");
-        failedSaves = 0;
-        readText.clear();
-        return true;
+    if (!writer)
+        writer = std::make_unique<SettingsWriter>([file = path](std::string_view bytes, bool sync) {
+            try {
+                // Where the save goes (through a link, or refused) is decided as it is written.
+                const SaveTarget target = SaveTarget::Of(file);
+                if (std::string refused = Refusal(target, bytes); !refused.empty()) return refused;
+                return AtomicFileWriter::Write(target.path, bytes, sync);
+            } catch (const std::exception& exception) {
+                return std::string(exception.what());
+            }
+        });
+    writer->Request(std::move(text), syncFolder);
+    return true;
+}
+
+std::optional<bool> FileSettingsStore::KeepUp(double playSeconds) {
+    if (deferred && !Hand(deferredSync)) return false;
+    if (!writer) return std::nullopt;
+    writer->KeepUp(playSeconds);
+    return Report();
+}
+
+// The writes' outcomes reach the log from here, the game's thread.
+std::optional<bool> FileSettingsStore::Report() {
+    std::optional<bool> last;
+    for (const std::string& failure : writer->TakeOutcomes()) {
+        last = failure.empty();
+        if (failure.empty()) {
+            if (failedSaves > 0)
+                Log::Info("Settings file " + path.string() + " saved again after " + std::to_string(failedSaves) +
+                          " failed saves");
+            failedSaves = 0;
+            readText.clear();
+            continue;
+        }
+        // Saves follow every change of progress: one line per run of failures, not one per attempt.
+        if (failedSaves++ == 0)
+            Log::Error("Could not save settings file " + path.string() + " (" + failure + ")");
     }
-    // Saves follow every change of progress: one line per run of failures, not one per attempt.
-    if (failedSaves++ == 0)
-        Log::Error("Could not save settings file " + path.string() + " (" + failure + ")");
-    return false;
+    return last;
 }
 
 } // namespace engine

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/settings/SettingsStore.h"
+#include "engine/settings/SettingsWriter.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -12,10 +14,12 @@ namespace engine {
 // defaults: a bad file never crashes the game and is never silently overwritten. A file over
 // BoundedJson::maxBytes counts as unreadable, so a save that would be larger is refused and the last
 // one kept; at most SetAsideCopies::kept copies stay aside. A link at the file's name is saved
-// through or refused, as SaveTarget says.
+// through or refused, as SaveTarget says. The frame's saves are written on a SettingsWriter's
+// thread; Save waits for it.
 class FileSettingsStore : public SettingsStore {
 public:
     explicit FileSettingsStore(std::filesystem::path file);
+    ~FileSettingsStore() override;
 
     const std::filesystem::path& Path() const { return path; }
     // Writes the file as it was read to the next "<name>.corrupt-<N>"; only before the first save.
@@ -23,8 +27,13 @@ public:
 
 protected:
     bool Write(bool syncFolder) override;
+    std::optional<bool> WriteSoon(bool syncFolder) override;
+    std::optional<bool> KeepUp(double playSeconds) override;
 
 private:
+    // Hands the values to the writer; false (logged) when there was nothing it could write.
+    bool Hand(bool syncFolder);
+    std::optional<bool> Report();
     void Load();
     void SetAside(const std::string& reason);
 
@@ -33,6 +42,10 @@ private:
     bool keepBadFile = false;
     int failedSaves = 0;  // in a row
     std::string readText; // the file as read, until the first save replaces it
+    std::unique_ptr<SettingsWriter> writer; // made by the first save
+    // Without a writer thread: a save asked for in the frame, written at its end (KeepUp).
+    bool deferred = false;
+    bool deferredSync = false;
 };
 
 } // namespace engine

@@ -55,17 +55,30 @@ void SettingsStore::DeleteAll() {
 
 bool SettingsStore::Save() { return Persist(true); }
 
+void SettingsStore::SaveSoon() {
+    changed = false;
+    Note(WriteSoon(true));
+}
+
 // The frame's save leaves the rename to reach the disk with the file system's next commit (the next
 // save's own sync makes it so): one sync a frame instead of two, and a power cut still finds the
 // previous file or this one whole.
-void SettingsStore::SaveIfChanged() {
-    if (changed) Persist(false);
+void SettingsStore::SaveIfChanged(double playSeconds) {
+    if (changed) {
+        changed = false;
+        Note(WriteSoon(false));
+    }
+    Note(KeepUp(playSeconds));
 }
 
 bool SettingsStore::Persist(bool syncFolder) {
     changed = false;
     lastSaveSucceeded = Write(syncFolder);
     return lastSaveSucceeded;
+}
+
+void SettingsStore::Note(std::optional<bool> outcome) {
+    if (outcome) lastSaveSucceeded = *outcome;
 }
 
 // Writing the value already held changes nothing, so steady play never marks the store.

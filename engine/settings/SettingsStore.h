@@ -3,6 +3,7 @@
 #include "engine/settings/SettingsData.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -39,12 +40,17 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
-    // Writes every value to storage, durably at once; false (and an error logged) when that
-    // failed. The values in memory are kept either way.
+    // Writes every value to storage, durably, and waits until it is done (pause, exit); false (and an
+    // error logged) when that failed. The values in memory are kept either way.
     bool Save();
-    // Saves only when a value changed since the last save. A failed save is not retried until a
-    // value changes again, so a full disk costs one attempt per change, not one per frame.
-    void SaveIfChanged();
+    // As Save, for game code inside a frame: a back end that writes on a thread of its own takes the
+    // values and returns without waiting for the disk.
+    void SaveSoon();
+    // The frame's save: saves, without waiting where the back end can, only when a value changed
+    // since the last save. A failed save is not retried until a value changes again, so a full disk
+    // costs one attempt per change, not one per frame. playSeconds (the world's unscaled clock) is
+    // when the frame ends; the back end may wait here to keep its storage from falling far behind.
+    void SaveIfChanged(double playSeconds = 0.0);
     bool Changed() const { return changed; }
     // Moves on with every change of a value (and every other way the values can be reached for
     // writing): while it stays the same, so do all the values.
@@ -64,6 +70,11 @@ protected:
     // The back end's write of every value; false (and an error logged) when it failed.
     // syncFolder: the new file's name is made to last at once too, not with the next commit.
     virtual bool Write(bool syncFolder) = 0;
+    // The same without waiting for the storage where the back end can; the outcome of the writes
+    // known so far, or none yet.
+    virtual std::optional<bool> WriteSoon(bool syncFolder) { return Write(syncFolder); }
+    // Called at the end of every frame; the outcome of writes that ended since, if any.
+    virtual std::optional<bool> KeepUp(double /*playSeconds*/) { return std::nullopt; }
 
     SettingsData& Data() {
         ++valuesRevision;
@@ -74,6 +85,7 @@ protected:
 private:
     void Change(const std::string& key, SettingsData::Value value);
     bool Persist(bool syncFolder);
+    void Note(std::optional<bool> outcome);
 
     SettingsData data;
     bool changed = false;

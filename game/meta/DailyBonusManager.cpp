@@ -39,7 +39,7 @@ int DailyBonusManager::dailyBonusRewardIndex() {
 
 void DailyBonusManager::SetDailyBonusRewardIndex(int value) {
     engine::SettingsStore::Current().SetInt(indexKey, value);
-    engine::SettingsStore::Current().Save();
+    engine::SettingsStore::Current().SaveSoon();
 }
 
 bool DailyBonusManager::IsDateText(const std::string& text) {
@@ -108,7 +108,7 @@ bool DailyBonusManager::TryToShowDailyBonus() {
     }
     if (!IsNewDay(lastShown, today)) return false;
     engine::SettingsStore::Current().SetString(dateKey, today);
-    engine::SettingsStore::Current().Save();
+    engine::SettingsStore::Current().SaveSoon();
     ShowDailyBonus();
     return true;
 }

@@ -34,7 +34,7 @@ bool RateMeController::TryShow() {
 
 void RateMeController::ShowBoard() {
     engine::SettingsStore::Current().SetInt(mayShowKey, 0);
-    engine::SettingsStore::Current().Save();
+    engine::SettingsStore::Current().SaveSoon();
     if (BoardSwitch* boards = BoardSwitch::Instance()) {
         boardToBack = boards->CurrentBoard();
         boards->ShowBoard(BoardSwitch::Board::rateMePopup);

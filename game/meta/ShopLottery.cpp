@@ -68,7 +68,7 @@ engine::Routine ShopLottery::Play(ShopManager& shop) {
     if (shop.ValidCar(carIDToUnlock)) {
         engine::SettingsStore::Current().SetInt(ShopManager::UnlockKey(carIDToUnlock), 1);
         engine::SettingsStore::Current().SetInt(ShopManager::SwitchKey(carIDToUnlock), 1);
-        engine::SettingsStore::Current().Save();
+        engine::SettingsStore::Current().SaveSoon();
     }
     if (blink) {
         float pitch = 1.0f;

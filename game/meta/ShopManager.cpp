@@ -131,7 +131,7 @@ void ShopManager::Unlock(int carID) {
         Store().SetInt(SwitchKey(carID), 1);
     }
     UpdateUnlockedItems();
-    Store().Save();
+    Store().SaveSoon();
 }
 
 void ShopManager::UpdateUnlockedItems() {
@@ -228,7 +228,7 @@ void ShopManager::Button_ItemOnSlider(int itemID) {
     toggle->Switch();
     // Every car's choice is kept, car 1's too, so it survives a restart.
     Store().SetInt(SwitchKey(itemID), toggle->switchEnabled ? 1 : 0);
-    Store().Save();
+    Store().SaveSoon();
     StartRoutine(KeepOneEnabledCor(itemID));
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShaderWarmUp.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/core/LevelManager.h"
 #include "game/presentation/ShaderFeatureManager.h"
@@ -26,14 +27,28 @@ void ShaderLodSetup::ApplyToScene(bool highQuality) {
     std::unordered_set<engine::Material*> done;
     auto& manager = UniversalShaderUtility::FeatureManager();
     const char* budget = highQuality ? "_LodLimitHigh" : "_LodLimitLow";
+    const char* otherBudget = highQuality ? "_LodLimitLow" : "_LodLimitHigh";
+    engine::ShaderWarmUp& warmUp = engine::ShaderWarmUp::Of(*world);
     for (engine::Renderer* renderer : renderers)
         for (const auto& slot : renderer->materials) {
             engine::Material* material = slot.get();
             if (!material || !UniversalShaderUtility::IsUsingMobileUniversalShader(*material)) continue;
             if (!done.insert(material).second) continue;
-            if (material->HasProperty(budget)) material->SetFloat("_LodLimit", material->GetFloat(budget));
             // Materials made without the shader's settings keep their hand-set keywords.
-            if (!material->HasProperty("_LightMode")) continue;
+            if (!material->HasProperty("_LightMode")) {
+                if (material->HasProperty(budget)) material->SetFloat("_LodLimit", material->GetFloat(budget));
+                continue;
+            }
+            // The other quality's keywords first, on a copy: automatic quality may switch to them in
+            // play, and the renderer compiles them with this load instead.
+            if (material->HasProperty(otherBudget)) {
+                engine::Material other = *material;
+                other.SetFloat("_LodLimit", other.GetFloat(otherBudget));
+                manager.UpdateMaterialInstance(other);
+                manager.SetAllKeywords(&other);
+                warmUp.Add(other.keywords());
+            }
+            if (material->HasProperty(budget)) material->SetFloat("_LodLimit", material->GetFloat(budget));
             manager.UpdateMaterialInstance(*material);
             manager.SetAllKeywords(material);
             if (material->HasProperty("_QueueOverride")) material->renderQueue = material->GetInt("_QueueOverride");

@@ -61,7 +61,7 @@ void CurrencyManager::AddCoin(int value, bool inGameplay) {
         SaveCoins();
     } else {
         SaveCoins();
-        engine::SettingsStore::Current().Save();
+        engine::SettingsStore::Current().SaveSoon();
     }
     OnCoinsChange.Raise(coinsValue);
 }

@@ -109,7 +109,7 @@ engine::Routine ResultScreenAnim::ShowAnimCor() {
         if (sdk) sdk->IsVideo();
         AskInterstitial(); // the screen has settled
     }
-    store.Save();
+    store.SaveSoon();
     ++finishedCountUps;
 }
 

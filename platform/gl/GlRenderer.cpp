@@ -9,6 +9,7 @@
 #include "engine/render/RenderQuality.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/ShaderWarmUp.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
@@ -19,6 +20,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace platform {
@@ -72,6 +74,7 @@ void GlRenderer::Render(engine::World& world, int drawableWidth, int drawableHei
     if (!ready || width <= 0 || height <= 0) return;
     engine::RenderQuality& quality = engine::RenderQuality::Of(world);
     const bool timed = quality.timed;
+    if (world.scenes().scenesBuilt() != preparedScenes || !toPrepare.empty()) Prepare(world);
     const int firstUsesBefore = FirstUses();
     if (timed) frameTimer.Begin(world, quality.step);
     const bool scaled = sceneTarget.Begin(width, height, quality.sceneScale);
@@ -404,6 +407,61 @@ void GlRenderer::DrawUiModel(const engine::UiMesh& model) {
     glViewport(0, 0, width, height);
 }
 
+void GlRenderer::PrepareMaterial(const engine::Material& material, std::set<GlShaderVariants::Key>& keys) {
+    const GlShaderVariants::Key key = GlShaderVariants::KeyOf(material.keywords());
+    keys.insert(key);
+    keys.insert(key | GlShaderVariants::instancedBit);
+    for (const auto& [name, texture] : material.textures()) {
+        if (!texture) continue;
+        if (name == "_Cube") textures.GetCube(texture);
+        else textures.Get(texture);
+    }
+}
+
+void GlRenderer::Gather(engine::World& world) {
+    preparedScenes = world.scenes().scenesBuilt();
+    const int before = FirstUses() + textures.uploadCount();
+    std::set<GlShaderVariants::Key>& keys = toPrepare;
+    keys.insert(GlShaderVariants::KeyOf({"LIGHTING_UNLIT", "USE_COLOR"}));
+    std::vector<engine::Renderer*> renderers;
+    world.FindObjectsOfType(renderers, true);
+    for (const engine::Renderer* renderer : renderers) {
+        for (const auto& material : renderer->materials)
+            if (material) PrepareMaterial(*material, keys);
+        if (const auto* meshRenderer = dynamic_cast<const engine::MeshRenderer*>(renderer))
+            if (meshRenderer->mesh) meshes.Get(meshRenderer->mesh);
+    }
+    std::vector<engine::UiMesh*> models;
+    world.FindObjectsOfType(models, true);
+    for (const engine::UiMesh* model : models) {
+        for (const auto& material : model->model.materials)
+            if (material) PrepareMaterial(*material, keys);
+        if (model->model.mesh) meshes.Get(model->model.mesh);
+    }
+    engine::ShaderWarmUp& warmUp = engine::ShaderWarmUp::Of(world);
+    for (const engine::ShaderWarmUp::Keywords& keywords : warmUp.keywordSets) {
+        const GlShaderVariants::Key key = GlShaderVariants::KeyOf(keywords);
+        keys.insert(key);
+        keys.insert(key | GlShaderVariants::instancedBit);
+    }
+    warmUp.keywordSets.clear();
+    preparedCount += FirstUses() + textures.uploadCount() - before;
+}
+
+bool GlRenderer::PrepareSome(engine::World& world, int variantsAtMost) {
+    if (!ready) return true;
+    if (world.scenes().scenesBuilt() != preparedScenes) Gather(world);
+    std::set<GlShaderVariants::Key> batch;
+    while (!toPrepare.empty() && static_cast<int>(batch.size()) < variantsAtMost)
+        batch.insert(toPrepare.extract(toPrepare.begin()));
+    const int made = variants.Prepare(batch);
+    preparedVariants += made;
+    preparedCount += made;
+    return toPrepare.empty();
+}
+
+void GlRenderer::Prepare(engine::World& world) { PrepareSome(world, std::numeric_limits<int>::max()); }
+
 int GlRenderer::FirstUses() const {
     return variants.compiledCount() + meshes.uploadCount() - meshes.inPlaceCount();
 }
@@ -423,6 +481,10 @@ RenderStats GlRenderer::stats() const {
     result.staticBatches = staticBatchDraws;
     result.staticRebuilds = drawList.staticBatches().rebuildCount();
     result.instancedDraws = instancedDraws;
+    result.textureUploads = textures.uploadCount();
+    result.prepared = preparedCount;
+    result.shaderVariantsAtLoads = preparedVariants;
+    result.firstUses = FirstUses() + textures.uploadCount();
     return result;
 }
 

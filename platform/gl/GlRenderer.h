@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace engine {
@@ -36,6 +37,10 @@ struct RenderStats {
     int triangles = 0;      // of meshes, last frame
     int meshUploads = 0;    // since Init
     int shaderVariants = 0; // compiled so far
+    int textureUploads = 0; // since Init
+    int prepared = 0;       // shader variants, meshes and textures made ready at loads, since Init
+    int firstUses = 0;      // all of those made so far, at loads or when first drawn
+    int shaderVariantsAtLoads = 0; // of shaderVariants, those compiled by a load's preparation
     int staticBatches = 0;  // drawn last frame, one draw call each (counted in drawCalls too)
     int staticRebuilds = 0; // since Init
     int instancedDraws = 0; // drawn last frame, each a group of repeated meshes (counted in drawCalls too)
@@ -66,6 +71,10 @@ public:
     bool Init();
     void Render(engine::World& world, int drawableWidth, int drawableHeight);
     RenderStats stats() const;
+    // Prepares the world's scenes (see Prepare) a few shader variants at a time, so that a page's
+    // start-up is many short tasks instead of one long one; true once nothing is left. Render
+    // prepares whatever is left at once.
+    bool PrepareSome(engine::World& world, int variantsAtMost);
     // The last frame's pixels, RGBA8, top row first.
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
@@ -110,6 +119,14 @@ private:
     static void SetCulling(const engine::Material& material);
     // Shader variants compiled and meshes uploaded (not rewritten in place) so far: work done once.
     int FirstUses() const;
+    // After a scene load: compiles every shader variant the world's renderers (shown or not) and the
+    // warm-up list can draw with, and uploads their meshes and textures, so that play that follows
+    // compiles and uploads nothing.
+    void Prepare(engine::World& world);
+    // Gathers what the scenes need and uploads their meshes and textures; the variants wait in
+    // toPrepare.
+    void Gather(engine::World& world);
+    void PrepareMaterial(const engine::Material& material, std::set<GlShaderVariants::Key>& keys);
     static bool IsSoftwareRasteriser();
 
     SdlTtfFont ttfFont;
@@ -132,6 +149,10 @@ private:
     Smoothing smoothingKind = Smoothing::multisample;
 
     bool ready = false;
+    int preparedScenes = -1;
+    int preparedCount = 0;
+    int preparedVariants = 0;
+    std::set<GlShaderVariants::Key> toPrepare;
     int width = 0, height = 0;
     float uiPixelScale = 1.0f; // drawable pixels per screen pixel
     int uiModelDraws = 0;

@@ -21,6 +21,7 @@ std::string InfoLog(GLuint object, bool isProgram) {
 } // namespace
 
 GlShaderProgram::~GlShaderProgram() {
+    if (started) Finish();
     if (program) glDeleteProgram(program);
 }
 
@@ -41,29 +42,59 @@ GLuint GlShaderProgram::CompileStage(GLenum stage, std::string_view name, const 
 
 bool GlShaderProgram::Build(std::string_view name, const std::string& vertexSource,
                             const std::string& fragmentSource) {
-    GLuint vertex = CompileStage(GL_VERTEX_SHADER, name, vertexSource);
-    GLuint fragment = vertex ? CompileStage(GL_FRAGMENT_SHADER, name, fragmentSource) : 0;
-    if (!fragment) {
-        if (vertex) glDeleteShader(vertex);
-        return false;
+    Start(name, vertexSource, fragmentSource);
+    return Finish();
+}
+
+GLuint GlShaderProgram::Stage(GLenum stage, const std::string& source) {
+    GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+void GlShaderProgram::Start(std::string_view name, const std::string& vertexSource,
+                            const std::string& fragmentSource) {
+    startedName = name;
+    vertex = Stage(GL_VERTEX_SHADER, vertexSource);
+    fragment = Stage(GL_FRAGMENT_SHADER, fragmentSource);
+    started = glCreateProgram();
+    glAttachShader(started, vertex);
+    glAttachShader(started, fragment);
+    glLinkProgram(started);
+}
+
+void GlShaderProgram::LogStage(GLuint shader, GLenum stage) const {
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) return;
+    engine::Log::Error("Shader " + startedName + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+                       " does not compile: " + InfoLog(shader, false));
+}
+
+bool GlShaderProgram::Finish() {
+    if (!started) return valid();
+    GLint ok = GL_FALSE;
+    glGetProgramiv(started, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        // A stage that did not compile says why; otherwise the link's own message does.
+        GLint vertexOk = GL_FALSE, fragmentOk = GL_FALSE;
+        glGetShaderiv(vertex, GL_COMPILE_STATUS, &vertexOk);
+        glGetShaderiv(fragment, GL_COMPILE_STATUS, &fragmentOk);
+        if (vertexOk != GL_TRUE) LogStage(vertex, GL_VERTEX_SHADER);
+        else if (fragmentOk != GL_TRUE) LogStage(fragment, GL_FRAGMENT_SHADER);
+        else engine::Log::Error("Shader " + startedName + " does not link: " + InfoLog(started, true));
+        glDeleteProgram(started);
+    } else {
+        if (program) glDeleteProgram(program);
+        program = started;
+        locations.clear();
     }
-    GLuint linked = glCreateProgram();
-    glAttachShader(linked, vertex);
-    glAttachShader(linked, fragment);
-    glLinkProgram(linked);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(linked, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        engine::Log::Error(std::string("Shader ") + std::string(name) + " does not link: " + InfoLog(linked, true));
-        glDeleteProgram(linked);
-        return false;
-    }
-    if (program) glDeleteProgram(program);
-    program = linked;
-    locations.clear();
-    return true;
+    started = vertex = fragment = 0;
+    return ok == GL_TRUE;
 }
 
 GLint GlShaderProgram::Location(const char* uniform) {

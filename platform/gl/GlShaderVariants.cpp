@@ -3,6 +3,7 @@
 #include "platform/gl/GlShaderSources.h"
 
 #include <array>
+#include <vector>
 
 namespace platform {
 
@@ -21,9 +22,15 @@ constexpr GlShaderVariants::Key colorBit = 1u << 5;
 } // namespace
 
 GlShaderVariants::Key GlShaderVariants::KeyOf(const std::set<std::string, std::less<>>& keywords) {
+    // By the material's few keywords rather than a search of its set per known one: the draw list
+    // asks for every material's key every frame.
     Key key = 0;
-    for (size_t i = 0; i < knownKeywords.size(); ++i)
-        if (keywords.contains(knownKeywords[i])) key |= 1u << i;
+    for (const std::string& keyword : keywords)
+        for (size_t i = 0; i < knownKeywords.size(); ++i)
+            if (keyword == knownKeywords[i]) {
+                key |= 1u << i;
+                break;
+            }
     if (key == 0) return lambertBit | colorBit;
     // No lighting keyword among the others: Lambert, as for a bare material.
     if ((key & lightingBits) == 0) key |= lambertBit;
@@ -41,17 +48,32 @@ std::string GlShaderVariants::Defines(Key key) {
     return names;
 }
 
+std::unique_ptr<GlShaderProgram> GlShaderVariants::Start(Key key) const {
+    auto program = std::make_unique<GlShaderProgram>();
+    const std::string defines = Defines(key);
+    program->Start("CustomMobile/Universal [" + defines + "]",
+                   GlShaderSources::Assemble(versionLine, defines, GlShaderSources::UniversalVertex()),
+                   GlShaderSources::Assemble(versionLine, defines, GlShaderSources::UniversalFragment()));
+    return program;
+}
+
 GlShaderProgram* GlShaderVariants::Get(Key key) {
     auto found = programs.find(key);
     if (found != programs.end()) return found->second->valid() ? found->second.get() : nullptr;
-    auto program = std::make_unique<GlShaderProgram>();
-    std::string defines = Defines(key);
-    program->Build("CustomMobile/Universal [" + defines + "]",
-                   GlShaderSources::Assemble(versionLine, defines, GlShaderSources::UniversalVertex()),
-                   GlShaderSources::Assemble(versionLine, defines, GlShaderSources::UniversalFragment()));
-    GlShaderProgram* result = program->valid() ? program.get() : nullptr;
+    std::unique_ptr<GlShaderProgram> program = Start(key);
+    GlShaderProgram* result = program->Finish() ? program.get() : nullptr;
     programs.emplace(key, std::move(program));
     return result;
+}
+
+int GlShaderVariants::Prepare(const std::set<Key>& keys) {
+    std::vector<GlShaderProgram*> started;
+    for (Key key : keys) {
+        if (programs.contains(key)) continue;
+        started.push_back(programs.emplace(key, Start(key)).first->second.get());
+    }
+    for (GlShaderProgram* program : started) program->Finish();
+    return static_cast<int>(started.size());
 }
 
 } // namespace platform

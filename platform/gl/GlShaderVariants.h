@@ -39,9 +39,14 @@ public:
 
     // The program for a key, compiled on first use; null when it does not compile (logged once).
     GlShaderProgram* Get(Key key);
+    // Compiles every key not compiled yet, all started before any is waited for (see
+    // GlShaderProgram::Start). Returns how many were new.
+    int Prepare(const std::set<Key>& keys);
     int compiledCount() const { return static_cast<int>(programs.size()); }
 
 private:
+    std::unique_ptr<GlShaderProgram> Start(Key key) const;
+
     std::string versionLine;
     std::map<Key, std::unique_ptr<GlShaderProgram>> programs;
 };

@@ -55,6 +55,7 @@ GLuint GlTextureCache::GetCube(const engine::Texture* texture) {
     Entry& entry = cubes[texture];
     if (entry.id && entry.width == texture->width) return entry.id;
     if (entry.id) glDeleteTextures(1, &entry.id);
+    ++uploads;
     glGenTextures(1, &entry.id);
     glBindTexture(GL_TEXTURE_CUBE_MAP, entry.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -84,6 +85,7 @@ GLuint GlTextureCache::Get(const engine::Texture* texture) {
     Entry& entry = entries[texture];
     if (entry.id && entry.width == texture->width && entry.height == texture->height) return entry.id;
     if (entry.id) glDeleteTextures(1, &entry.id);
+    ++uploads;
     // Engine textures keep the top row first; GL wants the bottom row first.
     size_t rowBytes = static_cast<size_t>(texture->width) * 4;
     std::vector<std::uint8_t> flipped(texture->pixels.size());

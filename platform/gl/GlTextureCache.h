@@ -31,6 +31,8 @@ public:
 
     // A new RGBA8 texture from rows given bottom first; linear filtering, clamped edges.
     static GLuint Create(int width, int height, const std::uint8_t* rgba, bool repeat = false);
+    // Textures and cube maps uploaded so far (the fixed white and flat ones aside).
+    int uploadCount() const { return uploads; }
 
 private:
     struct Entry {
@@ -43,6 +45,7 @@ private:
     GLuint whiteTexture = 0;
     GLuint flatNormalTexture = 0;
     GLuint greyCube = 0;
+    int uploads = 0;
 };
 
 } // namespace platform

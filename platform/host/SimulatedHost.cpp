@@ -213,7 +213,7 @@ void SimulatedHost::HandleTouch() {
             case HostOverlay::Hit::exitNo: hostOverlay->ShowExitDialog(false); break;
             case HostOverlay::Hit::exitYes:
                 hostOverlay->ShowExitDialog(false);
-                engine::SettingsStore::In(world).Save();
+                engine::SettingsStore::In(world).SaveSoon();
                 world.RequestQuit();
                 break;
             case HostOverlay::Hit::none: break;

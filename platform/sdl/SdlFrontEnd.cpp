@@ -124,6 +124,10 @@ void SdlFrontEnd::Present(engine::World& world) {
     SDL_GL_SwapWindow(window);
 }
 
+bool SdlFrontEnd::PrepareSome(engine::World& world, int variantsAtMost) {
+    return !renderer || renderer->PrepareSome(world, variantsAtMost);
+}
+
 void SdlFrontEnd::WaitWhilePaused(engine::World& world) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, 250)) events->Handle(event, world);

@@ -45,6 +45,9 @@ public:
     double TakeFrameLength();
     // Draws the world and shows it.
     void Present(engine::World& world);
+    // Before the first frame: compiles up to `variantsAtMost` of the shader variants the world's
+    // scenes draw with (GlRenderer::PrepareSome); true once all are.
+    bool PrepareSome(engine::World& world, int variantsAtMost);
     // While paused: waits without using the CPU for the next event (handed to the world), a quarter
     // of a second at most, so the caller still looks around four times a second.
     void WaitWhilePaused(engine::World& world);

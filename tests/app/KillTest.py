@@ -2,8 +2,9 @@
 """Kills bot runs with SIGKILL at random instants, all on one data folder, and checks after each kill
 that the settings file parses, that the saved level never goes back and that it grows as levels are
 won (it is saved as it changes, not only at exit), and that the wallet in the file holds every coin
-picked up until the last frame: each run is recorded, and its recording, replayed up to where the kill
-cut it, must end with the wallet the killed run left in its file.
+picked up until a quarter of a second of play before the kill (the file is written off the frame and may
+trail it by that much): each run is recorded, and its recording, replayed up to where the kill cut it
+and again without its last BEHIND_FRAMES frames, must bracket the wallet the killed run left in its file.
 
 Usage: KillTest.py TARVIK WORK_DIR [KILLS] [--seed=N] [--max-delay=SECONDS] [--wallet-checks=N]
 Each run is killed at a random instant between 0.05 s and --max-delay (default 0.9 s) after its start-up,
@@ -20,6 +21,11 @@ import signal
 import subprocess
 import sys
 import time
+
+# The settings writer's bound (SettingsWriter::maxBehindSeconds, 0.25 s) in headless 1/60 s frames,
+# and the frame whose end-of-frame wait a kill may cut short: the file holds at least the state the
+# recording had that many frames before its end.
+BEHIND_FRAMES = 15 + 1
 
 
 def Fail(message):
@@ -42,12 +48,13 @@ def Replayed(tarvik, recording, folder):
         return json.loads(f.read()), json.loads(replay.stdout.strip().splitlines()[-1])["wallet"]
 
 
-def WithoutLastFrame(recording, copy):
+def WithoutLastFrames(recording, copy, count):
     with open(recording, "rb") as f:
         lines = f.read().rstrip(b"\n").split(b"\n")
+    count = min(count, len(lines) - 2)
     with open(copy, "wb") as f:
-        f.write(b"\n".join(lines[:-1]) + b"\n")
-    return len(lines) > 2
+        f.write(b"\n".join(lines[:len(lines) - count]) + b"\n")
+    return count > 0
 
 
 def main():
@@ -107,10 +114,11 @@ def main():
             first = level
         previous = level
 
-        # A frame's line is recorded just before the frame's own save: a kill in between leaves the
-        # file one frame behind the recording. A save in the middle of a frame (the shop's lottery, a
-        # reward, the best score) flushes at once: a kill right after it leaves the file a frame ahead,
-        # holding that frame's other values or more coins, never fewer coins alone.
+        # A frame's line is recorded just before the frame's own save, which the writer's thread makes
+        # while play goes on: the file trails the recording by up to BEHIND_FRAMES frames. A save in the
+        # middle of a frame (the shop's lottery, a reward, the best score) is handed over at once: a kill
+        # right after it leaves the file a frame ahead, holding that frame's other values or more coins,
+        # never fewer coins alone.
         if not recorded:
             continue
         saved = json.loads(text)
@@ -120,17 +128,17 @@ def main():
         final, at_last = replay
         coins = saved.get("coinsValue", 0)
         before_last = None
-        if coins != at_last and WithoutLastFrame(recording, cut):
+        if coins != at_last and WithoutLastFrames(recording, cut, BEHIND_FRAMES):
             before = Replayed(tarvik, cut, replayed)
             before_last = before[1] if before else None
         others = {k: v for k, v in saved.items() if k != "coinsValue"}
-        if coins in (at_last, before_last):
+        if coins == at_last or (before_last is not None and before_last <= coins <= at_last):
             coin_checks += 1
         elif others != {k: v for k, v in final.items() if k != "coinsValue"} or coins > at_last:
             ahead += 1
         else:
             Fail(f"kill {kill}: the file holds {coins} coins, the run had {at_last} at its last frame "
-                 f"({before_last} the frame before) (seed {seed})")
+                 f"({before_last} {BEHIND_FRAMES} frames before) (seed {seed})")
 
     aside = [name for name in os.listdir(work) if ".corrupt-" in name]
     if aside:
@@ -141,7 +149,8 @@ def main():
     if coin_checks == 0:
         Fail(f"no kill left a recording to check the wallet against (seed {seed})")
     print(f"KillTest: {kills} kills, saved level {first} -> {previous}, rose after {rises} kills, "
-          f"every file parsed, never went back, the wallet held every coin picked up in {coin_checks} "
+          f"every file parsed, never went back, the wallet held every coin picked up up to {BEHIND_FRAMES} frames "
+          f"before the kill in {coin_checks} "
           f"({ahead} cut inside a frame's own save) ({time.monotonic() - started:.1f} s, start-up {start_up:.2f} s, seed {seed})")
 
 

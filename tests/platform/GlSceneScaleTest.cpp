@@ -167,7 +167,7 @@ TEST_F(GlSceneScaleTest, TimedFramesReportTheirDrawingTimeAndStep) {
     if (renderer.smoothing() == GlRenderer::Smoothing::edgePass) {
         // A software rasteriser: each frame is finished and timed as it is drawn.
         Draw(renderer, world, 0.5f);
-        EXPECT_TRUE(quality.Take().empty()) << "the first frame compiled its shaders: not what frames cost";
+        EXPECT_EQ(quality.Take().size(), 1u) << "the load's shaders were compiled before the frame was timed";
         Draw(renderer, world, 0.5f);
         EXPECT_EQ(quality.Take().size(), 1u);
     }

@@ -196,6 +196,32 @@ TEST_F(FileSettingsStoreTest, FailedSavesInARowLogOneLineAndASuccessSaysSo) {
     EXPECT_EQ(engine::FileSettingsStore(blocker / "settings.json").GetInt("currentLevelID"), 3);
 }
 
+// The frame's saves fail on the writer's thread; the game's thread logs the first of them, and the
+// save at exit still fails (the exit status comes from it) without another line.
+TEST_F(FileSettingsStoreTest, FrameSavesOnAFailingDiskAreReportedOnceAndTheSaveAtExitFails) {
+    fs::path blocker = folder.Path() / "blocker";
+    TempFolder::WriteBytes(blocker, "a regular file");
+    engine::FileSettingsStore store(blocker / "settings.json");
+    for (int frame = 1; frame <= 30; ++frame) {
+        store.SetInt("coinsValue", frame);
+        store.SaveIfChanged(frame / 60.0);
+    }
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.LastSaveSucceeded());
+    EXPECT_EQ(capture.CountErrors(), 1);
+}
+
+TEST_F(FileSettingsStoreTest, TheFramesSavesReachTheFileAndSaveWaitsForTheNewest) {
+    engine::FileSettingsStore store(file);
+    for (int frame = 1; frame <= 200; ++frame) {
+        store.SetInt("coinsValue", frame);
+        store.SaveIfChanged(frame / 60.0);
+    }
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(engine::FileSettingsStore(file).GetInt("coinsValue"), 200);
+    EXPECT_EQ(capture.CountErrors(), 0);
+}
+
 TEST_F(FileSettingsStoreTest, ACopyAsideHoldsTheFileAsReadAndIsOnlyMadeBeforeTheFirstSave) {
     const std::string original = "{\"currentLevelID\": -4, \"sfxEnabled\": 7}";
     TempFolder::WriteBytes(file, original);
