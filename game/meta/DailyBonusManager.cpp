@@ -103,7 +103,7 @@ bool DailyBonusManager::TryToShowDailyBonus() {
         engine::Log::Info("[Kelvo] the last daily bonus shown (" + lastShown + ") is more than a week after " + today +
                           "; " + today + " is kept instead");
         engine::SettingsStore::Current().SetString(dateKey, today);
-        engine::SettingsStore::Current().Save();
+        engine::SettingsStore::Current().SaveSoon();
         return false;
     }
     if (!IsNewDay(lastShown, today)) return false;

@@ -8,7 +8,7 @@ namespace {
 
 // One entry a line: {key, Chinese, English}; tools/texts/texts.py reads this table for the font cut
 // and for docs/texts.md, so keep each entry on one line. "{n}" is a number filled in by the caller.
-constexpr std::array<engine::Texts::Entry, 73> table{{
+constexpr std::array<engine::Texts::Entry, 74> table{{
     // The main menu.
     {"menu.tap_to_start", "点击屏幕开始", "Tap to start"},
     {"menu.sound", "音效", "Sound"},
