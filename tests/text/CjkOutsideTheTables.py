@@ -27,7 +27,8 @@ def main():
             for name in files:
                 path = os.path.join(directory, name)
                 relative = os.path.relpath(path, root).replace(os.sep, "/")
-                if relative in TABLES or relative in EXCEPTIONS:
+                # The folders' READMEs quote texts for the developer; players never read them.
+                if relative in TABLES or relative in EXCEPTIONS or name.endswith(".md"):
                     continue
                 try:
                     with open(path, encoding="utf-8") as source:
