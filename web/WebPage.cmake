@@ -1,12 +1,15 @@
 # The page around the wasm build: the Chinese font cut to the characters the game's texts use, the text
 # assets, the page itself, its web app manifest and icons, and a service worker whose cache is named
-# after the build's files.
+# after the build's files. The site (what a host serves, nothing of the build's own) is build-web/site/,
+# with gzip and brotli copies beside its large files.
 find_program(TARVIK_DEBIAN_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED) # has fontTools
 set(TARVIK_CJK_FONT "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" CACHE FILEPATH "The full Chinese UI font")
 
 function(tarvik_web_page target)
-  set(out "${CMAKE_BINARY_DIR}")
+  set(out "${CMAKE_BINARY_DIR}/site")
+  set(font "${CMAKE_BINARY_DIR}/font")
   set(web "${CMAKE_SOURCE_DIR}/web")
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${out}")
   # Every source or text the game shows can hold a character; a new text re-cuts the font.
   file(GLOB_RECURSE text_sources CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/engine/*.cpp ${CMAKE_SOURCE_DIR}/engine/*.h
@@ -14,31 +17,34 @@ function(tarvik_web_page target)
        ${CMAKE_SOURCE_DIR}/content/*.cpp ${CMAKE_SOURCE_DIR}/content/*.h ${CMAKE_SOURCE_DIR}/content/*.txt
        ${CMAKE_SOURCE_DIR}/platform/*.cpp ${CMAKE_SOURCE_DIR}/platform/*.h)
   add_custom_command(
-    OUTPUT ${out}/font/characters.txt ${out}/font/tarvik-ui.ttf
-    COMMAND ${TARVIK_DEBIAN_PYTHON} ${web}/tools/FontCharacters.py ${out}/font/characters.txt ${text_sources}
+    OUTPUT ${font}/characters.txt ${font}/tarvik-ui.ttf
+    COMMAND ${TARVIK_DEBIAN_PYTHON} ${web}/tools/FontCharacters.py ${font}/characters.txt ${text_sources}
     COMMAND ${TARVIK_DEBIAN_PYTHON} -m fontTools.subset ${TARVIK_CJK_FONT} --font-number=0
-            --text-file=${out}/font/characters.txt --output-file=${out}/font/tarvik-ui.ttf
+            --text-file=${font}/characters.txt --output-file=${font}/tarvik-ui.ttf
             --layout-features=* --hinting
     DEPENDS ${web}/tools/FontCharacters.py ${text_sources} ${TARVIK_CJK_FONT}
     COMMENT "Cutting the UI font to the characters of the game's texts")
-  add_custom_target(${target}_font DEPENDS ${out}/font/tarvik-ui.ttf)
+  add_custom_target(${target}_font DEPENDS ${font}/tarvik-ui.ttf)
   add_dependencies(${target} ${target}_font)
 
   # The font goes where the renderer looks for it on Debian, the text assets where the content reads them.
   target_link_options(${target} PRIVATE
-    "SHELL:--preload-file ${out}/font/tarvik-ui.ttf@/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+    "SHELL:--preload-file ${font}/tarvik-ui.ttf@/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/text/rival_names.txt@/content/text/rival_names.txt"
     -lidbfs.js
+    # iOS Safari refuses a memory that may grow to emscripten's default of 2 GiB; the game's peak is far
+    # below this ceiling (docs/web.md has the figures).
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
+    -sMAXIMUM_MEMORY=512MB
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS,IDBFS,addRunDependency,removeRunDependency
-    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tarvik_back,_tarvik_page_hidden,_tarvik_page_leaving,_tarvik_host_deliver,_tarvik_probe
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tarvik_back,_tarvik_page_hidden,_tarvik_page_leaving,_tarvik_host_deliver,_tarvik_host_pause,_tarvik_probe
     -sENVIRONMENT=web
     -sEXIT_RUNTIME=0)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" LINK_DEPENDS
-    "${out}/font/tarvik-ui.ttf;${CMAKE_SOURCE_DIR}/content/text/rival_names.txt")
+    "${font}/tarvik-ui.ttf;${CMAKE_SOURCE_DIR}/content/text/rival_names.txt")
 
-  set(page_files index.html page.js manifest.webmanifest)
+  set(page_files index.html page.js portal.js manifest.webmanifest)
   set(copied)
   foreach(file IN LISTS page_files)
     add_custom_command(OUTPUT ${out}/${file} COMMAND ${CMAKE_COMMAND} -E copy ${web}/${file} ${out}/${file}
@@ -54,8 +60,9 @@ function(tarvik_web_page target)
   # The service worker is stamped after every link: its cache name changes with the files.
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${TARVIK_DEBIAN_PYTHON} ${web}/tools/StampServiceWorker.py ${web}/sw.js ${out}/sw.js
-            index.html page.js manifest.webmanifest icon-192.png icon-512.png tarvik.js tarvik.wasm tarvik.data
+            index.html page.js portal.js manifest.webmanifest icon-192.png icon-512.png tarvik.js tarvik.wasm tarvik.data
+    COMMAND ${TARVIK_DEBIAN_PYTHON} ${web}/tools/Precompress.py tarvik.js tarvik.wasm tarvik.data page.js
     WORKING_DIRECTORY ${out}
-    COMMENT "Stamping the service worker with the build's files")
+    COMMENT "Stamping the service worker with the build's files, compressing the large ones")
   add_dependencies(${target} ${target}_page)
 endfunction()

@@ -96,6 +96,7 @@
     if (window.webkitAudioContext) window.webkitAudioContext = Counted;
   }
   function resumeAudio() {
+    if (!TarvikPortal.audioAllowed()) return; // the host muted or paused the game
     let waiting = false;
     for (const context of audioContexts) {
       if (context.state !== "running") {
@@ -109,6 +110,40 @@
   for (const kind of ["touchend", "click", "keydown"]) window.addEventListener(kind, resumeAudio, true);
   window.tarvikAudioStates = () => audioContexts.map((context) => context.state);
   window.tarvikAudioContexts = () => audioContexts.slice();
+  // Vibration and persistent storage wait for the player's first touch: browsers refuse (and log) a
+  // navigator.vibrate before it, and some ask the player about persist().
+  function firstTouch() {
+    for (const kind of ["touchend", "click", "keydown"]) window.removeEventListener(kind, firstTouch, true);
+    window.tarvikTouched = true;
+    askToKeepSaves();
+  }
+  for (const kind of ["touchend", "click", "keydown"]) window.addEventListener(kind, firstTouch, true);
+
+  // Saves are on storage a browser may evict (Safari after seven days without a visit): ask for it to
+  // be kept. Where the browser says no, the saves stay as before, best effort.
+  function askToKeepSaves() {
+    if (!navigator.storage || typeof navigator.storage.persist !== "function") return;
+    navigator.storage.persist().then((kept) => { window.tarvikPersisted = kept; }, () => {});
+  }
+
+  // The page's language for its own messages: ?lang=, the host's wish, the browser's, else Chinese.
+  function pageLanguage() {
+    const asked = new URLSearchParams(location.search).get("lang") || window.TarvikHost?.language;
+    if (asked) return String(asked).toLowerCase().startsWith("en") ? "en" : "zh";
+    for (const language of navigator.languages || []) {
+      if (language.toLowerCase().startsWith("zh")) return "zh";
+      if (language.toLowerCase().startsWith("en")) return "en";
+    }
+    return "zh";
+  }
+  const phoneTexts = {
+    outOfMemory: {
+      zh: "内存不足，游戏无法继续。请关闭其他应用或标签页后重新加载。",
+      en: "Out of memory: the game cannot go on. Close other apps or tabs, then reload.",
+    },
+  };
+  const phoneText = (key) => phoneTexts[key][pageLanguage()];
+
   window.tarvikProbe = () => (window.Module && Module._tarvik_probe ? JSON.parse(Module.UTF8ToString(Module._tarvik_probe())) : null);
 
   // The saves: the data folder lives on IndexedDB. One sync at a time; a save during one asks for
@@ -153,7 +188,9 @@
     const progress = () => {
       const total = totals.reduce((a, b) => a + b, 0);
       const done = loaded.reduce((a, b) => a + b, 0);
-      fill.style.width = (total > 0 ? Math.min(100, (100 * done) / total) : 0) + "%";
+      const fraction = total > 0 ? Math.min(1, done / total) : 0;
+      fill.style.width = 100 * fraction + "%";
+      TarvikPortal.loading(0.8 * fraction); // the rest is the wasm's start and the first level
     };
     return Promise.all(urls.map(async (url, i) => {
       const response = await fetch(url);
@@ -201,7 +238,7 @@
 
   function watchVisibility() {
     document.addEventListener("visibilitychange", () => {
-      if (!Module._tarvik_page_hidden) return;
+      if (!Module._tarvik_page_hidden || TarvikPortal.handlesVisibility()) return;
       Module._tarvik_page_hidden(document.visibilityState === "hidden" ? 1 : 0);
       sync();
     });
@@ -210,6 +247,26 @@
       sync();
     });
   }
+
+  // A lost WebGL context (phones drop it under memory pressure or after a long time in the
+  // background): the game pauses and saves, and once the browser gives the context back the page
+  // reloads, the saves synced, rather than draw with resources the context no longer has.
+  function watchContextLoss() {
+    canvas.addEventListener("webglcontextlost", (event) => {
+      event.preventDefault(); // the browser may give it back
+      window.tarvikContextLost = (window.tarvikContextLost || 0) + 1;
+      if (Module._tarvik_page_hidden) Module._tarvik_page_hidden(1);
+      sync();
+    });
+    canvas.addEventListener("webglcontextrestored", () => {
+      const reloadWhenSynced = () => (syncing ? setTimeout(reloadWhenSynced, 50) : location.reload());
+      reloadWhenSynced();
+    });
+  }
+
+  // Growth of the wasm memory failed: a phone's ceiling, said as such.
+  const outOfMemory = () => fail(phoneText("outOfMemory"));
+  const aboutMemory = (what) => /memory|OOM|bad_alloc/i.test(String(what));
 
   async function start() {
     const problem = browserProblem();
@@ -234,7 +291,7 @@
       },
       instantiateWasm: (imports, receive) => {
         WebAssembly.instantiate(wasm, imports).then((result) => receive(result.instance, result.module),
-                                                     (error) => fail("WebAssembly: " + error));
+                                                     (error) => (aboutMemory(error) ? outOfMemory() : fail("WebAssembly: " + error)));
         return {};
       },
       getPreloadedPackage: () => data,
@@ -247,7 +304,11 @@
           Module.removeRunDependency("tarvik-data");
         });
       }],
-      onAbort: (what) => fail("游戏意外停止。\n(The game stopped: " + what + ")"),
+      onAbort: (what) => (aboutMemory(what) ? outOfMemory() : fail("游戏意外停止。\n(The game stopped: " + what + ")")),
+      tarvikOutOfMemory: outOfMemory,
+      tarvikReady: () => TarvikPortal.ready(),
+      tarvikGameplay: (playing) => TarvikPortal.gameplay(playing),
+      tarvikHeld: (held) => TarvikPortal.held(held),
       tarvikSync: sync,
       // The options were refused: the option code's own line says why.
       tarvikRefused: () => fail(errors.find((text) => text.trim() !== "" && !text.startsWith("[info]")) ||
@@ -255,6 +316,7 @@
       tarvikStarted: () => {
         cover.classList.add("hidden");
         canvas.focus();
+        TarvikPortal.started(Module);
         requestAnimationFrame(() => {
           window.tarvikFirstFrame = performance.now();
         });
@@ -269,6 +331,8 @@
     };
     catchBackButton();
     watchVisibility();
+    watchContextLoss();
+    TarvikPortal.attach(() => audioContexts);
     try {
       await loadScript("tarvik.js");
     } catch (error) {

@@ -16,30 +16,46 @@ const types = {
   ".replay": "application/x-ndjson",
 };
 
-// Serves the folder; stop() closes it. `offline` makes every request fail, as a cut network would
-// for a page that has no service worker to answer.
-export async function serve(folder) {
+// Serves the folder as a static host would, with the precompressed copy beside a file when the
+// browser accepts it; stop() closes it. `offline` makes every request fail, as a cut network would
+// for a page that has no service worker to answer. Options: `host` ("localhost" makes a second site
+// beside 127.0.0.1), `extra` (address path to a file outside the folder), `inject` (a script put at
+// the top of every HTML page, for engines whose drivers cannot add one before the page's own).
+export async function serve(folder, { host = "127.0.0.1", extra = {}, inject = "" } = {}) {
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, "http://localhost");
-    let file = path.join(folder, decodeURIComponent(url.pathname));
-    if (!file.startsWith(folder)) file = folder;
+    let file = extra[url.pathname] || path.join(folder, decodeURIComponent(url.pathname));
+    if (!extra[url.pathname] && !file.startsWith(folder)) file = folder;
     if (file.endsWith("/")) file = path.join(file, "index.html");
     if (server.offline || !fs.existsSync(file)) {
       response.writeHead(server.offline ? 503 : 404);
       response.end();
       return;
     }
-    const body = fs.readFileSync(file);
-    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
-                              "Content-Length": body.length, "Cache-Control": "no-cache" });
+    const headers = { "Content-Type": types[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-cache",
+                      "Vary": "Accept-Encoding" };
+    let body = fs.readFileSync(file);
+    if (inject && file.endsWith(".html")) body = Buffer.from(String(body).replace("<head>", `<head><script>${inject}</script>`));
+    const accepted = String(request.headers["accept-encoding"] || "");
+    for (const [encoding, suffix] of [["br", ".br"], ["gzip", ".gz"]]) {
+      if (accepted.includes(encoding) && fs.existsSync(file + suffix)) {
+        body = fs.readFileSync(file + suffix);
+        headers["Content-Encoding"] = encoding;
+        break;
+      }
+    }
+    headers["Content-Length"] = body.length;
+    response.writeHead(200, headers);
     response.end(body);
   });
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  return { server, url: `http://127.0.0.1:${server.address().port}/`, stop: () => new Promise((r) => server.close(r)) };
+  await new Promise((resolve) => server.listen(0, host === "localhost" ? "127.0.0.1" : host, resolve));
+  return { server, url: `http://${host}:${server.address().port}/`, stop: () => new Promise((r) => server.close(r)) };
 }
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-export const site = path.join(root, process.env.TARVIK_WEB_BUILD || "build-web");
+// The browser build, and in it the site: what a host serves.
+export const build = path.join(root, process.env.TARVIK_WEB_BUILD || "build-web");
+export const site = path.join(build, "site");
 
 // The site's server and one browser for a test file: started before its tests, closed after them.
 export let server, browser;
