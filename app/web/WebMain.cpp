@@ -25,10 +25,12 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -199,7 +201,7 @@ void Frame() {
 } // namespace
 
 // A few facts for the page's tests, as JSON: the game's screen, the cars parked and crashed in the run,
-// the frames drawn, the game time and the wasm memory's size.
+// the frames drawn, the game time, the wasm memory's size and the top of its heap (the most it held).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tarvik_probe() {
     static std::string text;
     if (!run || !run->game) return "{}";
@@ -209,7 +211,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tarvik_probe() {
            ",\"parked\":" + std::to_string(cannon ? cannon->parkedCars : 0) +
            ",\"crashed\":" + std::to_string(cannon ? cannon->crashedCars : 0) + ",\"finished\":" +
            (run->finished ? "true" : "false") + ",\"frames\":" + std::to_string(run->framesDrawn) + ",\"time\":" + std::to_string(world.clock().timeAsDouble()) +
-           ",\"memory\":" + std::to_string(__builtin_wasm_memory_size(0) * 65536ull) + "}";
+           ",\"memory\":" + std::to_string(__builtin_wasm_memory_size(0) * 65536ull) +
+           ",\"heap\":" + std::to_string(reinterpret_cast<std::uintptr_t>(sbrk(0))) + "}";
     return text.c_str();
 }
 

@@ -31,9 +31,10 @@ const level = (tab) => tab.eval(`JSON.parse(Module.FS.readFile("/data/settings.j
 describe("three browser engines", { concurrency: true }, () => {
   for (const engine of engines) {
     test(engine.name, { skip: engine.missing, timeout: 300000 }, async (t) => {
-      const tab = await engine.open(width, height);
-      t.diagnostic(`${engine.name}: ${tab.version}`);
+      const first = await engine.open(width, height);
+      t.diagnostic(`${engine.name}: ${first.version}`);
       try {
+        const tab = first;
         await tab.goto(server.url + "?analytics=1&ads=none");
         await started(tab);
         const [w, h] = await tab.eval("[innerWidth, innerHeight]"); // WebKit's window keeps a size of its own
@@ -50,8 +51,12 @@ describe("three browser engines", { concurrency: true }, () => {
         await new Promise((resolve) => setTimeout(resolve, 2500)); // the camera settles on the first platform
         await tab.hold(w / 2, h * 0.6, 1500);
         await tab.waitFor("window.tarvikProbe().parked + window.tarvikProbe().crashed >= 2", 15000);
-
-        const reached = await level(tab);
+      } finally {
+        await first.close();
+      }
+      // A browser of its own for the bot (WebKit starts no second page after a first one played, below).
+      const tab = await engine.open(width, height);
+      try {
         await tab.goto(server.url + "?bot=1&levels=1");
         await started(tab);
         await tab.waitFor("window.tarvikResult", 200000);
@@ -65,7 +70,7 @@ describe("three browser engines", { concurrency: true }, () => {
         await t.test("a reload keeps the level reached", { todo: engine.name === "webkit" && "WebKit: a sync begun as the page is left blocks the next load" }, async () => {
           await tab.goto(server.url);
           await started(tab);
-          assert.equal(await level(tab), reached + 1, "the level reached, after a reload");
+          assert.equal(await level(tab), 1, "the level reached, after a reload");
           assert.deepEqual(await tab.eval("window.tarvikErrors"), []);
         });
       } finally {
