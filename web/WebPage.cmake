@@ -35,7 +35,7 @@ function(tarvik_web_page target)
     # iOS Safari refuses a memory that may grow to emscripten's default of 2 GiB; the game's peak is far
     # below this ceiling (docs/web.md has the figures).
     -sALLOW_MEMORY_GROWTH=1
-    -sINITIAL_MEMORY=64MB
+    -sINITIAL_MEMORY=16MB
     -sMAXIMUM_MEMORY=512MB
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS,IDBFS,addRunDependency,removeRunDependency
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tarvik_back,_tarvik_page_hidden,_tarvik_page_leaving,_tarvik_host_deliver,_tarvik_host_pause,_tarvik_probe

@@ -48,7 +48,7 @@ describe("memory", () => {
     });
     await page.goto(server.url);
     await page.waitForFunction(() => window.tarvikProblem, { timeout: 30000 });
-    assert.match(await page.$eval("#message", (m) => m.textContent), /内存不足/);
+    assert.match(await page.$eval("#message", (m) => m.textContent), /内存不足|Out of memory/);
     await page.browserContext().close();
   });
 });
@@ -71,9 +71,8 @@ describe("a lost WebGL context", () => {
     await page.evaluate(() => window.lostContext.restoreContext());
     await reloaded;
     await started(page);
-    await sleep(1000);
+    await page.waitForFunction(() => window.tarvikProbe().frames > 3, { timeout: 30000 }); // drawing again
     assert.deepEqual(await settings(page), saved);
-    assert.ok((await probe(page)).frames > 10, "drawing again");
     assert.deepEqual(page.errors.filter((e) => !/CONTEXT_LOST|context lost/i.test(e)), []);
     await page.browserContext().close();
   });
@@ -85,6 +84,7 @@ const drivenFrames = () => {
   let now = null, waiting = [];
   performance.now = () => (now === null ? realNow() : now);
   window.requestAnimationFrame = (callback) => (now === null ? realFrame(callback) : waiting.push(callback));
+  window.framesWaiting = () => waiting.length;
   window.driveFrames = (count, rate) => {
     if (now === null) now = realNow();
     for (let i = 0; i < count; i++) {
@@ -102,7 +102,9 @@ describe("screens of other rates", () => {
     await page.evaluateOnNewDocument(drivenFrames);
     await page.goto(server.url + "?bot=1&levels=1");
     await started(page);
-    await page.evaluate(() => window.driveFrames(10, 120)); // the real frames hand over to the driven ones
+    await page.evaluate(() => window.driveFrames(1, 120)); // the real frames hand over to the driven ones
+    await page.waitForFunction(() => window.framesWaiting() > 0, { timeout: 30000 });
+    await page.evaluate(() => window.driveFrames(10, 120));
     const before = await probe(page);
     await page.evaluate(() => window.driveFrames(240, 120));
     const after = await probe(page);

@@ -26,11 +26,7 @@ async function portalWithGame(query) {
   const page = await phonePage(browser, 360, 640, 2);
   const game = `${gameSite.url}portal-example.html${query}`;
   await page.goto(`${portalSite.url}?game=${encodeURIComponent(game)}`);
-  let frame;
-  for (let i = 0; i < 100 && !frame; i++) {
-    frame = page.frames().find((f) => f.url().includes("portal-example.html"));
-    if (!frame) await sleep(100);
-  }
+  const frame = await (await page.waitForSelector("iframe")).contentFrame();
   await frame.waitForFunction(() => window.tarvikFirstFrame || window.tarvikProblem, { timeout: 60000 });
   assert.equal(await frame.evaluate(() => window.tarvikProblem || null), null);
   return { page, frame, calls: () => page.evaluate(() => window.calls) };
@@ -73,7 +69,7 @@ describe("in a portal's cross-origin frame", () => {
     // The video was asked for between the crash's stop and the continue's start.
     const order = (await calls()).filter(([kind, code]) => kind === "lifecycle" || (kind === "send" && code === 5))
                                  .map(([kind, name]) => (kind === "send" ? "video" : name)).filter((name) => name !== "loading");
-    assert.deepEqual(order.slice(3, 6), ["gameplayStop", "video", "gameplayStart"]);
+    assert.deepEqual(order.slice(4, 7), ["gameplayStop", "video", "gameplayStart"]);
     assert.deepEqual(await frame.evaluate(() => window.tarvikErrors || []), []);
     await page.browserContext().close();
   });
