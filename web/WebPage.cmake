@@ -36,7 +36,7 @@ function(tarvik_web_page target)
     # below this ceiling (docs/web.md has the figures).
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=16MB
-    -sMAXIMUM_MEMORY=512MB
+    -sMAXIMUM_MEMORY=256MB
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS,IDBFS,addRunDependency,removeRunDependency
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tarvik_back,_tarvik_page_hidden,_tarvik_page_leaving,_tarvik_host_deliver,_tarvik_host_pause,_tarvik_probe
     -sENVIRONMENT=web
