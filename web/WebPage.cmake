@@ -61,7 +61,7 @@ function(tarvik_web_page target)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${TARVIK_DEBIAN_PYTHON} ${web}/tools/StampServiceWorker.py ${web}/sw.js ${out}/sw.js
             index.html page.js portal.js manifest.webmanifest icon-192.png icon-512.png tarvik.js tarvik.wasm tarvik.data
-    COMMAND ${TARVIK_DEBIAN_PYTHON} ${web}/tools/Precompress.py tarvik.js tarvik.wasm tarvik.data page.js
+    COMMAND ${TARVIK_DEBIAN_PYTHON} ${web}/tools/Precompress.py tarvik.js tarvik.wasm tarvik.data page.js portal.js index.html sw.js
     WORKING_DIRECTORY ${out}
     COMMENT "Stamping the service worker with the build's files, compressing the large ones")
   add_dependencies(${target} ${target}_page)

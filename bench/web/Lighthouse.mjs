@@ -2,7 +2,7 @@
 // when the browser accepts them): its performance score and the timings it is made of.
 //   scripts/web --lighthouse       (LIGHTHOUSE names the lighthouse command; the report is kept in
 //                                   build-web/lighthouse.json)
-import { execFileSync } from "node:child_process";
+import { spawn } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { build, serve, site } from "../../tests/web/harness.mjs";
@@ -11,13 +11,13 @@ const server = await serve(site);
 const report = path.join(build, "lighthouse.json");
 const flags = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"];
 if (process.getuid && process.getuid() === 0) flags.push("--no-sandbox");
-try {
-  execFileSync(process.env.LIGHTHOUSE || "lighthouse", [server.url, "--form-factor=mobile", "--throttling-method=devtools",
-    "--only-categories=performance", "--output=json", `--output-path=${report}`, `--chrome-flags=${flags.join(" ")}`, "--quiet"],
-  { stdio: "inherit", env: { ...process.env, CHROME_PATH: process.env.CHROMIUM || "/usr/bin/chromium" } });
-} finally {
-  await server.stop();
-}
+// Not a synchronous run: the server answers from this process.
+const lighthouse = spawn(process.env.LIGHTHOUSE || "lighthouse", [server.url, "--form-factor=mobile", "--throttling-method=devtools",
+  "--only-categories=performance", "--output=json", `--output-path=${report}`, `--chrome-flags=${flags.join(" ")}`, "--quiet"],
+{ stdio: "inherit", env: { ...process.env, CHROME_PATH: process.env.CHROMIUM || "/usr/bin/chromium" } });
+const status = await new Promise((resolve) => lighthouse.on("exit", resolve));
+await server.stop();
+if (status !== 0) throw new Error(`lighthouse ended with ${status}`);
 const result = JSON.parse(fs.readFileSync(report, "utf8"));
 const audit = (name) => result.audits[name];
 const seconds = (name) => (audit(name).numericValue / 1000).toFixed(2);
