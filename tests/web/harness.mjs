@@ -1,5 +1,5 @@
-// What the browser tests share: a static server for build-web/ on a free port and Debian's chromium
-// driven by puppeteer-core, with WebGL 2 on SwiftShader (the CPU).
+// What the browser tests share: a static server for the site (build-web/site/) on a free port, and
+// Debian's chromium driven by puppeteer-core, with WebGL 2 on SwiftShader (the CPU).
 import { createRequire } from "node:module";
 import fs from "node:fs";
 import http from "node:http";
@@ -35,8 +35,9 @@ export async function serve(folder, { host = "127.0.0.1", extra = {}, inject = "
     const headers = { "Content-Type": types[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-cache",
                       "Vary": "Accept-Encoding" };
     let body = fs.readFileSync(file);
-    if (inject && file.endsWith(".html")) body = Buffer.from(String(body).replace("<head>", `<head><script>${inject}</script>`));
-    const accepted = String(request.headers["accept-encoding"] || "");
+    const injected = inject && file.endsWith(".html");
+    if (injected) body = Buffer.from(String(body).replace("<head>", `<head><script>${inject}</script>`));
+    const accepted = injected ? "" : String(request.headers["accept-encoding"] || "");
     for (const [encoding, suffix] of [["br", ".br"], ["gzip", ".gz"]]) {
       if (accepted.includes(encoding) && fs.existsSync(file + suffix)) {
         body = fs.readFileSync(file + suffix);
