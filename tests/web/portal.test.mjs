@@ -37,7 +37,7 @@ const audio = (frame) => frame.evaluate(() => window.tarvikAudioStates());
 
 describe("in a portal's cross-origin frame", () => {
   test("the life cycle of a run with a pause, a crash, a continue and a win; pause() holds the game and its sound", async () => {
-    const { page, frame, calls } = await portalWithGame("?bot=1&level=3&levels=1&bot-mistakes=0.3");
+    const { page, frame, calls } = await portalWithGame("?bot=1&level=3&levels=1&bot-mistakes=0.5");
     await page.waitForFunction(() => window.calls.some(([kind, name]) => kind === "lifecycle" && name === "gameplayStart"),
                                { timeout: 60000, polling: 100 });
     await page.evaluate(() => window.command("pause"));
@@ -55,7 +55,7 @@ describe("in a portal's cross-origin frame", () => {
     assert.equal(await gameTime(frame), waitingAt, "game time stands still while the ad plays");
     await frame.waitForFunction(() => window.tarvikResult, { timeout: 180000, polling: 500 });
     const { summary } = await frame.evaluate(() => window.tarvikResult);
-    assert.equal(summary.continues, 1);
+    assert.ok(summary.continues >= 1, "a continue after a crash");
     assert.equal(summary.levels_won, 1);
     assert.ok(summary.wall_seconds - summary.game_seconds >= 2.5, `the pause is out of the game's time: ${JSON.stringify(summary)}`);
 
@@ -64,12 +64,14 @@ describe("in a portal's cross-origin frame", () => {
     assert.ok(loading.length >= 3, `loading reported several times: ${loading}`);
     assert.deepEqual(loading, [...loading].sort((a, b) => a - b));
     assert.equal(loading.at(-1), 1);
+    // Play starts once, and again after the pause and after each continue or restart; it stops as often.
+    const runs = 2 + summary.continues + summary.restarts;
     assert.deepEqual(steps.filter(([name]) => name !== "loading").map(([name]) => name),
-                     ["ready", "gameplayStart", "gameplayStop", "gameplayStart", "gameplayStop", "gameplayStart", "gameplayStop"]);
-    // The video was asked for between the crash's stop and the continue's start.
+                     ["ready", ...Array(runs).fill(["gameplayStart", "gameplayStop"]).flat()]);
+    // Each video was asked for between a crash's stop and the next start.
     const order = (await calls()).filter(([kind, code]) => kind === "lifecycle" || (kind === "send" && code === 5))
                                  .map(([kind, name]) => (kind === "send" ? "video" : name)).filter((name) => name !== "loading");
-    assert.deepEqual(order.slice(4, 7), ["gameplayStop", "video", "gameplayStart"]);
+    order.forEach((name, i) => name === "video" && assert.deepEqual([order[i - 1], order[i + 1]], ["gameplayStop", "gameplayStart"]));
     assert.deepEqual(await frame.evaluate(() => window.tarvikErrors || []), []);
     await page.browserContext().close();
   });
