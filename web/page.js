@@ -137,6 +137,7 @@
     if (window.webkitAudioContext) window.webkitAudioContext = Counted;
   }
   function resumeAudio() {
+    if (!TarvikPortal.audioAllowed()) return; // the host muted or paused the game
     let waiting = false;
     for (const context of audioContexts) {
       if (context.state !== "running") {
@@ -150,6 +151,23 @@
   for (const kind of ["touchend", "click", "keydown"]) window.addEventListener(kind, resumeAudio, true);
   window.tarvikAudioStates = () => audioContexts.map((context) => context.state);
   window.tarvikAudioContexts = () => audioContexts.slice();
+  // Vibration and persistent storage wait for the player's first touch: browsers refuse (and log) a
+  // navigator.vibrate before it, and some ask the player about persist().
+  function firstTouch() {
+    for (const kind of ["touchend", "click", "keydown"]) window.removeEventListener(kind, firstTouch, true);
+    window.tarvikTouched = true;
+    askToKeepSaves();
+  }
+  for (const kind of ["touchend", "click", "keydown"]) window.addEventListener(kind, firstTouch, true);
+
+  // Saves are on storage a browser may evict (Safari after seven days without a visit): ask for it to
+  // be kept. Where the browser says no, the saves stay as before, best effort.
+  function askToKeepSaves() {
+    if (!navigator.storage || typeof navigator.storage.persist !== "function") return;
+    navigator.storage.persist().then((kept) => { window.tarvikPersisted = kept; }, () => {});
+  }
+
+
   window.tarvikProbe = () => (window.Module && Module._tarvik_probe ? JSON.parse(Module.UTF8ToString(Module._tarvik_probe())) : null);
 
   // The saves: the data folder is kept by storage.js (one sync at a time; a save during one asks for
@@ -179,7 +197,9 @@
     const progress = () => {
       const total = totals.reduce((a, b) => a + b, 0);
       const done = loaded.reduce((a, b) => a + b, 0);
-      fill.style.width = (total > 0 ? Math.min(downloadShare, (downloadShare * done) / total) : 0) + "%";
+      const fraction = total > 0 ? Math.min(1, done / total) : 0;
+      fill.style.width = downloadShare * fraction + "%";
+      TarvikPortal.loading(0.8 * fraction); // the rest is the wasm's start and the first level
     };
     return Promise.all(urls.map(async (url, i) => {
       const response = await fetch(url, { cache: "no-cache" }); // asks the server, never a guessed-fresh copy
@@ -227,7 +247,7 @@
 
   function watchVisibility() {
     document.addEventListener("visibilitychange", () => {
-      if (!Module._tarvik_page_hidden) return;
+      if (!Module._tarvik_page_hidden || TarvikPortal.handlesVisibility()) return;
       Module._tarvik_page_hidden(document.visibilityState === "hidden" ? 1 : 0);
       sync();
     });
@@ -236,6 +256,26 @@
       sync();
     });
   }
+
+  // A lost WebGL context (phones drop it under memory pressure or after a long time in the
+  // background): the game pauses and saves, and once the browser gives the context back the page
+  // reloads, the saves synced, rather than draw with resources the context no longer has.
+  function watchContextLoss() {
+    canvas.addEventListener("webglcontextlost", (event) => {
+      event.preventDefault(); // the browser may give it back
+      window.tarvikContextLost = (window.tarvikContextLost || 0) + 1;
+      if (Module._tarvik_page_hidden) Module._tarvik_page_hidden(1);
+      sync();
+    });
+    canvas.addEventListener("webglcontextrestored", () => {
+      const reloadWhenSynced = () => (window.TarvikStorage.busy() ? setTimeout(reloadWhenSynced, 50) : location.reload());
+      reloadWhenSynced();
+    });
+  }
+
+  // Growth of the wasm memory failed: a phone's ceiling, said as such.
+  const outOfMemory = () => fail(TarvikTexts.get("page.out_of_memory"));
+  const aboutMemory = (what) => /memory|OOM|bad_alloc/i.test(String(what));
 
   async function start() {
     const problem = await browserProblem();
@@ -261,7 +301,8 @@
       instantiateWasm: (imports, receive) => {
         sameBuild({ "tarvik.wasm": wasm, "tarvik.data": data })
           .then(() => WebAssembly.instantiate(wasm, imports))
-          .then((result) => receive(result.instance, result.module), (error) => fail("WebAssembly: " + error));
+          .then((result) => receive(result.instance, result.module),
+                (error) => (aboutMemory(error) ? outOfMemory() : fail("WebAssembly: " + error)));
         return {};
       },
       getPreloadedPackage: () => data,
@@ -273,10 +314,15 @@
           .catch((error) => console.error("Tarvik: the saves were not loaded: " + error))
           .then(() => Module.removeRunDependency("tarvik-data"));
       }],
-      onAbort: (what) => fail(stoppedText(what)),
+      onAbort: (what) => (aboutMemory(what) ? outOfMemory() : fail(stoppedText(what))),
+      tarvikOutOfMemory: outOfMemory,
+      tarvikReady: () => TarvikPortal.ready(),
+      tarvikGameplay: (playing) => TarvikPortal.gameplay(playing),
+      tarvikHeld: (held) => TarvikPortal.held(held),
       tarvikSync: sync,
       tarvikProgress: (fraction) => {
         fill.style.width = downloadShare + (100 - downloadShare) * Math.min(1, fraction) + "%";
+        TarvikPortal.loading(0.8 + 0.1 * Math.min(1, fraction)); // the start-up's steps, before the wasm's own 0.9
       },
       // The options were refused: the option code's own line says why.
       tarvikRefused: () => fail(errors.find((text) => text.trim() !== "" && !text.startsWith("[info]")) ||
@@ -284,6 +330,7 @@
       tarvikStarted: () => {
         cover.classList.add("hidden");
         canvas.focus();
+        TarvikPortal.started(Module);
         requestAnimationFrame(() => {
           window.tarvikFirstFrame = performance.now();
         });
@@ -298,6 +345,8 @@
     };
     catchBackButton();
     watchVisibility();
+    watchContextLoss();
+    TarvikPortal.attach(() => audioContexts);
     try {
       await loadScript("tarvik.js");
     } catch (error) {

@@ -332,6 +332,7 @@ window.TarvikStorage = (() => {
     withStore,
     language,
     available: indexedDBPresent,
+    busy: () => busy,
     // Called when the lease shows another tab took over: this one stops keeping anything.
     onAnotherTab: (callback) => {
       onAnotherTab = callback;

@@ -15,6 +15,9 @@
 #include "engine/text/Texts.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/cars/CarsCannon.h"
+#include "game/core/BoardSwitch.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
 #include "game/presentation/ShaderLodSetup.h"
 #include "platform/host/SimulatedHost.h"
 #include "platform/sdl/SdlFrontEnd.h"
@@ -24,12 +27,16 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -38,11 +45,19 @@ namespace {
 // Phones report pixel ratios up to 3 and more; past 2 the game looks the same at arm's length while
 // every frame fills more than twice the pixels (see the README's browser figures).
 constexpr double maxPixelRatio = 2.0;
+// 90 and 120 Hz screens call for a frame that often; the game's steps need 60 at most, and every
+// frame past that costs heat and battery. A frame comes this early at most (rates jitter).
+constexpr double frameGapMs = 1000.0 / 60.0;
+constexpr double frameEarlyMs = 4.0;
 
 EM_JS(void, tarvik_page_sync, (), { if (Module.tarvikSync) Module.tarvikSync(); });
 EM_JS(void, tarvik_page_refused, (), { if (Module.tarvikRefused) Module.tarvikRefused(); });
 EM_JS(void, tarvik_page_started, (), { if (Module.tarvikStarted) Module.tarvikStarted(); });
 EM_JS(void, tarvik_page_progress, (double fraction), { if (Module.tarvikProgress) Module.tarvikProgress(fraction); });
+EM_JS(void, tarvik_page_ready, (), { if (Module.tarvikReady) Module.tarvikReady(); });
+EM_JS(void, tarvik_page_gameplay, (int playing), { if (Module.tarvikGameplay) Module.tarvikGameplay(playing !== 0); });
+EM_JS(void, tarvik_page_held, (int held), { if (Module.tarvikHeld) Module.tarvikHeld(held !== 0); });
+EM_JS(void, tarvik_page_out_of_memory, (), { if (Module.tarvikOutOfMemory) Module.tarvikOutOfMemory(); });
 EM_JS(void, tarvik_page_finished, (int status, const char* summary), {
     if (Module.tarvikFinished) Module.tarvikFinished(status, UTF8ToString(summary));
 });
@@ -61,6 +76,15 @@ struct WebRun {
     bool backUpPending = false;
     bool paused = false;
     bool finished = false;
+    // The embedding page's host: its pause(), and the game's wait for an ad it asked for.
+    platform::WebHost* pageHost = nullptr;
+    bool hostPaused = false;
+    bool held = false;
+    // What the page was last told: the first level is up, a run is being played.
+    bool ready = false;
+    bool playing = false;
+    double nextFrameAt = 0.0;
+    long framesDrawn = 0;
 };
 WebRun* run = nullptr;
 
@@ -88,6 +112,46 @@ void SyncIfSaved() {
     tarvik_page_sync();
 }
 
+// The host's pause or an ad being waited for holds the game: no step, no drawing, no input, no sound.
+bool Held() { return run->hostPaused || (run->pageHost && run->pageHost->WaitingForAd()); }
+
+// Tells the page what it passes on to the host's lifecycle(): "ready" once the first level is loaded
+// and its board drawn (a tap is answered from then on), and each start and stop of play.
+void ReportState() {
+    const bool held = Held();
+    if (held != run->held) {
+        run->held = held;
+        tarvik_page_held(held ? 1 : 0);
+    }
+    const Tarvik::LevelManager* levels = Tarvik::LevelManager::Instance();
+    const Tarvik::BoardSwitch* boards = Tarvik::BoardSwitch::Instance();
+    if (!run->ready && levels && levels->isLevelLoaded && boards && !boards->CurrentBoardIs(Tarvik::BoardSwitch::Board::loadingScreen)) {
+        run->ready = true;
+        tarvik_page_ready();
+    }
+    const Tarvik::GameManager* game = Tarvik::GameManager::Instance();
+    const bool playing = !run->finished && !held && !run->paused && game && game->gameIsRunning;
+    if (playing != run->playing) {
+        run->playing = playing;
+        tarvik_page_gameplay(playing ? 1 : 0);
+    }
+}
+
+// Growth of the wasm memory failed (a phone's ceiling): the page says so, instead of a bare abort.
+void OutOfMemory() {
+    tarvik_page_out_of_memory();
+    std::abort();
+}
+
+// At most one frame per frameGapMs, whatever rate the screen calls at.
+bool FrameDue() {
+    const double now = emscripten_get_now();
+    if (now < run->nextFrameAt - frameEarlyMs) return false;
+    run->nextFrameAt = std::max(run->nextFrameAt + frameGapMs, now);
+    ++run->framesDrawn;
+    return true;
+}
+
 void Finish() {
     run->finished = true;
     emscripten_cancel_main_loop();
@@ -108,6 +172,7 @@ void Finish() {
     }
     SyncIfSaved();
     tarvik_page_sync();
+    ReportState();
     tarvik_page_finished(status, summary.c_str());
 }
 
@@ -126,6 +191,12 @@ void ReplayFrames() {
 void Frame() {
     if (run->finished) return;
     if (run->session.replaying()) return ReplayFrames();
+    if (Held()) {
+        run->frontEnd.Hold();
+        ReportState();
+        return;
+    }
+    if (!FrameDue()) return;
     engine::World& world = run->game->world();
     FitCanvas();
     // A back press from the page is a whole press: down in one frame, up in the next.
@@ -140,11 +211,13 @@ void Frame() {
         return;
     }
     SyncIfSaved();
+    ReportState();
 }
 
 } // namespace
 
-// A few facts for the page's tests, as JSON: the game's screen and the cars parked and crashed in the run.
+// A few facts for the page's tests, as JSON: the game's screen, the cars parked and crashed in the run,
+// the frames drawn, the game time, the wasm memory's size and the top of its heap (the most it held).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tarvik_probe() {
     static std::string text;
     if (!run || !run->game) return "{}";
@@ -154,7 +227,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tarvik_probe() {
            ",\"parked\":" + std::to_string(cannon ? cannon->parkedCars : 0) +
            ",\"crashed\":" + std::to_string(cannon ? cannon->crashedCars : 0) + ",\"finished\":" +
            (run->finished ? "true" : "false") + ",\"language\":\"" +
-           engine::LanguageChoice::Code(engine::Texts::CurrentLanguage()) + "\"}";
+           engine::LanguageChoice::Code(engine::Texts::CurrentLanguage()) + "\",\"frames\":" + std::to_string(run->framesDrawn) +
+           ",\"time\":" + std::to_string(world.clock().timeAsDouble()) +
+           ",\"memory\":" + std::to_string(__builtin_wasm_memory_size(0) * 65536ull) +
+           ",\"heap\":" + std::to_string(reinterpret_cast<std::uintptr_t>(sbrk(0))) + "}";
     return text.c_str();
 }
 
@@ -173,6 +249,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tarvik_page_hidden(int hidden) {
     engine::DeviceEvents::Apply(run->game->world(), engine::DeviceEvents::Simple(run->paused ? engine::DeviceEvent::Kind::paused
                                                                                              : engine::DeviceEvent::Kind::resumed));
     SyncIfSaved();
+    ReportState();
+}
+
+// The embedding page's host pauses and resumes the game; resume() also ends the wait for an ad.
+extern "C" EMSCRIPTEN_KEEPALIVE void tarvik_host_pause(int paused) {
+    if (!run || run->finished) return;
+    run->hostPaused = paused != 0;
+    if (!run->hostPaused && run->pageHost) run->pageHost->EndAdWait();
+    // Before the first frame (the start-up still running its steps) the flag alone holds the game.
+    if (!run->loop) return;
+    if (Held()) run->frontEnd.Hold();
+    ReportState();
 }
 
 // The page is being left: save now, the sync follows from the page.
@@ -241,6 +329,7 @@ void BuildGame(void*) {
         // A replay answers from its recording, with the desktop's simulated host behind it as there.
         if (run->options.replay.empty() && platform::WebHost::PageProvidesHost()) {
             platform::WebHost& host = platform::WebHost::Install(world);
+            run->pageHost = &host;
             if (!run->options.hostLog.empty()) host.LogTo(run->options.hostLog);
         }
         run->session.Install(world);
@@ -271,6 +360,7 @@ void MakeSounds(void*) {
 } // namespace
 
 int main(int argc, char** argv) {
+    std::set_new_handler(OutOfMemory);
     run = new WebRun();
     if (auto exitCode = app::ParseOptions(argc, argv, run->options)) {
         tarvik_page_refused();

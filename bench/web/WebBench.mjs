@@ -17,7 +17,7 @@ import { fileURLToPath } from "node:url";
 import { desktopPage, launch, phonePage, serve, sleep, started } from "../../tests/web/harness.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const site = path.resolve(root, process.env.TARVIK_WEB_BUILD || "build-web");
+const site = path.resolve(root, process.env.TARVIK_WEB_BUILD || "build-web", "site");
 const figure = (name, value, unit) => console.log(`${name} ${value} ${unit}`);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * p))];

@@ -110,6 +110,13 @@ void SdlFrontEnd::PollInput(engine::World& world) {
     while (SDL_PollEvent(&event)) events->Handle(event, world);
 }
 
+void SdlFrontEnd::Hold() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+    lastFrame = frameStart = SDL_GetPerformanceCounter();
+}
+
 double SdlFrontEnd::TakeFrameLength() {
     const double length =
         static_cast<double>(frameStart - lastFrame) / static_cast<double>(SDL_GetPerformanceFrequency());

@@ -38,6 +38,9 @@ public:
     void End(engine::World& world);
     // Starts a frame: the events since the last one go to the world.
     void PollInput(engine::World& world);
+    // A frame the embedding page holds (its host paused the game): the events that came are dropped
+    // and the held time stays out of the next frame's length, so the game's clocks stand still.
+    void Hold();
     // Minimised, hidden or in the background: the frame neither steps nor draws.
     bool Paused() const;
     // Wall time from the start of the last frame that took one to the start of this one. The frame

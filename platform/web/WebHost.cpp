@@ -16,11 +16,15 @@ constexpr int maxAnswerBytes = 4096;
 // A page's host may be missing a function or throw: the game then hears what a host that does not
 // know the query would answer (false, an empty text) and the console says why.
 EM_JS(int, tarvik_host_present, (), { return typeof window.TarvikHost === "object" && window.TarvikHost !== null ? 1 : 0; });
-EM_JS(void, tarvik_host_send, (int code, const char* msg), {
+// A host without send() shows no ads: the game's requests go nowhere, quietly (0: not passed on).
+EM_JS(int, tarvik_host_send, (int code, const char* msg), {
+    if (typeof window.TarvikHost.send !== "function") return 0;
     try {
         window.TarvikHost.send(code, UTF8ToString(msg));
+        return 1;
     } catch (e) {
         console.error("TarvikHost.send(" + code + ") failed: " + e);
+        return 0;
     }
 });
 EM_JS(int, tarvik_host_query_bool, (const char* method), {
@@ -96,12 +100,14 @@ WebHost& WebHost::Install(engine::World& world) {
 
 void WebHost::Answer(const std::string& text) {
     log.Write({{"deliver", text}});
+    waitingForAd = false;
     Deliver(text);
 }
 
 void WebHost::Send(int code, const std::string& msg) {
     log.Write({{"send", code}, {"msg", msg}});
-    tarvik_host_send(code, msg.c_str());
+    const bool passedOn = tarvik_host_send(code, msg.c_str()) != 0;
+    if (passedOn && (code == sendVideo || code == sendInterstitial)) waitingForAd = true;
 }
 
 bool WebHost::QueryBool(const std::string& method) {

@@ -23,13 +23,20 @@ public:
     bool LogTo(const std::filesystem::path& file) { return log.Open(file); }
     // An answer from the page.
     void Answer(const std::string& text);
+    // From a request for a video or an interstitial until the host's next answer (or its resume(),
+    // the way a host says its ad window closed): the page holds the game meanwhile.
+    bool WaitingForAd() const { return waitingForAd; }
+    void EndAdWait() { waitingForAd = false; }
 
     void Send(int code, const std::string& msg) override;
     bool QueryBool(const std::string& method) override;
     std::string QueryString(const std::string& method) override;
 
 private:
+    static constexpr int sendInterstitial = 3;
+    static constexpr int sendVideo = 5;
     JsonLinesFile log;
+    bool waitingForAd = false;
 };
 
 } // namespace platform

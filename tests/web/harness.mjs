@@ -1,5 +1,5 @@
-// What the browser tests share: a static server for build-web/ on a free port and Debian's chromium
-// driven by puppeteer-core, with WebGL 2 on SwiftShader (the CPU).
+// What the browser tests share: a static server for the site (build-web/site/) on a free port, and
+// Debian's chromium driven by puppeteer-core, with WebGL 2 on SwiftShader (the CPU).
 import { createRequire } from "node:module";
 import fs from "node:fs";
 import http from "node:http";
@@ -16,35 +16,53 @@ const types = {
   ".replay": "application/x-ndjson",
 };
 
-// Serves the folder; stop() closes it. `offline` makes every request fail, as a cut network would
+// Serves the folder as a static host would, with the precompressed copy beside a file when the
+// browser accepts it; stop() closes it. `offline` makes every request fail, as a cut network would
 // for a page that has no service worker to answer; `folder` can be changed, as a deploy would;
 // `lastModifiedOnly` sends Last-Modified (ten days ago) and no Cache-Control, as python's
-// http.server does, which lets a browser keep a file as fresh by its own guess.
-export async function serve(folder) {
+// http.server does, which lets a browser keep a file as fresh by its own guess. Options: `host`
+// ("localhost" makes a second site beside 127.0.0.1), `extra` (address path to a file outside the
+// folder), `inject` (a script put at the top of every HTML page, for engines whose drivers cannot add
+// one before the page's own).
+export async function serve(folder, { host = "127.0.0.1", extra = {}, inject = "" } = {}) {
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, "http://localhost");
     const served = server.folder || folder;
-    let file = path.join(served, decodeURIComponent(url.pathname));
-    if (!file.startsWith(served)) file = served;
+    let file = extra[url.pathname] || path.join(served, decodeURIComponent(url.pathname));
+    if (!extra[url.pathname] && !file.startsWith(served)) file = served;
     if (file.endsWith("/")) file = path.join(file, "index.html");
     if (server.offline || !fs.existsSync(file)) {
       response.writeHead(server.offline ? 503 : 404);
       response.end();
       return;
     }
-    const body = fs.readFileSync(file);
     const caching = server.lastModifiedOnly ? { "Last-Modified": new Date(Date.now() - 10 * 86400000).toUTCString() }
                                             : { "Cache-Control": "no-cache" };
-    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
-                              "Content-Length": body.length, ...caching });
+    const headers = { "Content-Type": types[path.extname(file)] || "application/octet-stream", ...caching,
+                      "Vary": "Accept-Encoding" };
+    let body = fs.readFileSync(file);
+    const injected = inject && file.endsWith(".html");
+    if (injected) body = Buffer.from(String(body).replace("<head>", `<head><script>${inject}</script>`));
+    const accepted = injected ? "" : String(request.headers["accept-encoding"] || "");
+    for (const [encoding, suffix] of [["br", ".br"], ["gzip", ".gz"]]) {
+      if (accepted.includes(encoding) && fs.existsSync(file + suffix)) {
+        body = fs.readFileSync(file + suffix);
+        headers["Content-Encoding"] = encoding;
+        break;
+      }
+    }
+    headers["Content-Length"] = body.length;
+    response.writeHead(200, headers);
     response.end(body);
   });
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  return { server, url: `http://127.0.0.1:${server.address().port}/`, stop: () => new Promise((r) => server.close(r)) };
+  await new Promise((resolve) => server.listen(0, host === "localhost" ? "127.0.0.1" : host, resolve));
+  return { server, url: `http://${host}:${server.address().port}/`, stop: () => new Promise((r) => server.close(r)) };
 }
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-export const site = path.join(root, process.env.TARVIK_WEB_BUILD || "build-web");
+// The browser build, and in it the site: what a host serves.
+export const build = path.join(root, process.env.TARVIK_WEB_BUILD || "build-web");
+export const site = path.join(build, "site");
 
 // The site's server and one browser for a test file: started before its tests, closed after them.
 export let server, browser;

@@ -20,17 +20,25 @@ describe("the host bridge of an embedding page", () => {
         reqeustChannelValue: () => "",
       };
     });
-    await page.goto(server.url + "?bot=1&level=3&levels=1&bot-mistakes=0.3&host-log=1");
+    await page.goto(server.url + "?bot=1&level=3&levels=1&bot-mistakes=0.5&host-log=1");
     await started(page);
     await page.waitForFunction(() => window.hostSends.some(([code]) => code === 5), { timeout: 120000, polling: 200 });
     const sends = await page.evaluate(() => window.hostSends);
     assert.deepEqual(sends.find(([code]) => code === 4), [4, "0"]);
     assert.equal(typeof (await page.evaluate(() => typeof window.TarvikHost.deliver)), "string");
     await sleep(500);
-    await page.evaluate(() => window.TarvikHost.deliver('{"type":7,"msg":"1"}'));
+    // The game waits for the host's answer to every video it asks for: from now on each gets one.
+    await page.evaluate(() => {
+      const send = window.TarvikHost.send;
+      window.TarvikHost.send = (code, msg) => {
+        send(code, msg);
+        if (code === 5) setTimeout(() => window.TarvikHost.deliver('{"type":7,"msg":"1"}'), 300);
+      };
+      window.TarvikHost.deliver('{"type":7,"msg":"1"}');
+    });
     await page.waitForFunction(() => window.tarvikResult, { timeout: 120000, polling: 500 });
     const { summary } = await page.evaluate(() => window.tarvikResult);
-    assert.equal(summary.continues, 1);
+    assert.equal(summary.continues, await page.evaluate(() => window.hostSends.filter(([code]) => code === 5).length));
     assert.equal(summary.levels_won, 1);
     // The host log went to the console, the answer included.
     assert.ok(jsonLines(page).some((l) => l.deliver === '{"type":7,"msg":"1"}'));

@@ -5,7 +5,7 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { browser, canvasPixels, desktopPage, isBlueSky, isOrange, jsonLines, phonePage, probe, root, server,
+import { browser, build, canvasPixels, desktopPage, isBlueSky, isOrange, jsonLines, phonePage, probe, root, server,
          serveSiteToABrowser, site, sleep, started } from "./harness.mjs";
 
 serveSiteToABrowser();
@@ -49,7 +49,7 @@ import FontCharacters, glob
 files = [f for d in ("engine", "game", "content", "platform") for e in ("cpp", "h", "txt")
          for f in glob.glob(f"${root}/{d}/**/*.{e}", recursive=True)]
 wanted = set(FontCharacters.characters(files))
-packed = set(TTFont("${site}/font/tarvik-ui.ttf").getBestCmap())
+packed = set(TTFont("${build}/font/tarvik-ui.ttf").getBestCmap())
 full = set(TTFont("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", fontNumber=0).getBestCmap())
 missing = sorted(c for c in wanted if ord(c) in full and ord(c) not in packed)
 print("".join(missing))`;

@@ -92,7 +92,7 @@ describe("one tab plays where the browser has no Web Locks", () => {
     const second = await pageWith(plainHttp, undefined, first);
     await second.goto(server.url);
     await second.waitForFunction(() => window.tarvikProblem || window.tarvikFirstFrame, { timeout: 30000 });
-    assert.match(await second.$eval("#message", (m) => m.textContent), /另一个标签页/);
+    assert.match(await second.$eval("#message", (m) => m.textContent), /另一个标签页|already open in another tab/);
     assert.equal(await second.evaluate(() => window.tarvikFirstFrame), undefined);
     await second.close();
     await sleep(3000); // the first renews its lease meanwhile
@@ -263,7 +263,7 @@ describe("the host's own storage (TarvikHost.storage)", () => {
 
 // The build's served files, in a folder of their own; `changed` makes it another build, as a deploy
 // of new code would: a custom section in the wasm, then the script and the service worker re-stamped.
-const servedFiles = ["index.html", "page.js", "storage.js", "tab-lock.js", "same-build.js", "manifest.webmanifest",
+const servedFiles = ["index.html", "texts.js", "page.js", "portal.js", "storage.js", "tab-lock.js", "same-build.js", "manifest.webmanifest",
                      "icon-192.png", "icon-512.png", "tarvik.js", "tarvik.wasm", "tarvik.data"];
 function siteCopy(changed) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvik-site-"));
@@ -395,7 +395,7 @@ describe("the host's inputs", () => {
     await started(page);
     await page.evaluate(() => setTimeout(() => Module._tarvik_host_deliver(-16)));
     await page.waitForFunction(() => window.tarvikProblem, { timeout: 10000 });
-    assert.match(await page.$eval("#message", (m) => m.textContent), /游戏意外停止[\s\S]*memory access out of bounds/);
+    assert.match(await page.$eval("#message", (m) => m.textContent), /(游戏意外停止|stopped unexpectedly)[\s\S]*memory access out of bounds/);
     await page.browserContext().close();
   });
 });
