@@ -53,12 +53,18 @@ window.TarvikPortal = (() => {
     contexts = audioContexts;
     const target = host();
     if (!target) return;
-    target.pause = () => setPaused(true);
-    target.resume = () => setPaused(false);
-    target.setAudio = (enabled) => {
-      hostAudio = enabled !== false;
-      applyAudio();
-    };
+    try {
+      target.pause = () => setPaused(true);
+      target.resume = () => setPaused(false);
+      target.setAudio = (enabled) => {
+        hostAudio = enabled !== false;
+        applyAudio();
+      };
+    } catch (error) {
+      // A frozen or read-only host object: it cannot steer the game, which plays on by itself (the
+      // bridge says its own error once when deliver cannot be added either).
+      console.warn("TarvikHost cannot take pause, resume and setAudio: " + error);
+    }
   }
 
   return {

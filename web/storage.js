@@ -302,7 +302,7 @@ window.TarvikStorage = (() => {
         // Another tab saved since this one loaded, or what is stored was never read: what is stored
         // wins and this tab keeps nothing more.
         stopped = clash;
-        console.error("Tarvik: " + texts.en[clash]);
+        console.error("Tarvik: " + noticeText(clash, true));
         notice(clash);
       } else if (clash) {
         stopped = clash;

@@ -103,7 +103,8 @@ describe("screens of other rates", () => {
     await page.goto(server.url + "?bot=1&levels=1");
     await started(page);
     await page.evaluate(() => window.driveFrames(1, 120)); // the real frames hand over to the driven ones
-    await page.waitForFunction(() => window.framesWaiting() > 0, { timeout: 30000 });
+    // Polled on a timer: the page's animation frames are the test's now, and puppeteer's own polling uses them.
+    await page.waitForFunction(() => window.framesWaiting() > 0, { timeout: 30000, polling: 100 });
     await page.evaluate(() => window.driveFrames(10, 120));
     const before = await probe(page);
     await page.evaluate(() => window.driveFrames(240, 120));
