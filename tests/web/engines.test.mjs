@@ -65,9 +65,10 @@ describe("three browser engines", { concurrency: true }, () => {
         assert.equal(result.summary.levels_won, 1);
         await tab.waitFor("(window.tarvikSyncs || 0) >= 2", 20000);
 
-        // WebKitGTK 2.50 keeps an IndexedDB transaction of a page that was left while syncing open
-        // for good: the next page's syncs wait behind it, and its start with them.
-        await t.test("a reload keeps the level reached", { todo: engine.name === "webkit" && "WebKit: a sync begun as the page is left blocks the next load" }, async () => {
+        // WebKitGTK 2.50 kept an IndexedDB transaction of a page left while syncing open for good, so
+        // the next page's start waited behind it; the page's own writer (time-outs, a fresh connection)
+        // gets past it.
+        await t.test("a reload keeps the level reached", async () => {
           await tab.goto(server.url);
           await started(tab);
           assert.equal(await level(tab), 1, "the level reached, after a reload");
