@@ -157,7 +157,9 @@ void AddFirework(engine::Entity& effect, const engine::Color& color) {
 
 void AddCelebrationBurst(engine::Entity& effect, const engine::Color& color) {
     static const auto pieces = ParticleMaterial("ResultPieces", true);
-    engine::ParticleSystem& burst = Burst(effect, color, 60, 10.0f, 2.2f, 1.6f);
+    // Many small pieces rather than a few big ones: at 30 units from the camera a big soft disc read as
+    // a blurry blob, and the drawing quality may halve the scene's resolution besides.
+    engine::ParticleSystem& burst = Burst(effect, color, 90, 11.0f, 0.75f, 1.6f);
     burst.material = pieces;
     burst.gravity = {0.0f, -9.0f, 0.0f};
 }

@@ -85,8 +85,14 @@ BoardAnim& MainMenu(engine::World& world, engine::Transform& canvas) {
     // The hint on a holder of its own inside the sliding panel: it is shown only while a tap can
     // start the run (the first barrier green), so a refused tap never meets an inviting hint.
     engine::RectTransform& hint = UiKit::Stretch(world, "Hint", tap.transform());
-    UiLook::Outline(UiKit::AddText(hint, engine::Texts::Get("menu.tap_to_start"), 80, white));
-    hint.entity().AddComponent<Tarvik::TapToPlayAnim>();
+    // A dark pill that does not fade: the pulsing white text sits over the grey road, where at its
+    // faintest it read as pale grey. Narrow enough to keep clear of the menu's side buttons.
+    engine::RectTransform& backing = UiKit::Rect(world, "Backing", hint.transform(), {540.0f, 120.0f});
+    UiLook::Face(UiKit::AddImage(backing, Rgba(16, 20, 36, 0.6f)), 60.0f);
+    backing.entity().GetComponent<engine::Image>()->raycastTarget = false;
+    engine::RectTransform& label = UiKit::Stretch(world, "Label", hint.transform());
+    UiLook::Outline(UiKit::AddText(label, engine::Texts::Get("menu.tap_to_start"), 80, white));
+    label.entity().AddComponent<Tarvik::TapToPlayAnim>().minAlpha = 0.6f; // a pulse, never a fade-out
     Hand(world, hint.transform());
     if (auto* game = world.FindObjectOfType<Tarvik::GameManager>()) game->tapToPlayHint = &hint.entity();
     return board;

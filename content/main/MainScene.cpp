@@ -241,9 +241,11 @@ void Build(engine::World& world, engine::Scene&) {
     const auto lastPanel = [](Tarvik::BoardAnim& board) -> engine::RectTransform& {
         return *board.transform().GetChild(board.transform().childCount() - 1)->entity().GetComponent<engine::RectTransform>();
     };
-    ShopBoard::AddShopButton(world, menuBoard, {390.0f, -470.0f});
+    // Low, beside the hand, so they cover no rail of the first platform (its outer rails reach down
+    // to the barrier's row).
+    ShopBoard::AddShopButton(world, menuBoard, {390.0f, -640.0f});
     BoardKit::KeepToSide(lastPanel(menuBoard));
-    ShopBoard::AddCoinsAdButton(world, menuBoard, {-390.0f, -470.0f});
+    ShopBoard::AddCoinsAdButton(world, menuBoard, {-390.0f, -640.0f});
     BoardKit::KeepToSide(lastPanel(menuBoard));
     // On the result screen the shop sits in the bottom row, left of the next-level button.
     Tarvik::BoardAnim& resultBoard = *boards.boards[static_cast<int>(Tarvik::BoardManager::Board::resultScreen)];

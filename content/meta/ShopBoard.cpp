@@ -177,6 +177,10 @@ void BuildControls(engine::World& world, ShopManager& shop, Tarvik::BoardAnim& b
     shop.pageUnlockRandomButtonLabelTxt =
         &UiKit::AddText(UiKit::Rect(world, "Label", button, {460.0f, 60.0f}, {0.0f, -55.0f}), engine::Texts::Get("shop.random_unlock"), 46, white);
     shop.buyRandomButtonShine = &Shine(world, button, 500.0f);
+    engine::RectTransform& note = UiKit::Rect(world, "SpecialNote", buyPanel.transform(), {520.0f, 190.0f});
+    UiKit::AddText(note, engine::Texts::Get("shop.special_from_daily"), 46, white);
+    note.entity().SetActive(false);
+    shop.specialPageNote = &note.entity();
     // Breathes while the page's price is affordable (the shop starts and stops it).
     buy.entity().AddComponent<Tarvik::ScaleAnim>().SetEnabled(false);
 

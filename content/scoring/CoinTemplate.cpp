@@ -40,17 +40,25 @@ std::shared_ptr<engine::Mesh> OneCoinMesh() {
     return mesh;
 }
 
-// A larger coin with a "10" standing out of both faces: the ten-coin.
+// A larger coin with a "10" standing out of each face: the ten-coin. Each face gets its own digits,
+// the far face's mirrored, so the coin reads "10" from whichever side it is seen (the camera looks
+// along +z with +x to its right, so the -z face takes the digits as they stand).
 std::shared_ptr<engine::Mesh> TenCoinMesh() {
     static const std::shared_ptr<engine::Mesh> mesh = [] {
         auto coin = std::make_shared<engine::Mesh>();
         MB::Append(*coin, *MB::Cylinder(1.75f, 0.34f, 16), FaceOn());
-        const float depth = 0.5f;
-        MB::Append(*coin, *MB::Box({0.22f, 1.5f, depth}, {-0.6f, 0.0f, 0.0f}), engine::Matrix4(1.0f), 1);
-        MB::Append(*coin, *MB::Box({0.22f, 1.5f, depth}, {0.1f, 0.0f, 0.0f}), engine::Matrix4(1.0f), 1);
-        MB::Append(*coin, *MB::Box({0.22f, 1.5f, depth}, {0.8f, 0.0f, 0.0f}), engine::Matrix4(1.0f), 1);
-        MB::Append(*coin, *MB::Box({0.7f, 0.22f, depth}, {0.45f, 0.64f, 0.0f}), engine::Matrix4(1.0f), 1);
-        MB::Append(*coin, *MB::Box({0.7f, 0.22f, depth}, {0.45f, -0.64f, 0.0f}), engine::Matrix4(1.0f), 1);
+        const float depth = 0.16f;
+        const float rise = 0.17f; // the face's distance from the middle: half the disc's thickness
+        for (const float side : {-1.0f, 1.0f}) {
+            auto bar = [&](const Vector3& size, float x, float y) {
+                MB::Append(*coin, *MB::Box({size.x, size.y, depth}, {-side * x, y, side * rise}), engine::Matrix4(1.0f), 1);
+            };
+            bar({0.22f, 1.5f, 0.0f}, -0.6f, 0.0f);
+            bar({0.22f, 1.5f, 0.0f}, 0.1f, 0.0f);
+            bar({0.22f, 1.5f, 0.0f}, 0.8f, 0.0f);
+            bar({0.7f, 0.22f, 0.0f}, 0.45f, 0.64f);
+            bar({0.7f, 0.22f, 0.0f}, 0.45f, -0.64f);
+        }
         return coin;
     }();
     return mesh;
@@ -115,7 +123,9 @@ engine::Entity& Build(engine::World& world, engine::Transform* parent) {
     CoinKind(world, "x1", model.transform(), OneCoinMesh(), Gold(), GoldRaised(), flash);
     CoinKind(world, "x10", model.transform(), TenCoinMesh(), RedGold(), TenMark(), flash);
 
-    engine::Entity& caption = SceneKit::Child(world, "Caption", root.transform(), {0.0f, modelHeight + 2.0f, 0.0f});
+    // The caption starts clear above a car's roof: on a parking place the car stops right on the coin,
+    // and a caption rising out of it covered the car as it parked.
+    engine::Entity& caption = SceneKit::Child(world, "Caption", root.transform(), {0.0f, modelHeight + 4.5f, 0.0f});
     auto& text = caption.AddComponent<engine::TextMesh>();
     text.fontSize = 48;
     text.characterSize = 1.0f;

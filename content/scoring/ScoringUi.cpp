@@ -15,6 +15,7 @@
 #include "game/scoring/NearMissTxtAnim.h"
 #include "game/scoring/PointsManager.h"
 #include "game/ui/BoardAnim.h"
+#include "game/ui/BoardManager.h"
 #include "game/ui/GuiRectAnim.h"
 
 namespace content::ScoringUi {
@@ -124,6 +125,12 @@ void Build(engine::World& world, Tarvik::BoardAnim& mainMenu, Tarvik::BoardAnim&
     // caption's flight up the middle instead of across it.
     runWallet.SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
     runWallet.SetAnchoredPosition({330.0f - 540.0f, 560.0f - 960.0f});
+    // Out of sight while the continue popup is up: its header covers the wallet's row but for the
+    // pill's end, which peeked out beside it.
+    if (auto* boards = world.FindObjectOfType<Tarvik::BoardManager>())
+        boards->OnBoardShow.Join([wallet = engine::Ref<engine::Entity>(&runWallet.entity())](Tarvik::BoardManager::Board shown) {
+            if (engine::Entity* pill = wallet.Get()) pill->SetActive(shown != Tarvik::BoardManager::Board::continueGamePopup);
+        });
     Points(world, gameplay);
     Combo(world, gameplay.transform());
     BonusBanner(world, gameplay.transform());

@@ -207,6 +207,7 @@ void ShopManager::UpdatePageMarker() {
     if (engine::Entity* shine = buyRandomButtonShine.Get()) shine->SetActive(affordable);
     if (engine::Entity* shine = videoForCoinsButtonShine.Get()) shine->SetActive(!affordable);
     if (engine::Entity* button = unlockRandomButtonObject.Get()) button->SetActive(GetLockedCarsOnCurrentPage() > 0);
+    if (engine::Entity* note = specialPageNote.Get()) note->SetActive(currentShopPage == ShopPage::SPECIAL);
     const SDK* ads = SDK::instance;
     if (engine::Image* video = videoForCoinsButtonImage.Get()) video->color.a = ads && ads->hasVideo ? 1.0f : 0.5f;
 }

@@ -75,6 +75,8 @@ public:
     int currentMultiplier = 0;
     int currentUnlockRandomPrice = 0;
     engine::Ref<engine::Entity> unlockRandomButtonObject;
+    // Stands where the buy button would on the special page, whose cars only the daily bonus gives.
+    engine::Ref<engine::Entity> specialPageNote;
     int shopItemsCount = 0;
     bool initialized = false;
     BoardSwitch::Board boardToBack = BoardSwitch::Board::mainMenu;

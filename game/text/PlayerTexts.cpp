@@ -8,7 +8,7 @@ namespace {
 
 // One entry a line: {key, Chinese, English}; tools/texts/texts.py reads this table for the font cut
 // and for docs/texts.md, so keep each entry on one line. "{n}" is a number filled in by the caller.
-constexpr std::array<engine::Texts::Entry, 74> table{{
+constexpr std::array<engine::Texts::Entry, 75> table{{
     // The main menu.
     {"menu.tap_to_start", "点击屏幕开始", "Tap to start"},
     {"menu.sound", "音效", "Sound"},
@@ -62,6 +62,7 @@ constexpr std::array<engine::Texts::Entry, 74> table{{
     {"shop.page.special", "特别", "Special"},
     {"shop.multiplier", "增加 X{n}", "Bonus x{n}"},
     {"shop.random_unlock", "随机解锁", "Random unlock"},
+    {"shop.special_from_daily", "这些车来自每日奖励", "These cars come from the daily bonus"},
     {"shop.coins_for_video", "+300\n看视频", "+300\nWatch ad"},
     {"shop.back", "返回", "Back"},
     {"shop.no_video", "暂无视频", "No video right now"},

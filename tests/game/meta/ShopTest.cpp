@@ -139,6 +139,8 @@ TEST_F(ShopTest, APageWithEveryCarOwnedAndTheSpecialPageOfferNoUnlock) {
     shop->UpdatePageMarker();
     EXPECT_EQ(shop->GetLockedCarsOnCurrentPage(), 0);
     EXPECT_FALSE(shop->unlockRandomButtonObject->activeSelf());
+    ASSERT_NE(shop->specialPageNote.Get(), nullptr);
+    EXPECT_FALSE(shop->specialPageNote->activeSelf()) << "a page of cars for coins says nothing of the daily bonus";
     shop->ButtonBuyRandom();
     StepSeconds(1.0);
     EXPECT_EQ(Wallet().coinsValue, 5000) << "nothing to win, nothing paid";
@@ -149,6 +151,7 @@ TEST_F(ShopTest, APageWithEveryCarOwnedAndTheSpecialPageOfferNoUnlock) {
     EXPECT_EQ(shop->currentShopPage, ShopManager::ShopPage::SPECIAL);
     EXPECT_EQ(shop->GetLockedCarsOnCurrentPage(), 0);
     EXPECT_FALSE(shop->unlockRandomButtonObject->activeSelf());
+    EXPECT_TRUE(shop->specialPageNote->activeSelf()) << "where the buy button was, the page says where its cars come from";
 }
 
 TEST_F(ShopTest, ThePriceButtonFollowsTheWallet) {
