@@ -91,7 +91,7 @@ BoardAnim& MainMenu(engine::World& world, engine::Transform& canvas) {
     UiLook::Face(UiKit::AddImage(backing, Rgba(16, 20, 36, 0.6f)), 60.0f);
     backing.entity().GetComponent<engine::Image>()->raycastTarget = false;
     engine::RectTransform& label = UiKit::Stretch(world, "Label", hint.transform());
-    UiLook::Outline(UiKit::AddText(label, engine::Texts::Get("menu.tap_to_start"), 80, white));
+    UiLook::Outline(UiKit::AddText(label, engine::Texts::Get("menu.tap_to_start"), 72, white)); // within the pill in both languages
     label.entity().AddComponent<Tarvik::TapToPlayAnim>().minAlpha = 0.6f; // a pulse, never a fade-out
     Hand(world, hint.transform());
     if (auto* game = world.FindObjectOfType<Tarvik::GameManager>()) game->tapToPlayHint = &hint.entity();
