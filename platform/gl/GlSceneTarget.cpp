@@ -17,9 +17,23 @@ void GlSceneTarget::Release() {
     targetWidth = targetHeight = 0;
 }
 
+bool GlSceneTarget::ScreenIsMultisampled() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    return samples > 0;
+}
+
 bool GlSceneTarget::Begin(int windowWidth, int windowHeight, float scale) {
     // Below a quarter the picture is mush, not a saving worth having.
     if (failed || !(scale < 1.0f)) return false;
+    if (!framebuffer && ScreenIsMultisampled()) {
+        // A canvas that smooths its own edges cannot take a blit (WebGL refuses one into a
+        // multisampled framebuffer), so the scene stays at full resolution there.
+        engine::Log::Info("The screen smooths its own edges: the scene is drawn at full resolution");
+        failed = true;
+        return false;
+    }
     scale = std::max(scale, 0.25f);
     const int newWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowWidth) * scale)));
     const int newHeight =

@@ -24,6 +24,7 @@ public:
 
 private:
     void Release();
+    static bool ScreenIsMultisampled();
 
     GLuint framebuffer = 0, color = 0, depth = 0;
     int targetWidth = 0, targetHeight = 0;

@@ -58,7 +58,7 @@ describe("the language of the page and the game", () => {
     await sleep(1500);
     const shot = await canvasPixels(page);
     const at = (fx, fy) => shot.at(Math.floor(fx * shot.width), Math.floor(fy * shot.height));
-    assert.ok(isOrange(at(0.86, 0.72)), `garage button on the right: ${at(0.86, 0.72)}`);
+    assert.ok(isOrange(at(0.86, 0.83)), `garage button on the right: ${at(0.86, 0.83)}`);
     assert.equal(await page.evaluate(() => TarvikTexts.get("page.other_tab")), "The game is already open in another tab.");
     assert.deepEqual(page.errors, []);
     await page.browserContext().close();

@@ -27,7 +27,7 @@ describe("the main menu", () => {
       if (r > 235 && g > 235 && b > 235) white++;
     }
     assert.ok(white > 100, `title pixels: ${white}`);
-    assert.ok(isOrange(at(0.86, 0.72)), `garage button on the right: ${at(0.86, 0.72)}`);
+    assert.ok(isOrange(at(0.86, 0.83)), `garage button on the right: ${at(0.86, 0.83)}`);
     const [sr, sg, sb] = at(0.1, 0.045); // the sound switch's white card, top left
     assert.ok(sr > 220 && sg > 220 && sb > 220, `sound switch card: ${[sr, sg, sb]}`);
     const [br, bg, bb] = at(0.8, 0.97); // the simulated banner along the bottom, right of its caption
@@ -68,7 +68,11 @@ describe("a phone-shaped screen", () => {
       await page.waitForFunction((w) => window.tarvikProbe().width === w, { timeout: 5000 }, width * shown);
       assert.equal((await probe(page)).height, height * shown);
       await sleep(1000);
-      await page.touchscreen.tap(width / 2, height * 0.55);
+      // A finger's tap lasts a few frames; the menu reads a held touch, so a zero-length one can fall
+      // between two frames of a slow page.
+      await page.touchscreen.touchStart(width / 2, height * 0.55);
+      await sleep(120);
+      await page.touchscreen.touchEnd();
       const startedLevel = async () => jsonLines(page).some((l) => l.event === "level_start" && l.params.level_number === 1);
       for (let i = 0; i < 50 && !(await startedLevel()); i++) await sleep(100);
       assert.ok(await startedLevel(), "level_start of level 1 reported");
@@ -150,6 +154,8 @@ describe("offline", () => {
 
   test("the page says so when the files fail to load or the browser lacks WebGL 2", async () => {
     const page = await desktopPage(browser, 360, 640);
+    // A service worker of an earlier test would answer from its cache, past the interception.
+    await page.setBypassServiceWorker(true);
     await page.setRequestInterception(true);
     page.on("request", (request) => {
       if (request.url().endsWith("tarvik.wasm")) request.respond({ status: 404, body: "" });
