@@ -226,16 +226,18 @@ void GlUiRenderer::DrawText(const engine::Text& text, const engine::Color& color
 }
 
 const engine::TextFit& GlUiRenderer::Fitted(const engine::Text& text, int pixelSize, const engine::Rect& box) {
-    std::string key = text.text;
-    for (float part : {static_cast<float>(pixelSize), static_cast<float>(text.fontStyle), box.width, box.height, text.lineSpacing})
-        key += "|" + std::to_string(part);
-    if (auto found = fits.find(key); found != fits.end()) return found->second;
-    // Texts with numbers that count up make new keys; a full cache starts again.
-    if (fits.size() > 4096) fits.clear();
-    engine::TextFit fit = box.width > 0.0f ? engine::TextFit::Fit(atlases.glyphFont(), text.text, pixelSize, text.fontStyle,
-                                                                   box.width, box.height, text.lineSpacing)
-                                           : engine::TextFit{text.text, pixelSize};
-    return fits.emplace(std::move(key), std::move(fit)).first->second;
+    // Texts come and go with the boards and pools; a full cache starts again.
+    if (fits.size() > 4096 && !fits.contains(&text)) fits.clear();
+    FitFor& entry = fits[&text];
+    const int style = static_cast<int>(text.fontStyle);
+    if (entry.fit.size != 0 && entry.pixelSize == pixelSize && entry.fontStyle == style && entry.width == box.width &&
+        entry.height == box.height && entry.lineSpacing == text.lineSpacing && entry.text == text.text)
+        return entry.fit;
+    entry = FitFor{text.text, pixelSize, style, box.width, box.height, text.lineSpacing,
+                   box.width > 0.0f ? engine::TextFit::Fit(atlases.glyphFont(), text.text, pixelSize, text.fontStyle,
+                                                           box.width, box.height, text.lineSpacing)
+                                    : engine::TextFit{text.text, pixelSize}};
+    return entry.fit;
 }
 
 } // namespace platform

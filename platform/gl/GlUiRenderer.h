@@ -57,7 +57,7 @@ private:
     static void Grow(Corners& corners, float margin);
     static float ScaleOf(const engine::Graphic& graphic);
     void DrawText(const engine::Text& text, const engine::Color& color);
-    // The text as it fits its box at pixelSize, worked out once per text, size and box.
+    // The text as it fits its box at pixelSize, worked out again only when the text, size or box change.
     const engine::TextFit& Fitted(const engine::Text& text, int pixelSize, const engine::Rect& box);
     static engine::Color ColorOf(const engine::Graphic& graphic);
 
@@ -68,7 +68,15 @@ private:
     engine::ComponentsOfType<engine::Canvas> allCanvases; // searched again only when the world changed
     std::vector<engine::Canvas*> canvasScratch;
     std::vector<engine::Graphic*> graphics;
-    std::unordered_map<std::string, engine::TextFit> fits;
+    // One fit per text component, with what it was worked out from: a frame only compares them.
+    struct FitFor {
+        std::string text;
+        int pixelSize = 0;
+        int fontStyle = 0;
+        float width = 0.0f, height = 0.0f, lineSpacing = 0.0f;
+        engine::TextFit fit;
+    };
+    std::unordered_map<const engine::Text*, FitFor> fits;
 };
 
 } // namespace platform
