@@ -142,10 +142,10 @@ BoardAnim& Gameplay(engine::World& world, engine::Transform& canvas, Tarvik::Lev
     UiKit::AddImage(special, Rgba(255, 120, 40)).icon = engine::ImageIcon::disc;
     levels.specialChunkIndicator = &special.entity();
 
-    // The first levels' lesson: tap car by car, not one long hold. High on the screen, under the
-    // praise caption's place: low down it would cover the queue, the barrier and the go/wait marker.
-    engine::RectTransform& hint = UiKit::Rect(world, "TapHint", board.transform(), {820.0f, 110.0f});
-    BoardKit::AnchorEdge(hint, +1, 700.0f);
+    // The first levels' lesson: tap car by car, not one long hold. Just under the praise caption
+    // (WowTxt, 420 above the centre, 180 high), so the two never meet on any shape; low down it would
+    // cover the queue, the barrier and the go/wait marker. Tall enough for the English on two lines.
+    engine::RectTransform& hint = UiKit::Rect(world, "TapHint", board.transform(), {820.0f, 160.0f}, {0.0f, 230.0f});
     UiLook::Face(UiKit::AddImage(hint, Rgba(0, 0, 0, 0.35f)), 55.0f);
     hint.entity().GetComponent<engine::Image>()->raycastTarget = false;
     engine::Text& words = UiKit::AddText(UiKit::Stretch(world, "Text", hint.transform()), engine::Texts::Get("menu.first_hint_short"), 60, white);
